@@ -1,0 +1,155 @@
+// app.cpp - command line parsing and the headless loop.
+#include "app/app.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <nlohmann/json.hpp>
+
+#include "app/scenario.h"
+#include "platform/log.h"
+#include "platform/services.h"
+#include "platform/world.h"
+
+namespace app {
+
+namespace fs = std::filesystem;
+
+namespace {
+std::vector<WorldHook>& hooks() {
+  static std::vector<WorldHook> h;
+  return h;
+}
+WindowRunner& window_runner() {
+  static WindowRunner r;
+  return r;
+}
+constexpr float kHeadlessFrame = 1.f / 60.f;
+}  // namespace
+
+void add_world_hook(WorldHook h) { hooks().push_back(std::move(h)); }
+void run_world_hooks(eng::World& w, const Options& o) {
+  for (auto& h : hooks()) h(w, o);
+}
+void set_window_runner(WindowRunner r) { window_runner() = std::move(r); }
+
+std::string usage() {
+  return "usage: sniper [--headless] [--scene NAME] [--level N] [--frames F | --seconds S]\n"
+         "              [--seed X] [--data-dir DIR] [--content-dir DIR] [--fresh-data]\n"
+         "              [--dev-build] [--script FILE.json] [--bot] [--screenshot FILE.png]\n";
+}
+
+Options parse_options(int argc, char** argv) {
+  Options o;
+  auto need = [&](int& i, const char* flag) -> const char* {
+    if (i + 1 >= argc) {
+      o.errors.push_back(std::string(flag) + " needs a value");
+      return nullptr;
+    }
+    return argv[++i];
+  };
+  auto to_num = [&](const char* s, const char* flag, double& out) {
+    char* end = nullptr;
+    out = std::strtod(s, &end);
+    if (!end || *end || end == s) o.errors.push_back(std::string(flag) + ": not a number: " + s);
+  };
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    double d = 0;
+    const char* v = nullptr;
+    if (a == "--headless") o.headless = true;
+    else if (a == "--dev-build") o.dev_build = true;
+    else if (a == "--fresh-data") o.fresh_data = true;
+    else if (a == "--bot") o.bot = true;
+    else if (a == "--help" || a == "-h") o.help = true;
+    else if (a == "--scene") { if ((v = need(i, "--scene"))) o.scene = v; }
+    else if (a == "--script") { if ((v = need(i, "--script"))) o.script = v; }
+    else if (a == "--data-dir") { if ((v = need(i, "--data-dir"))) o.data_dir = v; }
+    else if (a == "--content-dir") { if ((v = need(i, "--content-dir"))) o.content_dir = v; }
+    else if (a == "--screenshot") { if ((v = need(i, "--screenshot"))) o.screenshot = v; }
+    else if (a == "--frames") { if ((v = need(i, "--frames"))) { to_num(v, "--frames", d); o.frames = int(d); } }
+    else if (a == "--seconds") { if ((v = need(i, "--seconds"))) { to_num(v, "--seconds", d); o.seconds = d; } }
+    else if (a == "--seed") { if ((v = need(i, "--seed"))) { to_num(v, "--seed", d); o.seed = uint64_t(d); } }
+    else if (a == "--level") { if ((v = need(i, "--level"))) { to_num(v, "--level", d); o.level = int(d); } }
+    else o.errors.push_back("unknown option " + a);
+  }
+  return o;
+}
+
+std::string default_content_dir() {
+  if (const char* env = std::getenv("SNIPER_CONTENT_DIR"); env && *env) return env;
+  std::error_code ec;
+  fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  if (!ec) {
+    for (fs::path p : {exe.parent_path() / "data", exe.parent_path().parent_path() / "data"})
+      if (fs::exists(p / "scenes", ec)) return p.string();
+  }
+#ifdef SNIPER_SOURCE_DATA_DIR
+  if (fs::exists(SNIPER_SOURCE_DATA_DIR, ec)) return SNIPER_SOURCE_DATA_DIR;
+#endif
+  return "data";
+}
+
+std::unique_ptr<eng::World> make_world(const Options& o) {
+  eng::WorldConfig cfg;
+  cfg.data_dir = o.content_dir.empty() ? default_content_dir() : o.content_dir;
+  std::string folder = o.data_dir.empty() ? eng::default_data_folder() : o.data_dir;
+  std::error_code ec;
+  fs::create_directories(folder, ec);
+  cfg.settings_path = folder + "/settings.db";
+  if (o.fresh_data)
+    for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(cfg.settings_path + suffix, ec);
+  cfg.seed = o.seed;
+  cfg.dev_build = o.dev_build;
+  auto w = std::make_unique<eng::World>(cfg);
+  eng::ServiceOptions so;
+  so.headless = o.headless || o.screenshot.empty();
+  eng::install_services(*w, so);
+  run_world_hooks(*w, o);
+  return w;
+}
+
+int run_headless(const Options& o) {
+  auto w = make_world(o);
+  if (!o.script.empty()) {
+    int failures = run_scenario(*w, o.script, std::cout);
+    return failures ? 1 : 0;
+  }
+  std::string scene = o.scene.empty() ? kStartupScene : o.scene;
+  if (!w->load_scene_now(scene)) return 1;
+  int frames = o.frames >= 0 ? o.frames
+               : o.seconds >= 0 ? int(o.seconds * 60.0 + 0.5)
+                                : 600;
+  for (int i = 0; i < frames; ++i) w->step(kHeadlessFrame);
+  nlohmann::json summary = {{"scene", w->active_scene()},
+                            {"frames", w->time().frame_count},
+                            {"time", w->time().time},
+                            {"objects", w->live_object_count()}};
+  std::cout << summary.dump() << std::endl;
+  return 0;
+}
+
+int run(int argc, char** argv) {
+  Options o = parse_options(argc, argv);
+  if (o.help) {
+    std::cout << usage();
+    return 0;
+  }
+  if (!o.errors.empty()) {
+    for (auto& e : o.errors) std::cerr << "sniper: " << e << "\n";
+    std::cerr << usage();
+    return 2;
+  }
+  if (!o.headless) {
+    const char* display = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    bool has_display = (display && *display) || (wayland && *wayland);
+    if (window_runner() && has_display) return window_runner()(o);
+    std::cerr << "sniper: no display (or no window support built); running the headless demo\n";
+    o.headless = true;
+  }
+  return run_headless(o);
+}
+
+}  // namespace app

@@ -1,0 +1,57 @@
+// app.h - the command line, the headless loop and the window loop.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace eng {
+class World;
+}
+
+namespace app {
+
+struct Options {
+  bool headless = false;
+  std::string scene;         // empty: the start-up scene
+  std::string script;        // scenario file
+  int frames = -1;
+  double seconds = -1;
+  uint64_t seed = 1;
+  std::string data_dir;      // the user's data folder (settings); empty: default
+  std::string content_dir;   // scenes, prefabs...; empty: the built-in data folder
+  bool fresh_data = false;   // start from an empty settings store
+  bool dev_build = false;
+  int level = 0;             // 0: as stored / chosen by the menus
+  bool bot = false;
+  std::string screenshot;
+  bool help = false;
+  std::vector<std::string> errors;
+};
+
+// The first scene the game opens.
+inline constexpr const char* kStartupScene = "preloading";
+
+Options parse_options(int argc, char** argv);
+std::string usage();
+// Builds a World with every service installed, per the options.
+std::unique_ptr<eng::World> make_world(const Options& o);
+std::string default_content_dir();
+
+// Code that needs to run once a world exists and before the first scene (the
+// game uses it to pass --level on). Registered from game or app files.
+using WorldHook = std::function<void(eng::World&, const Options&)>;
+void add_world_hook(WorldHook h);
+void run_world_hooks(eng::World& w, const Options& o);
+
+// A window front end registers itself here; without one (or without a
+// display) the game runs the headless demo.
+using WindowRunner = std::function<int(const Options&)>;
+void set_window_runner(WindowRunner r);
+
+int run(int argc, char** argv);
+int run_headless(const Options& o);
+
+}  // namespace app

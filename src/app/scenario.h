@@ -1,0 +1,53 @@
+// scenario.h - scripted runs of the headless game.
+//
+// A scenario is a JSON array of steps (or {"steps": [...]}) such as
+//   {"do":"load","scene":"assult_scene"}            {"do":"step","frames":10}
+//   {"do":"step","seconds":2.5}
+//   {"do":"send","tag":"Player","message":"make_damage","arg":12}
+//   {"do":"call","tag":"ingamegui","component":"InGameGUI","operation":"paused_btn_pressed"}
+//   {"do":"get","tag":"ingamegui","component":"InGameGUI","field":"Mode"}
+//   {"do":"setting","key":"total_coins"}            {"do":"set_setting","key":"tut","int":6}
+//   {"do":"expect","setting":"total_coins","equals":10}
+// Targets: "tag" (first active object with it), "path" ("root/child"), or only
+// "component" (first active object carrying it). `get` prints
+// {"get":"<what>","value":V}; `setting` prints {"setting":"KEY","value":V}
+// (null when missing). A failed `expect` prints what differed; the run then
+// exits non-zero. Services add steps (click, hold, drag, touch) with
+// register_step().
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include <functional>
+#include <iosfwd>
+#include <string>
+
+namespace eng {
+class World;
+class SceneObject;
+class Behaviour;
+}  // namespace eng
+
+namespace app {
+
+struct ScenarioContext {
+  eng::World& world;
+  std::ostream& out;
+  int failures = 0;
+  // Runs whole frames at the headless frame time.
+  std::function<void(int frames)> step_frames;
+  void fail(const std::string& what);
+  // Resolves "tag" / "path" / "component" of a step; null + failure when absent.
+  eng::SceneObject* target_object(const nlohmann::json& step, bool report = true);
+  eng::Behaviour* target_component(const nlohmann::json& step, bool report = true);
+};
+
+using StepFn = std::function<void(ScenarioContext&, const nlohmann::json& step)>;
+void register_step(const std::string& name, StepFn fn);
+
+// Runs the steps; returns the number of failures (parse errors count as one).
+int run_scenario(eng::World& w, const std::string& file, std::ostream& out);
+int run_scenario_text(eng::World& w, const std::string& text, std::ostream& out);
+
+
+}  // namespace app

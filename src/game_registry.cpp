@@ -1,0 +1,1 @@
+int sniper_game_anchor = 0;

@@ -1,0 +1,338 @@
+// reflect.cpp - the class registry, argument conversion and field readers.
+#include "platform/reflect.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+#include <unordered_map>
+
+#include "platform/object.h"
+
+namespace eng {
+
+// ---------------------------------------------------------------- Value
+
+const char* arg_type_name(ArgType t) {
+  switch (t) {
+    case ArgType::none: return "none";
+    case ArgType::boolean: return "bool";
+    case ArgType::integer: return "int";
+    case ArgType::number: return "float";
+    case ArgType::string: return "string";
+    case ArgType::object: return "object";
+  }
+  return "?";
+}
+
+Value::Value(SceneObject* obj) : type(ArgType::object), i(0) {
+  if (obj) o = obj->handle();
+}
+
+bool Value::converts_to(ArgType t) const {
+  if (t == ArgType::none) return true;  // an operation without argument ignores it
+  switch (type) {
+    case ArgType::none: return false;
+    case ArgType::boolean:
+    case ArgType::integer:
+    case ArgType::number:
+      return t == ArgType::boolean || t == ArgType::integer || t == ArgType::number;
+    case ArgType::string: return t == ArgType::string;
+    case ArgType::object: return t == ArgType::object;
+  }
+  return false;
+}
+
+bool Value::as_bool() const {
+  switch (type) {
+    case ArgType::boolean: return b;
+    case ArgType::integer: return i != 0;
+    case ArgType::number: return f != 0;
+    default: return false;
+  }
+}
+
+int Value::as_int() const {
+  switch (type) {
+    case ArgType::boolean: return b ? 1 : 0;
+    case ArgType::integer: return static_cast<int>(i);
+    case ArgType::number: return static_cast<int>(std::trunc(f));
+    default: return 0;
+  }
+}
+
+float Value::as_float() const {
+  switch (type) {
+    case ArgType::boolean: return b ? 1.f : 0.f;
+    case ArgType::integer: return static_cast<float>(i);
+    case ArgType::number: return static_cast<float>(f);
+    default: return 0.f;
+  }
+}
+
+SceneObject* Value::as_object() const {
+  return type == ArgType::object ? static_cast<SceneObject*>(resolve(o)) : nullptr;
+}
+
+// ---------------------------------------------------------------- registry
+
+namespace registry {
+namespace {
+struct Reg {
+  std::unordered_map<std::type_index, std::unique_ptr<ClassInfo>> by_type;
+  std::unordered_map<std::string, ClassInfo*> by_name;
+  std::vector<ClassInfo*> all;
+};
+Reg& reg() {
+  static Reg r;
+  return r;
+}
+}  // namespace
+
+ClassInfo& info_for(std::type_index t) {
+  auto& r = reg();
+  auto& slot = r.by_type[t];
+  if (!slot) slot = std::make_unique<ClassInfo>();
+  return *slot;
+}
+ClassInfo* find(std::string_view name) {
+  auto& r = reg();
+  auto it = r.by_name.find(std::string(name));
+  return it == r.by_name.end() ? nullptr : it->second;
+}
+void add(ClassInfo& ci) {
+  auto& r = reg();
+  if (r.by_name.emplace(ci.name, &ci).second) r.all.push_back(&ci);
+}
+void finalize_all() {
+  for (ClassInfo* c : reg().all) c->finalize();
+}
+const std::vector<ClassInfo*>& all() { return reg().all; }
+}  // namespace registry
+
+void ClassInfo::finalize() {
+  by_name_.clear();
+  // Base first, so that a derived class's own operation replaces the base's.
+  std::vector<const ClassInfo*> chain;
+  for (const ClassInfo* c = this; c; c = c->base) chain.insert(chain.begin(), c);
+  for (const ClassInfo* c : chain)
+    for (const MethodInfo& m : c->methods) {
+      if (m.name.id() >= by_name_.size()) by_name_.resize(m.name.id() + 1, nullptr);
+      by_name_[m.name.id()] = &m;
+    }
+  // Pad to the current name count so look-ups of names interned before now
+  // take the fast path.
+  if (by_name_.size() < Name::count()) by_name_.resize(Name::count(), nullptr);
+}
+
+const MethodInfo* ClassInfo::slow_method(Name n) const {
+  for (const ClassInfo* c = this; c; c = c->base)
+    for (const MethodInfo& m : c->methods)
+      if (m.name == n) return &m;
+  return nullptr;
+}
+
+const FieldInfo* ClassInfo::field(Name n) const {
+  for (const ClassInfo* c = this; c; c = c->base)
+    for (const FieldInfo& f : c->fields)
+      if (f.name == n) return &f;
+  return nullptr;
+}
+
+// ---------------------------------------------------------------- field IO
+
+namespace {
+bool number(const Json& j, double& out, LoadContext& c) {
+  if (j.is_number()) {
+    out = j.get<double>();
+    return true;
+  }
+  if (j.is_boolean()) {
+    out = j.get<bool>() ? 1 : 0;
+    return true;
+  }
+  c.error(std::string("expected a number, found ") + j.type_name());
+  return false;
+}
+bool floats(const Json& j, float* out, size_t min_n, size_t max_n, size_t& got, LoadContext& c) {
+  if (!j.is_array() || j.size() < min_n || j.size() > max_n) {
+    c.error("expected an array of " + std::to_string(min_n) +
+            (min_n == max_n ? "" : " to " + std::to_string(max_n)) + " numbers");
+    return false;
+  }
+  got = j.size();
+  for (size_t i = 0; i < got; ++i) {
+    if (!j[i].is_number()) {
+      c.error("expected numbers in the array");
+      return false;
+    }
+    out[i] = j[i].get<float>();
+  }
+  return true;
+}
+int hex(char ch) {
+  if (ch >= '0' && ch <= '9') return ch - '0';
+  if (ch >= 'a' && ch <= 'f') return ch - 'a' + 10;
+  if (ch >= 'A' && ch <= 'F') return ch - 'A' + 10;
+  return -1;
+}
+}  // namespace
+
+bool read_field(const Json& j, bool& v, LoadContext& c) {
+  if (j.is_boolean()) {
+    v = j.get<bool>();
+    return true;
+  }
+  if (j.is_number_integer()) {
+    v = j.get<int64_t>() != 0;
+    return true;
+  }
+  c.error(std::string("expected true or false, found ") + j.type_name());
+  return false;
+}
+bool read_field(const Json& j, int& v, LoadContext& c) {
+  if (j.is_number_integer() || j.is_boolean()) {
+    v = j.is_boolean() ? (j.get<bool>() ? 1 : 0) : j.get<int>();
+    return true;
+  }
+  if (j.is_number_float()) {
+    double d = j.get<double>();
+    if (d == std::trunc(d)) {
+      v = static_cast<int>(d);
+      return true;
+    }
+  }
+  c.error(std::string("expected a whole number, found ") + (j.is_number() ? j.dump() : j.type_name()));
+  return false;
+}
+bool read_field(const Json& j, float& v, LoadContext& c) {
+  double d;
+  if (!number(j, d, c)) return false;
+  v = static_cast<float>(d);
+  return true;
+}
+bool read_field(const Json& j, double& v, LoadContext& c) { return number(j, v, c); }
+bool read_field(const Json& j, std::string& v, LoadContext& c) {
+  if (!j.is_string()) {
+    c.error(std::string("expected a string, found ") + j.type_name());
+    return false;
+  }
+  v = j.get<std::string>();
+  return true;
+}
+bool read_field(const Json& j, Name& v, LoadContext& c) {
+  std::string s;
+  if (!read_field(j, s, c)) return false;
+  v = Name(s);
+  return true;
+}
+bool read_field(const Json& j, Vec2& v, LoadContext& c) {
+  float f[2];
+  size_t n;
+  if (!floats(j, f, 2, 2, n, c)) return false;
+  v = {f[0], f[1]};
+  return true;
+}
+bool read_field(const Json& j, Vec3& v, LoadContext& c) {
+  float f[3];
+  size_t n;
+  if (!floats(j, f, 3, 3, n, c)) return false;
+  v = {f[0], f[1], f[2]};
+  return true;
+}
+bool read_field(const Json& j, Quat& v, LoadContext& c) {
+  float f[4];
+  size_t n;
+  if (!floats(j, f, 3, 4, n, c)) return false;
+  v = n == 3 ? Quat::euler(f[0], f[1], f[2]) : Quat{f[0], f[1], f[2], f[3]}.normalized();
+  return true;
+}
+bool read_field(const Json& j, Color& v, LoadContext& c) {
+  if (j.is_string()) {
+    std::string s = j.get<std::string>();
+    if (!s.empty() && s[0] == '#') s.erase(0, 1);
+    if (s.size() != 6 && s.size() != 8) {
+      c.error("expected a colour as \"#rrggbb\" or \"#rrggbbaa\"");
+      return false;
+    }
+    float ch[4] = {1, 1, 1, 1};
+    for (size_t i = 0; i < s.size() / 2; ++i) {
+      int hi = hex(s[2 * i]), lo = hex(s[2 * i + 1]);
+      if (hi < 0 || lo < 0) {
+        c.error("bad hexadecimal digit in colour");
+        return false;
+      }
+      ch[i] = (hi * 16 + lo) / 255.f;
+    }
+    v = {ch[0], ch[1], ch[2], ch[3]};
+    return true;
+  }
+  float f[4] = {1, 1, 1, 1};
+  size_t n;
+  if (!floats(j, f, 3, 4, n, c)) return false;
+  v = {f[0], f[1], f[2], n == 4 ? f[3] : 1.f};
+  return true;
+}
+
+void write_field(Json& out, const bool& v) { out = v; }
+void write_field(Json& out, const int& v) { out = v; }
+void write_field(Json& out, const float& v) { out = v; }
+void write_field(Json& out, const double& v) { out = v; }
+void write_field(Json& out, const std::string& v) { out = v; }
+void write_field(Json& out, const Name& v) { out = std::string(v.str()); }
+void write_field(Json& out, const Vec2& v) { out = {v.x, v.y}; }
+void write_field(Json& out, const Vec3& v) { out = {v.x, v.y, v.z}; }
+void write_field(Json& out, const Quat& v) {
+  Vec3 e = v.euler_angles();
+  out = {e.x, e.y, e.z};
+}
+void write_field(Json& out, const Color& v) { out = {v.r, v.g, v.b, v.a}; }
+void write_object_ref(Json& out, Object* o) {
+  if (!o) {
+    out = nullptr;
+    return;
+  }
+  if (auto* so = dynamic_cast<SceneObject*>(o)) {
+    out = so->path();
+  } else if (auto* b = dynamic_cast<Behaviour*>(o)) {
+    out = b->object()->path() + ":" + b->class_info().name;
+  } else {
+    out = "object";
+  }
+}
+
+namespace detail {
+size_t json_array_size(const Json& j, bool& is_array) {
+  is_array = j.is_array();
+  return is_array ? j.size() : 0;
+}
+const Json& json_at(const Json& j, size_t i) { return j[i]; }
+Json& json_push(Json& arr) {
+  arr.push_back(nullptr);
+  return arr.back();
+}
+void json_make_array(Json& j) { j = Json::array(); }
+void error_not_array(LoadContext& c) { c.error("expected an array"); }
+
+bool read_struct(const Json& j, void* obj, const ClassInfo& ci, LoadContext& c) {
+  if (!j.is_object()) {
+    c.error("expected an object with the fields of " + ci.name);
+    return false;
+  }
+  for (auto it = j.begin(); it != j.end(); ++it) {
+    const FieldInfo* f = ci.field(Name::find(it.key()));
+    if (!f) {
+      c.error(ci.name + " has no field \"" + it.key() + "\"");
+      return false;
+    }
+    if (!f->read(*f, obj, it.value(), c)) return false;
+  }
+  return true;
+}
+void write_struct(Json& out, const void* obj, const ClassInfo& ci) {
+  out = Json::object();
+  for (const ClassInfo* k = &ci; k; k = k->base)
+    for (const FieldInfo& f : k->fields) f.write(f, obj, out[std::string(f.name.str())]);
+}
+}  // namespace detail
+
+}  // namespace eng

@@ -1,0 +1,702 @@
+// scene.cpp - building objects from scene and prefab data, scene switching.
+#include "platform/scene.h"
+
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <fstream>
+#include <future>
+#include <sstream>
+#include <unordered_map>
+
+#include "platform/log.h"
+#include "platform/world.h"
+
+namespace eng {
+
+namespace fs = std::filesystem;
+
+std::string text_location(std::string_view text, size_t off) {
+  size_t line = 1, col = 1;
+  for (size_t i = 0; i < off && i < text.size(); ++i) {
+    if (text[i] == '\n') {
+      ++line;
+      col = 1;
+    } else {
+      ++col;
+    }
+  }
+  return "line " + std::to_string(line) + ", column " + std::to_string(col);
+}
+
+namespace {
+
+bool read_file(const std::string& path, std::string& out) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  out = ss.str();
+  return true;
+}
+
+// Parses JSON text; on failure `err` holds "line L, column C: what".
+std::shared_ptr<Json> parse(std::string_view text, std::string& err) {
+  try {
+    return std::make_shared<Json>(Json::parse(text.begin(), text.end(), nullptr, true, true));
+  } catch (const Json::parse_error& e) {
+    std::string what = e.what();
+    // nlohmann's text starts with "[json.exception.parse_error.101] parse error at line..."
+    size_t p = what.find("] ");
+    err = text_location(text, e.byte > 0 ? e.byte - 1 : 0) + ": " +
+          (p == std::string::npos ? what : what.substr(p + 2));
+    return nullptr;
+  }
+}
+
+}  // namespace
+
+// Builds one file's objects, staged outside the world until commit.
+class SceneBuilder final : public LoadContext {
+ public:
+  SceneBuilder(World& w, std::string file, std::shared_ptr<const Json> doc)
+      : world_(w), file_(std::move(file)), doc_(std::move(doc)) {}
+
+  void error(std::string message) override {
+    if (!failed_) first_error_ = file_ + ": at " + pointer() + ": " + message;
+    failed_ = true;
+  }
+  void defer_ref(const Json& j, const ClassInfo* want, std::function<void(Object*)> assign) override {
+    if (j.is_null()) {
+      assign(nullptr);
+      return;
+    }
+    std::string path;
+    if (j.is_object() && j.contains("ref") && j["ref"].is_string())
+      path = j["ref"].get<std::string>();
+    else if (j.is_string())
+      path = j.get<std::string>();
+    else {
+      error("expected a reference {\"ref\": \"path/of/object\"} or null");
+      return;
+    }
+    refs_.push_back({path, want, std::move(assign), pointer()});
+  }
+  const std::string& data_dir() const override { return world_.config().data_dir; }
+  World& world() override { return world_; }
+
+  // Builds every object of {"objects": [...]}.
+  bool build_all(std::vector<SceneObject*>& out) {
+    const Json& d = *doc_;
+    if (!d.is_object() || !d.contains("objects") || !d["objects"].is_array()) {
+      error("expected {\"objects\": [ ... ]} at the top of the file");
+      return finish(out);
+    }
+    push("objects");
+    const Json& objs = d["objects"];
+    for (size_t i = 0; i < objs.size() && !failed_; ++i) {
+      push(std::to_string(i));
+      if (SceneObject* o = build_object(objs[i], nullptr, "")) out.push_back(o);
+      pop();
+    }
+    pop();
+    return finish(out);
+  }
+
+  // Builds the subtree of one node (prefab root or a template copy).
+  SceneObject* build_one(const Json& node, const std::string& parent_path) {
+    SceneObject* o = build_object(node, nullptr, parent_path);
+    std::vector<SceneObject*> v;
+    if (o) v.push_back(o);
+    if (!finish(v)) return nullptr;
+    return v.empty() ? nullptr : v[0];
+  }
+  // When copying a template, references outside the copied subtree resolve
+  // against the live world by path.
+  void allow_world_refs() { world_refs_ = true; }
+  const std::string& first_error() const { return first_error_; }
+
+ private:
+  struct PendingRef {
+    std::string path;
+    const ClassInfo* want;
+    std::function<void(Object*)> assign;
+    std::string where;
+  };
+
+  void push(std::string s) { where_.push_back(std::move(s)); }
+  void pop() { where_.pop_back(); }
+  std::string pointer() const {
+    std::string p;
+    for (auto& s : where_) p += "/" + s;
+    return p.empty() ? "/" : p;
+  }
+
+  bool finish(std::vector<SceneObject*>& out) {
+    if (!failed_) resolve_refs();
+    if (failed_) {
+      for (SceneObject* o : out) delete o;
+      out.clear();
+      return false;
+    }
+    return true;
+  }
+
+  void resolve_refs() {
+    for (auto& r : refs_) {
+      SceneObject* target = nullptr;
+      auto it = by_path_.find(r.path);
+      if (it != by_path_.end())
+        target = it->second;
+      else if (world_refs_)
+        target = world_.find(r.path);
+      if (!target) {
+        first_error_ = file_ + ": at " + r.where + ": no object \"" + r.path + "\" in this file";
+        failed_ = true;
+        return;
+      }
+      Object* result = target;
+      if (r.want) {
+        Behaviour* b = target->get_component(*r.want);
+        if (!b) {
+          first_error_ = file_ + ": at " + r.where + ": \"" + r.path + "\" has no " + r.want->name;
+          failed_ = true;
+          return;
+        }
+        result = b;
+      }
+      r.assign(result);
+    }
+  }
+
+  static bool is_vec(const Json& j, size_t n) {
+    if (!j.is_array() || j.size() != n) return false;
+    for (auto& e : j)
+      if (!e.is_number()) return false;
+    return true;
+  }
+
+  void apply_common(const Json& node, SceneObject* o) {
+    for (auto it = node.begin(); it != node.end() && !failed_; ++it) {
+      const std::string& k = it.key();
+      const Json& v = it.value();
+      push(k);
+      if (k == "name") {
+        if (v.is_string()) o->name_ = v.get<std::string>();
+        else error("expected a string");
+      } else if (k == "tag") {
+        if (v.is_string()) o->tag_ = Name(v.get<std::string>());
+        else error("expected a string");
+      } else if (k == "layer") {
+        if (v.is_number_integer() && v.get<int>() >= 0 && v.get<int>() <= 31) o->layer_ = v.get<int>();
+        else error("expected a layer number 0..31");
+      } else if (k == "active") {
+        if (v.is_boolean()) o->active_self_ = v.get<bool>();
+        else error("expected true or false");
+      } else if (k == "position") {
+        if (is_vec(v, 3)) o->local_pos_ = {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
+        else error("expected [x, y, z]");
+      } else if (k == "rotation") {
+        if (is_vec(v, 3))
+          o->local_rot_ = Quat::euler(v[0].get<float>(), v[1].get<float>(), v[2].get<float>());
+        else if (is_vec(v, 4))
+          o->local_rot_ = Quat{v[0].get<float>(), v[1].get<float>(), v[2].get<float>(), v[3].get<float>()}.normalized();
+        else error("expected Euler angles [x, y, z] in degrees");
+      } else if (k == "scale") {
+        if (is_vec(v, 3)) o->local_scale_ = {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
+        else if (v.is_number()) o->local_scale_ = Vec3::one() * v.get<float>();
+        else error("expected [x, y, z]");
+      } else if (k == "components" || k == "children" || k == "prefab" || k == "set" ||
+                 k == "comment" || k == "static") {
+        // handled by the caller
+      } else {
+        error("unknown object key \"" + k + "\"");
+      }
+      pop();
+    }
+  }
+
+  bool read_fields(const Json& comp, Behaviour* b, const ClassInfo& ci, bool skip_meta) {
+    for (auto it = comp.begin(); it != comp.end() && !failed_; ++it) {
+      const std::string& k = it.key();
+      if (skip_meta && (k == "type" || k == "enabled" || k == "comment")) continue;
+      push(k);
+      const FieldInfo* f = ci.field(Name::find(k));
+      if (!f)
+        error(ci.name + " has no field \"" + k + "\"");
+      else
+        f->read(*f, b, it.value(), *this);
+      pop();
+    }
+    return !failed_;
+  }
+
+  void build_components(const Json& comps, SceneObject* o) {
+    if (!comps.is_array()) {
+      error("expected an array of components");
+      return;
+    }
+    for (size_t i = 0; i < comps.size() && !failed_; ++i) {
+      push(std::to_string(i));
+      const Json& c = comps[i];
+      if (!c.is_object() || !c.contains("type") || !c["type"].is_string()) {
+        error("a component needs \"type\": \"ClassName\"");
+        pop();
+        return;
+      }
+      std::string type = c["type"].get<std::string>();
+      ClassInfo* ci = registry::find(type);
+      if (!ci || !ci->create) {
+        push("type");
+        error(ci ? type + " cannot be created from data" : "unknown component type \"" + type + "\"");
+        pop();
+        pop();
+        return;
+      }
+      Behaviour* b = ci->create();
+      b->object_ = o;
+      b->class_ = ci;
+      o->behaviours_.emplace_back(b);
+      o->behaviour_ptrs_.push_back(b);
+      if (c.contains("enabled")) {
+        if (c["enabled"].is_boolean()) b->enabled_ = c["enabled"].get<bool>();
+        else error("\"enabled\" must be true or false");
+      }
+      read_fields(c, b, *ci, true);
+      pop();
+    }
+  }
+
+  void apply_sets(const Json& sets, SceneObject* root) {
+    if (!sets.is_object()) {
+      error("expected {\"ClassName\": {fields}} or {\"child/path:ClassName\": {fields}}");
+      return;
+    }
+    for (auto it = sets.begin(); it != sets.end() && !failed_; ++it) {
+      push(it.key());
+      std::string key = it.key(), path, cls = key;
+      if (size_t colon = key.rfind(':'); colon != std::string::npos) {
+        path = key.substr(0, colon);
+        cls = key.substr(colon + 1);
+      }
+      SceneObject* target = path.empty() ? root : root->find_child(path);
+      ClassInfo* ci = registry::find(cls);
+      Behaviour* b = target && ci ? target->get_component(*ci) : nullptr;
+      if (!target)
+        error("the prefab has no child \"" + path + "\"");
+      else if (!b)
+        error("no " + cls + " there to set");
+      else if (!it.value().is_object())
+        error("expected an object of field values");
+      else
+        read_fields(it.value(), b, b->class_info(), false);
+      pop();
+    }
+  }
+
+  SceneObject* build_object(const Json& node, SceneObject* parent, const std::string& parent_path) {
+    if (!node.is_object()) {
+      error("expected an object");
+      return nullptr;
+    }
+    SceneObject* o = nullptr;
+    if (node.contains("prefab")) {
+      push("prefab");
+      if (!node["prefab"].is_string()) {
+        error("expected a prefab name");
+        pop();
+        return nullptr;
+      }
+      PrefabRef p = world_.prefab(node["prefab"].get<std::string>());
+      if (!p) {
+        error("no usable prefab \"" + node["prefab"].get<std::string>() + "\"");
+        pop();
+        return nullptr;
+      }
+      pop();
+      SceneBuilder inner(world_, p->file, p->doc);
+      o = inner.build_one(*p->root, "");
+      if (!o) {
+        error("prefab \"" + p->name + "\" failed: " + inner.first_error());
+        return nullptr;
+      }
+      apply_common(node, o);
+      if (node.contains("set")) {
+        push("set");
+        apply_sets(node["set"], o);
+        pop();
+      }
+    } else {
+      o = new SceneObject(world_, "GameObject");
+      o->source_doc_ = doc_;
+      o->source_node_ = &node;
+      apply_common(node, o);
+    }
+    if (parent) {
+      o->parent_ = parent;
+      parent->children_.push_back(o);
+    }
+    std::string my_path = parent_path.empty() ? o->name_ : parent_path + "/" + o->name_;
+    by_path_.emplace(my_path, o);
+    if (node.contains("prefab")) register_paths(o, my_path);
+    if (!failed_ && node.contains("components")) {
+      push("components");
+      build_components(node["components"], o);
+      pop();
+    }
+    if (!failed_ && node.contains("children")) {
+      push("children");
+      const Json& ch = node["children"];
+      if (!ch.is_array()) error("expected an array of objects");
+      for (size_t i = 0; ch.is_array() && i < ch.size() && !failed_; ++i) {
+        push(std::to_string(i));
+        build_object(ch[i], o, my_path);
+        pop();
+      }
+      pop();
+    }
+    if (failed_ && !parent) {
+      delete o;
+      return nullptr;
+    }
+    return o;
+  }
+
+  // Objects inside a prefab instance can be referred to from the scene.
+  void register_paths(SceneObject* o, const std::string& p) {
+    for (SceneObject* c : o->children_) {
+      std::string cp = p + "/" + c->name_;
+      by_path_.emplace(cp, c);
+      register_paths(c, cp);
+    }
+  }
+
+  World& world_;
+  std::string file_;
+  std::shared_ptr<const Json> doc_;
+  std::vector<std::string> where_;
+  std::vector<PendingRef> refs_;
+  std::unordered_map<std::string, SceneObject*> by_path_;
+  bool failed_ = false;
+  bool world_refs_ = false;
+  std::string first_error_;
+};
+
+// ---------------------------------------------------------------- PrefabRef fields
+
+bool read_field(const Json& j, PrefabRef& v, LoadContext& c) {
+  if (j.is_null() || (j.is_string() && j.get<std::string>().empty())) {
+    v.reset();
+    return true;
+  }
+  std::string name;
+  if (j.is_string())
+    name = j.get<std::string>();
+  else if (j.is_object() && j.contains("prefab") && j["prefab"].is_string())
+    name = j["prefab"].get<std::string>();
+  else {
+    c.error("expected a prefab name");
+    return false;
+  }
+  v = c.world().prefab(name);
+  if (!v) {
+    c.error("no usable prefab \"" + name + "\"");
+    return false;
+  }
+  return true;
+}
+void write_field(Json& out, const PrefabRef& v) {
+  if (v)
+    out = v->name;
+  else
+    out = nullptr;
+}
+
+// ---------------------------------------------------------------- World: prefabs
+
+PrefabRef World::prefab(std::string_view name) {
+  std::string key(name);
+  auto it = prefabs_.find(key);
+  if (it != prefabs_.end()) return it->second;
+  std::string file = cfg_.data_dir + "/prefabs/" + key + ".json";
+  std::string text;
+  if (!read_file(file, text)) {
+    log_error("SCENE", "{}: no such prefab file", file);
+    prefabs_[key] = nullptr;  // one error line per missing prefab
+    return nullptr;
+  }
+  PrefabRef p = add_prefab_from_text(key, text);
+  if (p) std::const_pointer_cast<Prefab>(p)->file = file;
+  return p;
+}
+
+PrefabRef World::add_prefab_from_text(std::string_view name, std::string_view text) {
+  std::string key(name);
+  std::string err;
+  auto doc = parse(text, err);
+  std::string file = cfg_.data_dir + "/prefabs/" + key + ".json";
+  if (!doc) {
+    log_error("SCENE", "{}: at {}", file, err);
+    prefabs_[key] = nullptr;
+    return nullptr;
+  }
+  const Json* root = nullptr;
+  if (doc->is_object() && doc->contains("objects") && (*doc)["objects"].is_array() &&
+      (*doc)["objects"].size() == 1)
+    root = &(*doc)["objects"][0];
+  if (!root) {
+    log_error("SCENE", "{}: at /objects: a prefab needs exactly one root object", file);
+    prefabs_[key] = nullptr;
+    return nullptr;
+  }
+  auto p = std::make_shared<Prefab>();
+  p->name = key;
+  p->file = file;
+  p->doc = doc;
+  p->root = root;
+  prefabs_[key] = p;
+  return p;
+}
+
+// ---------------------------------------------------------------- World: instantiate
+
+void World::activate_tree(SceneObject* root) {
+  // First every flag, so that awake() of one object finds the others.
+  std::vector<SceneObject*> order;
+  std::vector<SceneObject*> stack{root};
+  while (!stack.empty()) {
+    SceneObject* s = stack.back();
+    stack.pop_back();
+    s->in_world_ = true;
+    if (!s->tag_.empty()) tag_changed(s, Name(), s->tag_);
+    bool parent_active = s->parent_ ? s->parent_->active_in_hierarchy_ : true;
+    s->active_in_hierarchy_ = parent_active && s->active_self_;
+    order.push_back(s);
+    for (auto it = s->children_.rbegin(); it != s->children_.rend(); ++it) stack.push_back(*it);
+  }
+  for (SceneObject* s : order) {
+    for (size_t i = 0; i < s->behaviour_ptrs_.size(); ++i) {
+      Behaviour* b = s->behaviour_ptrs_[i];
+      if (!s->active_in_hierarchy_ || b->destroy_pending_) break;
+      awake_behaviour(b);
+      if (b->enabled_ && !b->live_ && s->active_in_hierarchy_) on_behaviour_live(b);
+    }
+  }
+}
+
+void World::commit_objects(std::vector<SceneObject*>& staged, SceneObject* parent) {
+  for (SceneObject* o : staged) {
+    if (parent) {
+      o->parent_ = parent;
+      parent->children_.push_back(o);
+    } else {
+      roots_.push_back(o);
+    }
+  }
+  for (SceneObject* o : staged) activate_tree(o);
+}
+
+SceneObject* World::instantiate(const PrefabRef& p, Vec3 pos, Quat rot, SceneObject* parent) {
+  if (!p) {
+    log_error("SCENE", "instantiate: no prefab given");
+    return nullptr;
+  }
+  make_current();
+  SceneBuilder b(*this, p->file, p->doc);
+  SceneObject* o = b.build_one(*p->root, "");
+  if (!o) {
+    log_error("SCENE", "{}", b.first_error());
+    return nullptr;
+  }
+  if (parent) {
+    o->parent_ = parent;
+    parent->children_.push_back(o);
+  } else {
+    roots_.push_back(o);
+  }
+  o->set_position_and_rotation(pos, rot);
+  activate_tree(o);
+  return o;
+}
+
+SceneObject* World::instantiate(const PrefabRef& p) {
+  if (!p) return instantiate(p, {}, {});
+  SceneObject* o = instantiate(p, Vec3{}, Quat{}, nullptr);
+  if (!o) return nullptr;
+  // Keep the prefab's own root placement.
+  const Json& r = *p->root;
+  if (r.contains("position") && r["position"].is_array() && r["position"].size() == 3)
+    o->set_local_position({r["position"][0].get<float>(), r["position"][1].get<float>(),
+                           r["position"][2].get<float>()});
+  if (r.contains("rotation") && r["rotation"].is_array() && r["rotation"].size() == 3)
+    o->set_local_rotation(Quat::euler(r["rotation"][0].get<float>(), r["rotation"][1].get<float>(),
+                                      r["rotation"][2].get<float>()));
+  return o;
+}
+
+SceneObject* World::instantiate(SceneObject* original, Vec3 pos, Quat rot, SceneObject* parent) {
+  if (!original) {
+    log_error("SCENE", "instantiate: no template object given");
+    return nullptr;
+  }
+  if (!original->source_node_) {
+    log_error("SCENE", "instantiate: {} was not built from data and cannot be copied",
+              original->name());
+    return nullptr;
+  }
+  make_current();
+  SceneBuilder b(*this, "copy of " + original->path(), original->source_doc_);
+  b.allow_world_refs();
+  std::string parent_path = original->parent_ ? original->parent_->path() : "";
+  SceneObject* o = b.build_one(*original->source_node_, parent_path);
+  if (!o) {
+    log_error("SCENE", "{}", b.first_error());
+    return nullptr;
+  }
+  o->name_ = original->name_ + "(Clone)";
+  o->active_self_ = original->active_self_;
+  o->tag_ = original->tag_;
+  o->layer_ = original->layer_;
+  o->local_scale_ = original->local_scale_;
+  if (parent) {
+    o->parent_ = parent;
+    parent->children_.push_back(o);
+  } else {
+    roots_.push_back(o);
+  }
+  o->set_position_and_rotation(pos, rot);
+  activate_tree(o);
+  return o;
+}
+
+// ---------------------------------------------------------------- World: scenes
+
+std::string World::scene_path(std::string_view name) const {
+  return cfg_.data_dir + "/scenes/" + std::string(name) + ".json";
+}
+
+namespace {
+bool build_scene_text(World& w, const std::string& file, std::string_view text,
+                      std::vector<SceneObject*>& out) {
+  std::string err;
+  auto doc = parse(text, err);
+  if (!doc) {
+    log_error("SCENE", "{}: at {}", file, err);
+    return false;
+  }
+  SceneBuilder b(w, file, doc);
+  if (!b.build_all(out)) {
+    log_error("SCENE", "{}", b.first_error());
+    return false;
+  }
+  return true;
+}
+}  // namespace
+
+void World::switch_scene(std::string_view name, std::vector<SceneObject*>& staged) {
+  for (auto& s : systems_) s->on_scene_unload(*this);
+  bool was = in_frame_;
+  in_frame_ = true;
+  for (SceneObject* r : std::vector<SceneObject*>(roots_))
+    if (!r->dont_destroy_on_load_) destroy_now(r);
+  delayed_destroys_.clear();
+  in_frame_ = was;
+  active_scene_ = std::string(name);
+  commit_objects(staged, nullptr);
+  for (auto& s : systems_) s->on_scene_loaded(*this);
+}
+
+bool World::load_scene(std::string_view name) {
+  std::string file = scene_path(name), text, err;
+  if (!read_file(file, text)) {
+    log_error("SCENE", "{}: no such scene file", file);
+    return false;
+  }
+  if (!parse(text, err)) {
+    log_error("SCENE", "{}: at {}", file, err);
+    return false;
+  }
+  if (!in_frame_) return load_scene_now(name);
+  pending_scene_ = std::string(name);
+  return true;
+}
+
+bool World::load_scene_now(std::string_view name) {
+  make_current();
+  std::string file = scene_path(name), text;
+  if (!read_file(file, text)) {
+    log_error("SCENE", "{}: no such scene file", file);
+    return false;
+  }
+  std::vector<SceneObject*> staged;
+  if (!build_scene_text(*this, file, text, staged)) return false;
+  switch_scene(name, staged);
+  return true;
+}
+
+bool World::add_scene_from_text(std::string_view text, std::string_view label) {
+  make_current();
+  std::vector<SceneObject*> staged;
+  if (!build_scene_text(*this, std::string(label), text, staged)) return false;
+  commit_objects(staged, nullptr);
+  return true;
+}
+
+// ---------------------------------------------------------------- async loads
+
+struct AsyncLoad::Pending {
+  std::future<std::shared_ptr<Json>> doc;
+  std::string error;
+  std::string file;
+};
+
+float AsyncLoad::progress() const {
+  if (done_) return 1.f;
+  return loaded_ ? 0.9f : 0.f;
+}
+
+std::shared_ptr<AsyncLoad> World::load_scene_async(std::string_view name) {
+  auto a = std::make_shared<AsyncLoad>();
+  a->scene_ = std::string(name);
+  a->pending_ = std::make_shared<AsyncLoad::Pending>();
+  a->pending_->file = scene_path(name);
+  auto pending = a->pending_;
+  // Reading and parsing happen off the frame loop; building happens on it.
+  pending->doc = std::async(std::launch::async, [pending]() -> std::shared_ptr<Json> {
+    std::string text;
+    if (!read_file(pending->file, text)) {
+      pending->error = "no such scene file";
+      return nullptr;
+    }
+    return parse(text, pending->error);
+  });
+  async_loads_.push_back(a);
+  return a;
+}
+
+bool World::finish_async(AsyncLoad& a) {
+  auto& p = *a.pending_;
+  if (!a.loaded_) {
+    if (p.doc.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return false;
+    a.loaded_ = true;
+  }
+  if (!a.allow_scene_activation) return false;
+  std::shared_ptr<Json> doc = p.doc.get();
+  a.done_ = true;
+  if (!doc) {
+    a.failed_ = true;
+    log_error("SCENE", "{}: {}", p.file, p.error);
+    return true;
+  }
+  SceneBuilder b(*this, p.file, doc);
+  std::vector<SceneObject*> staged;
+  if (!b.build_all(staged)) {
+    a.failed_ = true;
+    log_error("SCENE", "{}", b.first_error());
+    return true;
+  }
+  switch_scene(a.scene_, staged);
+  return true;
+}
+
+}  // namespace eng
