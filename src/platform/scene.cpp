@@ -47,9 +47,12 @@ std::shared_ptr<Json> parse(std::string_view text, std::string& err) {
   } catch (const Json::parse_error& e) {
     std::string what = e.what();
     // nlohmann's text starts with "[json.exception.parse_error.101] parse error at line..."
+    // Keep only nlohmann's description; the location is ours (line and column).
     size_t p = what.find("] ");
-    err = text_location(text, e.byte > 0 ? e.byte - 1 : 0) + ": " +
-          (p == std::string::npos ? what : what.substr(p + 2));
+    what = p == std::string::npos ? what : what.substr(p + 2);
+    if (what.rfind("parse error at ", 0) == 0)
+      if (size_t colon = what.find(": "); colon != std::string::npos) what = what.substr(colon + 2);
+    err = text_location(text, e.byte > 0 ? e.byte - 1 : 0) + ": " + what;
     return nullptr;
   }
 }

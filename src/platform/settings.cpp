@@ -149,12 +149,14 @@ bool Settings::try_open(std::string* why) {
   return true;
 }
 
-void Settings::move_aside() {
+void Settings::move_aside(const std::string& why) {
   char stamp[32];
   std::time_t t = std::time(nullptr);
   std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::gmtime(&t));
   std::string aside = path_ + ".corrupt-" + stamp;
   std::error_code ec;
+  // Never replace an earlier damaged copy: it may be the only one left of someone's progress.
+  for (int n = 2; fs::exists(aside, ec); ++n) aside = path_ + ".corrupt-" + stamp + "-" + std::to_string(n);
   fs::rename(path_, aside, ec);
   for (const char* suffix : {"-wal", "-shm"}) {
     std::error_code ec2;
@@ -163,16 +165,16 @@ void Settings::move_aside() {
   if (ec)
     log_error("SETTINGS", "could not move {} aside: {}", path_, ec.message());
   else
-    log_error("SETTINGS", "{} is not a readable settings database; moved to {}", path_, aside);
+    log_error("SETTINGS", "{} is not a readable settings database ({}); moved to {} and started afresh",
+              path_, why, aside);
 }
 
 void Settings::open() {
   std::string why;
   if (try_open(&why)) return;
   if (path_ != ":memory:") {
-    log_error("SETTINGS", "cannot open {}: {}", path_, why);
     db_.reset();
-    move_aside();
+    move_aside(why);
     if (try_open(&why)) return;
     log_error("SETTINGS", "cannot create {}: {}; settings will not be kept", path_, why);
   }

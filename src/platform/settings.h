@@ -54,7 +54,7 @@ class Settings {
  private:
   void open();
   bool try_open(std::string* why);
-  void move_aside();
+  void move_aside(const std::string& why);
   void load_all();
   void write(std::string_view key, const Stored& v);
 

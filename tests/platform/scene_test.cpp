@@ -1,0 +1,112 @@
+// Scenes and prefabs from data files, and what a bad file does.
+#include <gtest/gtest.h>
+
+#include "core_fixture.h"
+#include "platform/log.h"
+#include "platform/scene.h"
+
+using namespace coretest;
+
+TEST(SceneData, FieldsReferencesAndPrefabsLoad) {
+  eng::World w{test_config()};
+  ASSERT_TRUE(w.load_scene_now("basic"));
+  eng::SceneObject* root = w.find_with_tag("hub");
+  ASSERT_NE(root, nullptr);
+  EXPECT_NEAR(root->position().y, 2, 1e-5);
+  auto* f = root->get_component<Fields>();
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(f->count, 4);
+  EXPECT_FLOAT_EQ(f->speed, 2.5f);
+  EXPECT_TRUE(f->flag);
+  EXPECT_EQ(f->text, "hello");
+  EXPECT_NEAR(f->tint.a, 128 / 255.f, 1e-4);
+  EXPECT_EQ(f->target.get(), root->find_child("child"));
+  EXPECT_EQ(f->receiver.get(), w.find("other")->get_component<Receiver>());
+  ASSERT_EQ(f->points.size(), 2u);
+  EXPECT_EQ(f->points[1].get(), w.find("other"));
+  ASSERT_EQ(f->table.size(), 2u);
+  EXPECT_EQ(f->table[0].label, "a");
+  EXPECT_EQ(f->table[1].x, 2);
+  ASSERT_TRUE(f->spawn);
+
+  // The prefab instance in the scene, with its override.
+  eng::SceneObject* crate2 = w.find("crate 2");
+  ASSERT_NE(crate2, nullptr);
+  EXPECT_EQ(crate2->find_child("lid")->get_component<Fields>()->count, 7);
+  EXPECT_EQ(crate2->find_child("lid")->get_component<Fields>()->target.get(), crate2);
+
+  // Instantiating the prefab: references inside it point into the copy.
+  eng::SceneObject* c = w.instantiate(f->spawn, {0, 1, 0}, eng::Quat::identity());
+  ASSERT_NE(c, nullptr);
+  EXPECT_EQ(c->find_child("lid")->get_component<Fields>()->target.get(), c);
+  EXPECT_EQ(w.count_with_tag("box"), 2u);
+
+  // Copying a scene object rebuilds it from its data.
+  eng::SceneObject* copy = w.instantiate(root, {5, 5, 5}, eng::Quat::identity());
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(copy->get_component<Fields>()->target.get(), copy->find_child("child"));
+  EXPECT_EQ(copy->get_component<Fields>()->receiver.get(), w.find("other")->get_component<Receiver>());
+}
+
+TEST(SceneData, SceneSwitchKeepsSurvivorsOnly) {
+  eng::World w{test_config()};
+  ASSERT_TRUE(w.load_scene_now("basic"));
+  eng::SceneObject* keeper = w.create_object("keeper");
+  w.dont_destroy_on_load(keeper);
+  eng::Ref<eng::SceneObject> old_root = w.find_with_tag("hub");
+  ASSERT_TRUE(w.load_scene_now("second"));
+  EXPECT_FALSE(old_root);
+  EXPECT_NE(w.find("keeper"), nullptr);
+  EXPECT_EQ(w.find_with_tag("hub")->name(), "second_root");
+  EXPECT_EQ(w.active_scene(), "second");
+  ASSERT_TRUE(w.reload_active_scene());
+  EXPECT_EQ(w.roots().size(), 2u);
+}
+
+TEST(SceneData, BadFilesFailWithOneLineAndKeepTheRunningScene) {
+  struct Case {
+    const char* scene;
+    std::vector<std::string> mentions;
+  };
+  std::vector<Case> cases = {
+      {"bad_syntax", {"bad_syntax.json", "line 2, column"}},
+      {"bad_field", {"bad_field.json", "/objects/0/components/0/speed", "expected a number"}},
+      {"bad_type", {"bad_type.json", "/objects/0/components/0/type", "NoSuchBehaviour"}},
+      {"bad_ref", {"bad_ref.json", "receiver", "has no Receiver"}},
+      {"missing_scene", {"missing_scene.json", "no such scene file"}},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.scene);
+    eng::World w{test_config()};
+    ASSERT_TRUE(w.load_scene_now("second"));
+    eng::logging::clear_capture();
+    EXPECT_FALSE(w.load_scene_now(c.scene));
+    int errors = 0;
+    for (auto& l : eng::logging::captured())
+      if (l.level == eng::LogLevel::error) {
+        ++errors;
+        for (auto& m : c.mentions) EXPECT_NE(l.text.find(m), std::string::npos) << l.text;
+      }
+    EXPECT_EQ(errors, 1);
+    EXPECT_EQ(w.active_scene(), "second");
+    EXPECT_NE(w.find("second_root"), nullptr);
+  }
+}
+
+TEST(SceneData, BackgroundLoadWaitsForActivation) {
+  eng::World w{test_config()};
+  ASSERT_TRUE(w.load_scene_now("second"));
+  auto load = w.load_scene_async("basic");
+  load->allow_scene_activation = false;
+  for (int i = 0; i < 100 && load->progress() < 0.9f; ++i) {
+    run_frames(w, 1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  EXPECT_FLOAT_EQ(load->progress(), 0.9f);
+  run_frames(w, 5);
+  EXPECT_EQ(w.active_scene(), "second");
+  load->allow_scene_activation = true;
+  run_frames(w, 1);
+  EXPECT_TRUE(load->is_done());
+  EXPECT_EQ(w.active_scene(), "basic");
+}
