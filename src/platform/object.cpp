@@ -219,15 +219,40 @@ Behaviour* SceneObject::get_component(const ClassInfo& ci) const {
 }
 
 Behaviour* SceneObject::add_component(const ClassInfo& ci, Behaviour* b) {
-  b->object_ = this;
-  b->class_ = &ci;
-  behaviours_.emplace_back(b);
-  behaviour_ptrs_.push_back(b);
+  attach_behaviour(b, ci);
   if (in_world_ && active_in_hierarchy_) {
     world_->awake_behaviour(b);
     if (b->enabled_ && active_in_hierarchy_ && !b->live_) world_->on_behaviour_live(b);
   }
   return b;
+}
+
+void SceneObject::attach_behaviour(Behaviour* b, const ClassInfo& ci) {
+  b->object_ = this;
+  b->class_ = &ci;
+  behaviours_.emplace_back(b);
+  behaviour_ptrs_.push_back(b);
+  classes_.push_back(&ci);
+  blooms_.push_back(ci.msg_bloom);
+  msg_bloom_ |= ci.msg_bloom;
+  for (auto& d : dispatch_) d = {};
+}
+
+void SceneObject::detach_behaviour(Behaviour* b) {
+  auto it = std::find(behaviour_ptrs_.begin(), behaviour_ptrs_.end(), b);
+  if (it == behaviour_ptrs_.end()) return;
+  size_t i = static_cast<size_t>(it - behaviour_ptrs_.begin());
+  behaviour_ptrs_.erase(it);
+  classes_.erase(classes_.begin() + static_cast<long>(i));
+  blooms_.erase(blooms_.begin() + static_cast<long>(i));
+  msg_bloom_ = 0;
+  for (const ClassInfo* c : classes_) msg_bloom_ |= c->msg_bloom;
+  for (auto& d : dispatch_) d = {};
+  for (auto o = behaviours_.begin(); o != behaviours_.end(); ++o)
+    if (o->get() == b) {
+      behaviours_.erase(o);  // deletes b
+      break;
+    }
 }
 
 // ================================================================ Behaviour

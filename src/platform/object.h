@@ -111,6 +111,9 @@ class SceneObject final : public Object {
 
   // --- behaviours
   const std::vector<Behaviour*>& behaviours() const { return behaviour_ptrs_; }
+  const std::vector<const ClassInfo*>& behaviour_classes() const { return classes_; }
+  // False when no behaviour here can have an operation of this name.
+  bool may_answer(Name op) const { return msg_bloom_ & (uint64_t(1) << (op.id() & 63)); }
   template <class T>
   T* get_component() const;
   template <class T>
@@ -136,6 +139,7 @@ class SceneObject final : public Object {
   friend class World;
   friend class Behaviour;
   friend class SceneBuilder;
+  friend int deliver_message(SceneObject* o, Name op, const Value& arg);
   explicit SceneObject(World& w, std::string name);
   void mark_dirty();
   void update_world_cache() const;
@@ -154,6 +158,20 @@ class SceneObject final : public Object {
   std::vector<SceneObject*> children_;  // owned
   std::vector<std::unique_ptr<Behaviour>> behaviours_;
   std::vector<Behaviour*> behaviour_ptrs_;
+  // Parallel to behaviour_ptrs_, so message dispatch reads one compact array.
+  std::vector<const ClassInfo*> classes_;
+  std::vector<uint64_t> blooms_;  // each class's operation bloom, parallel too
+  uint64_t msg_bloom_ = 0;        // union of the classes' operation blooms
+  // Recent operations and which behaviours (by index) answer them; cleared
+  // whenever the behaviour list changes.
+  struct Dispatch {
+    uint32_t op = 0;
+    uint32_t mask = 0;
+    const MethodInfo* first = nullptr;  // the lowest-index answerer's operation
+  };
+  Dispatch dispatch_[4];
+  void attach_behaviour(Behaviour* b, const ClassInfo& ci);
+  void detach_behaviour(Behaviour* b);
   Vec3 local_pos_{};
   Quat local_rot_{};
   Vec3 local_scale_ = Vec3::one();

@@ -28,7 +28,7 @@ Value::Value(SceneObject* obj) : type(ArgType::object), i(0) {
   if (obj) o = obj->handle();
 }
 
-bool Value::converts_to(ArgType t) const {
+bool Value::converts_slow(ArgType t) const {
   if (t == ArgType::none) return true;  // an operation without argument ignores it
   switch (type) {
     case ArgType::none: return false;
@@ -114,8 +114,10 @@ void ClassInfo::finalize() {
   // Base first, so that a derived class's own operation replaces the base's.
   std::vector<const ClassInfo*> chain;
   for (const ClassInfo* c = this; c; c = c->base) chain.insert(chain.begin(), c);
+  msg_bloom = 0;
   for (const ClassInfo* c : chain)
     for (const MethodInfo& m : c->methods) {
+      msg_bloom |= uint64_t(1) << (m.name.id() & 63);
       if (m.name.id() >= by_name_.size()) by_name_.resize(m.name.id() + 1, nullptr);
       by_name_[m.name.id()] = &m;
     }

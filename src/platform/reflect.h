@@ -190,6 +190,9 @@ struct ClassInfo {
   std::vector<MethodInfo> methods;
   // Hook overrides seen absent at run time (the base hook reports it once).
   bool no_update = false, no_late_update = false, no_fixed_update = false;
+  // Bit (id % 64) set for every own or inherited operation name.
+  uint64_t msg_bloom = 0;
+  bool may_answer(Name n) const { return msg_bloom & (uint64_t(1) << (n.id() & 63)); }
 
   bool is_a(const ClassInfo* other) const {
     for (const ClassInfo* c = this; c; c = c->base)
@@ -355,9 +358,9 @@ bool register_class(const char* name) {
 #define ENG_CONCAT(a, b) ENG_CONCAT_(a, b)
 // Registers a behaviour or engine component class under its C++ name.
 #define ENG_REGISTER(T) \
-  static const bool ENG_CONCAT(eng_registered_, __LINE__) = ::eng::register_class<T>(#T)
+  static const bool ENG_CONCAT(eng_registered_, __COUNTER__) = ::eng::register_class<T>(#T)
 // Registers a class that inherits fields and operations from a registered base.
 #define ENG_REGISTER_BASE(T, B) \
-  static const bool ENG_CONCAT(eng_registered_, __LINE__) = ::eng::register_class<T, B>(#T)
+  static const bool ENG_CONCAT(eng_registered_, __COUNTER__) = ::eng::register_class<T, B>(#T)
 // Registers a plain data struct used as a field type.
 #define ENG_REGISTER_STRUCT(T) ENG_REGISTER(T)

@@ -257,10 +257,7 @@ class SceneBuilder final : public LoadContext {
         return;
       }
       Behaviour* b = ci->create();
-      b->object_ = o;
-      b->class_ = ci;
-      o->behaviours_.emplace_back(b);
-      o->behaviour_ptrs_.push_back(b);
+      o->attach_behaviour(b, *ci);
       if (c.contains("enabled")) {
         if (c["enabled"].is_boolean()) b->enabled_ = c["enabled"].get<bool>();
         else error("\"enabled\" must be true or false");

@@ -38,7 +38,8 @@ struct Value {
   // Conversions used when delivering to a receiver of a declared type. Numbers
   // convert between each other (a whole-number receiver drops the fraction,
   // toward zero); bools convert to 0/1; nothing else converts.
-  bool converts_to(ArgType t) const;
+  bool converts_to(ArgType t) const { return t == type || t == ArgType::none || converts_slow(t); }
+  bool converts_slow(ArgType t) const;
   bool as_bool() const;
   int as_int() const;
   float as_float() const;

@@ -273,14 +273,14 @@ void World::destroy(SceneObject* o, float delay) {
   if (o->destroy_pending_) return;
   o->destroy_pending_ = true;
   destroy_queue_.push_back(o);
-  if (!in_frame_) flush_destroys();
+  if (!in_frame_ && dispatch_depth_ == 0) flush_destroys();
 }
 
 void World::destroy(Behaviour* b) {
   if (!b || b->destroy_pending_) return;
   b->destroy_pending_ = true;
   destroy_behaviour_queue_.push_back(b);
-  if (!in_frame_) flush_destroys();
+  if (!in_frame_ && dispatch_depth_ == 0) flush_destroys();
 }
 
 void World::dont_destroy_on_load(SceneObject* o) {
@@ -298,14 +298,7 @@ void World::destroy_behaviour_now(Behaviour* b) {
   cancel_invokes(b, Name(), true);
   stop_tasks_of(b);
   if (b->awoken_) b->on_destroy();
-  auto& ptrs = o->behaviour_ptrs_;
-  ptrs.erase(std::find(ptrs.begin(), ptrs.end(), b));
-  auto& owned = o->behaviours_;
-  for (auto it = owned.begin(); it != owned.end(); ++it)
-    if (it->get() == b) {
-      owned.erase(it);
-      break;
-    }
+  o->detach_behaviour(b);
 }
 
 void World::destroy_now(SceneObject* o) {
@@ -443,18 +436,57 @@ void World::find_objects_of_type(const ClassInfo& ci, std::vector<Behaviour*>& o
 
 // ================================================================ [messages]
 
-namespace {
 // One object's share of a message: every behaviour with the operation.
-inline int deliver(SceneObject* o, Name op, const Value& arg) {
+namespace {
+void wrong_arg(SceneObject* o, const Behaviour* b, Name op, const MethodInfo* m, const Value& arg) {
+  log_debug("MSG", "{}: {}.{} takes {}, not {}", o->name(), b->class_info().name, op.str(),
+            arg_type_name(m->arg), arg_type_name(arg.type));
+}
+}  // namespace
+
+int deliver_message(SceneObject* o, Name op, const Value& arg) {
+  if (!o->may_answer(op)) return 0;
   int n = 0;
-  const auto& bs = o->behaviours();
-  for (size_t i = 0; i < bs.size(); ++i) {
-    Behaviour* b = bs[i];
-    const MethodInfo* m = b->class_info().method(op);
+  size_t count = o->blooms_.size();
+  if (count <= 32) {
+    auto& d = o->dispatch_[op.id() & 3];
+    if (d.op != op.id()) {
+      uint32_t mask = 0;
+      const MethodInfo* first = nullptr;
+      const uint64_t bit = uint64_t(1) << (op.id() & 63);
+      for (size_t i = 0; i < count; ++i)
+        if (o->blooms_[i] & bit)
+          if (const MethodInfo* m = o->classes_[i]->method(op)) {
+            if (!mask) first = m;
+            mask |= 1u << i;
+          }
+      d = {op.id(), mask, first};
+    }
+    // Behaviours are only appended during a dispatch (removal waits for the
+    // frame end), so the indices stay valid while receivers run.
+    const MethodInfo* first = d.first;
+    for (uint32_t mask = d.mask; mask; mask &= mask - 1) {
+      size_t i = static_cast<size_t>(__builtin_ctz(mask));
+      Behaviour* b = o->behaviour_ptrs_[i];
+      const MethodInfo* m = first ? first : o->classes_[i]->method(op);
+      first = nullptr;
+      if (!arg.converts_to(m->arg)) {
+        wrong_arg(o, b, op, m, arg);
+        continue;
+      }
+      m->call(*m, b, arg);
+      ++n;
+    }
+    return n;
+  }
+  const uint64_t bit = uint64_t(1) << (op.id() & 63);
+  for (size_t i = 0; i < o->blooms_.size(); ++i) {
+    if (!(o->blooms_[i] & bit)) continue;
+    const MethodInfo* m = o->classes_[i]->method(op);
     if (!m) continue;
+    Behaviour* b = o->behaviour_ptrs_[i];
     if (!arg.converts_to(m->arg)) {
-      log_debug("MSG", "{}: {}.{} takes {}, not {}", o->name(), b->class_info().name, op.str(),
-                arg_type_name(m->arg), arg_type_name(arg.type));
+      wrong_arg(o, b, op, m, arg);
       continue;
     }
     m->call(*m, b, arg);
@@ -462,11 +494,15 @@ inline int deliver(SceneObject* o, Name op, const Value& arg) {
   }
   return n;
 }
+
+namespace {
+inline int deliver(SceneObject* o, Name op, const Value& arg) { return deliver_message(o, op, arg); }
 void no_receiver(Name op) { log_debug("MSG", "SendMessage {} has no receiver!", op.str()); }
 }  // namespace
 
 int World::send_message(SceneObject* to, Name op, const Value& arg, bool require_receiver) {
   if (!to) return 0;
+  DispatchGuard g(*this);
   int n = to->active_in_hierarchy() ? deliver(to, op, arg) : 0;
   if (n == 0 && require_receiver) no_receiver(op);
   return n;
@@ -474,6 +510,7 @@ int World::send_message(SceneObject* to, Name op, const Value& arg, bool require
 
 int World::broadcast_message(SceneObject* to, Name op, const Value& arg, bool require_receiver) {
   if (!to) return 0;
+  DispatchGuard g(*this);
   int n = 0;
   // Walk a snapshot by handle: a receiver may destroy or add objects.
   std::vector<Ref<SceneObject>> todo{to};
@@ -488,6 +525,7 @@ int World::broadcast_message(SceneObject* to, Name op, const Value& arg, bool re
 }
 
 int World::send_message_upwards(SceneObject* to, Name op, const Value& arg, bool require_receiver) {
+  DispatchGuard g(*this);
   int n = 0;
   for (SceneObject* s = to; s; s = s->parent())
     if (s->active_in_hierarchy()) n += deliver(s, op, arg);
@@ -507,6 +545,7 @@ bool World::call(Behaviour* b, Name op, const Value& arg) {
               arg_type_name(m->arg), arg_type_name(arg.type));
     return false;
   }
+  DispatchGuard g(*this);
   m->call(*m, b, arg);
   return true;
 }

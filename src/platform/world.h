@@ -276,6 +276,18 @@ class World {
   std::vector<std::unique_ptr<System>> systems_;
   std::unordered_map<std::type_index, System*> system_by_type_;
   bool in_frame_ = false;
+  // Outside a frame, destruction asked for by a message receiver waits until
+  // the outermost dispatch returns.
+  int dispatch_depth_ = 0;
+  struct DispatchGuard {
+    World& w;
+    explicit DispatchGuard(World& world) : w(world) { ++w.dispatch_depth_; }
+    ~DispatchGuard() {
+      if (--w.dispatch_depth_ == 0 && !w.in_frame_ &&
+          (!w.destroy_queue_.empty() || !w.destroy_behaviour_queue_.empty()))
+        w.flush_destroys();
+    }
+  };
 };
 
 // Shared-state of one running timed sequence; internal to the engine.

@@ -82,3 +82,20 @@ TEST_F(Messages, EveryBehaviourWithTheOperationAnswers) {
   obj->add_component<Recorder>();
   EXPECT_EQ(w.send_message(obj, "ping"), 2);
 }
+
+namespace {
+class SelfDestroyer : public eng::Behaviour {
+ public:
+  void die() { world().destroy(object()); }
+  static void reflect(eng::ClassBuilder<SelfDestroyer>& c) { c.op("die", &SelfDestroyer::die); }
+};
+}  // namespace
+ENG_REGISTER(SelfDestroyer);
+
+TEST_F(Messages, ReceiverDestroyingItsObjectOutsideAFrameIsSafe) {
+  obj->add_component<SelfDestroyer>();
+  obj->add_component<SelfDestroyer>();
+  eng::Ref<eng::SceneObject> ref = obj;
+  EXPECT_EQ(w.broadcast_message(obj, "die"), 2);  // both answer before the object goes
+  EXPECT_FALSE(ref);
+}
