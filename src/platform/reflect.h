@@ -16,7 +16,7 @@
 //   ENG_REGISTER(fake_loading);              // or ENG_REGISTER_BASE(T, Base)
 //
 // Fields can then be set by name from scene data and read by scenario `get`
-// steps. Operations are what named messages, button bindings and scheduled
+// steps; `static_field` shows a process-wide static the same way. Operations are what named messages, button bindings and scheduled
 // calls reach; each has at most one argument whose declared type comes from
 // the member function's signature (bool, int, float, a string, or
 // SceneObject*). Plain data structs used as fields register the same way with
@@ -292,6 +292,26 @@ class ClassBuilder {
     f.write = [](const FieldInfo& fi, const void* obj, Json& out) {
       auto m = detail::member_of<F C::*>(fi.member);
       FieldIO<F>::write(out, static_cast<const C*>(obj)->*m);
+    };
+    ci_.fields.push_back(std::move(f));
+    return *this;
+  }
+
+  // A process-wide static shown as a field of the class, so scenario steps
+  // and tools can read and set it through any instance. Every instance reads
+  // and writes the same variable; scene data setting it sets it for all.
+  template <class F>
+  ClassBuilder& static_field(const char* name, F* var) {
+    static_assert(sizeof(var) <= 16);
+    FieldInfo f;
+    f.name = Name(name);
+    f.type_name = typeid(F).name();
+    std::memcpy(f.member, &var, sizeof(var));
+    f.read = [](const FieldInfo& fi, void*, const Json& j, LoadContext& c) {
+      return FieldIO<F>::read(j, *detail::member_of<F*>(fi.member), c);
+    };
+    f.write = [](const FieldInfo& fi, const void*, Json& out) {
+      FieldIO<F>::write(out, *detail::member_of<F*>(fi.member));
     };
     ci_.fields.push_back(std::move(f));
     return *this;
