@@ -113,7 +113,15 @@ std::unique_ptr<eng::World> make_world(const Options& o) {
 int run_headless(const Options& o) {
   auto w = make_world(o);
   if (!o.script.empty()) {
-    int failures = run_scenario(*w, o.script, std::cout);
+    // A restart step starts the game again on the same settings file.
+    auto restart = [o](const nlohmann::json& step) {
+      Options again = o;
+      again.fresh_data = false;
+      again.dev_build = step.value("dev_build", o.dev_build);
+      again.level = step.value("level", o.level);
+      return make_world(again);
+    };
+    int failures = run_scenario(w, o.script, std::cout, restart);
     return failures ? 1 : 0;
   }
   std::string scene = o.scene.empty() ? kStartupScene : o.scene;

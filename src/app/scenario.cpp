@@ -257,6 +257,7 @@ void builtin_steps() {
     c.out << json{{"log", s.value("text", "")}}.dump() << std::endl;
   });
   register_step("clear_log", [](ScenarioContext&, const json&) { eng::logging::clear_capture(); });
+  register_step("restart", [](ScenarioContext& c, const json&) { c.restart_requested = true; });
 }
 
 }  // namespace
@@ -306,50 +307,99 @@ eng::Behaviour* ScenarioContext::target_component(const json& step, bool report)
 
 void register_step(const std::string& name, StepFn fn) { steps()[name] = std::move(fn); }
 
-int run_scenario_text(eng::World& w, const std::string& text, std::ostream& out) {
-  builtin_steps();
-  ScenarioContext c{w, out};
-  c.step_frames = [&w](int frames) {
+namespace {
+
+std::unique_ptr<ScenarioContext> make_context(eng::World& w, std::ostream& out, int failures) {
+  auto c = std::make_unique<ScenarioContext>(ScenarioContext{w, out});
+  c->failures = failures;
+  c->step_frames = [&w](int frames) {
     for (int i = 0; i < frames; ++i) w.step(kFrame);
   };
+  return c;
+}
+
+// Runs the steps on `w`; with an owner and a factory, restart steps replace
+// the owned World.
+int run_steps(eng::World& first, std::unique_ptr<eng::World>* owner, const std::string& text,
+              std::ostream& out, const WorldFactory& restart) {
+  builtin_steps();
+  auto c = make_context(first, out, 0);
   json doc;
   try {
     doc = json::parse(text, nullptr, true, true);
   } catch (const json::parse_error& e) {
-    c.fail(std::string("scenario is not valid JSON: ") + e.what());
-    return c.failures;
+    c->fail(std::string("scenario is not valid JSON: ") + e.what());
+    return c->failures;
   }
   const json& list = doc.is_object() && doc.contains("steps") ? doc["steps"] : doc;
   if (!list.is_array()) {
-    c.fail("a scenario is an array of steps");
-    return c.failures;
+    c->fail("a scenario is an array of steps");
+    return c->failures;
   }
   for (size_t i = 0; i < list.size(); ++i) {
     const json& s = list[i];
     std::string d = s.is_object() ? s.value("do", "") : "";
     auto it = steps().find(d);
     if (it == steps().end()) {
-      c.fail("step " + std::to_string(i) + ": unknown step \"" + d + "\"");
+      c->fail("step " + std::to_string(i) + ": unknown step \"" + d + "\"");
       continue;
     }
     try {
-      it->second(c, s);
+      it->second(*c, s);
     } catch (const json::exception& e) {
-      c.fail("step " + std::to_string(i) + " (" + d + "): " + e.what());
+      c->fail("step " + std::to_string(i) + " (" + d + "): " + e.what());
     }
+    if (!c->restart_requested) continue;
+    c->restart_requested = false;
+    if (!owner || !restart) {
+      c->fail("step " + std::to_string(i) + ": this run cannot restart the game");
+      continue;
+    }
+    int failures = c->failures;
+    c.reset();
+    owner->reset();  // the old World closes its settings before the new one opens them
+    *owner = restart(s);
+    c = make_context(**owner, out, failures);
   }
-  return c.failures;
+  return c->failures;
 }
 
-int run_scenario(eng::World& w, const std::string& file, std::ostream& out) {
+}  // namespace
+
+int run_scenario_text(eng::World& w, const std::string& text, std::ostream& out) {
+  return run_steps(w, nullptr, text, out, nullptr);
+}
+
+int run_scenario_text(std::unique_ptr<eng::World>& w, const std::string& text,
+                      std::ostream& out, WorldFactory restart) {
+  return run_steps(*w, &w, text, out, restart);
+}
+
+namespace {
+bool read_script(const std::string& file, std::string& text, std::ostream& out) {
   std::ifstream in(file);
   if (!in) {
     out << json{{"failed", "cannot read scenario " + file}}.dump() << std::endl;
-    return 1;
+    return false;
   }
   std::stringstream ss;
   ss << in.rdbuf();
-  return run_scenario_text(w, ss.str(), out);
+  text = ss.str();
+  return true;
+}
+}  // namespace
+
+int run_scenario(std::unique_ptr<eng::World>& w, const std::string& file, std::ostream& out,
+                 WorldFactory restart) {
+  std::string text;
+  if (!read_script(file, text, out)) return 1;
+  return run_scenario_text(w, text, out, std::move(restart));
+}
+
+int run_scenario(eng::World& w, const std::string& file, std::ostream& out) {
+  std::string text;
+  if (!read_script(file, text, out)) return 1;
+  return run_scenario_text(w, text, out);
 }
 
 }  // namespace app

@@ -14,12 +14,19 @@
 // (null when missing). A failed `expect` prints what differed; the run then
 // exits non-zero. Services add steps (click, hold, drag, touch) with
 // register_step().
+//
+// {"do":"restart"} starts the game again: the World is destroyed and a new
+// one is built on the same content and the same settings file, with no scene
+// loaded (the script loads one next). It may override "dev_build" and
+// "level". Process-wide statics of the game keep their values, as the game
+// runs on in one process. Only runs given a WorldFactory can restart.
 #pragma once
 
 #include <nlohmann/json.hpp>
 
 #include <functional>
 #include <iosfwd>
+#include <memory>
 #include <string>
 
 namespace eng {
@@ -40,7 +47,12 @@ struct ScenarioContext {
   // Resolves "tag" / "path" / "component" of a step; null + failure when absent.
   eng::SceneObject* target_object(const nlohmann::json& step, bool report = true);
   eng::Behaviour* target_component(const nlohmann::json& step, bool report = true);
+  // Set by the restart step; the runner rebuilds the World after the step.
+  bool restart_requested = false;
 };
+
+// Builds the World for a restart step (the step is passed for its overrides).
+using WorldFactory = std::function<std::unique_ptr<eng::World>(const nlohmann::json& step)>;
 
 using StepFn = std::function<void(ScenarioContext&, const nlohmann::json& step)>;
 void register_step(const std::string& name, StepFn fn);
@@ -48,6 +60,11 @@ void register_step(const std::string& name, StepFn fn);
 // Runs the steps; returns the number of failures (parse errors count as one).
 int run_scenario(eng::World& w, const std::string& file, std::ostream& out);
 int run_scenario_text(eng::World& w, const std::string& text, std::ostream& out);
+// The same, able to restart: `w` is replaced by the factory's World.
+int run_scenario(std::unique_ptr<eng::World>& w, const std::string& file, std::ostream& out,
+                 WorldFactory restart);
+int run_scenario_text(std::unique_ptr<eng::World>& w, const std::string& text,
+                      std::ostream& out, WorldFactory restart);
 
 
 }  // namespace app
