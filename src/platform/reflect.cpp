@@ -6,7 +6,9 @@
 #include <cmath>
 #include <unordered_map>
 
+#include "platform/log.h"
 #include "platform/object.h"
+#include "platform/world.h"
 
 namespace eng {
 
@@ -336,5 +338,31 @@ void write_struct(Json& out, const void* obj, const ClassInfo& ci) {
     for (const FieldInfo& f : k->fields) f.write(f, obj, out[std::string(f.name.str())]);
 }
 }  // namespace detail
+
+bool set_field(Behaviour& b, Name field, const Json& value) {
+  struct Ctx final : LoadContext {
+    World& w;
+    std::string err;
+    explicit Ctx(World& world) : w(world) {}
+    void error(std::string m) override {
+      if (err.empty()) err = std::move(m);
+    }
+    void defer_ref(const Json&, const ClassInfo*, std::function<void(Object*)> assign) override {
+      assign(nullptr);
+    }
+    const std::string& data_dir() const override { return w.config().data_dir; }
+    World& world() override { return w; }
+  } ctx(b.world());
+  const FieldInfo* f = b.class_info().field(field);
+  if (!f) {
+    log_debug("REFLECT", "{} has no field {}", b.class_info().name, field.str());
+    return false;
+  }
+  if (!f->read(*f, &b, value, ctx) || !ctx.err.empty()) {
+    log_debug("REFLECT", "{}.{}: {}", b.class_info().name, field.str(), ctx.err);
+    return false;
+  }
+  return true;
+}
 
 }  // namespace eng

@@ -354,6 +354,13 @@ class ClassBuilder {
   ClassInfo& ci_;
 };
 
+// Sets a field of a behaviour by name from a data value, as scene data would.
+// For code that works with a class it does not include (a panel's optional
+// handler, another subsystem's behaviour). References to other objects are
+// set to none here. False, with a debug line naming the class and the field,
+// when the class has no such field or the value does not fit it.
+bool set_field(Behaviour& b, Name field, const Json& value);
+
 template <class T, class Base = void>
 bool register_class(const char* name) {
   ClassInfo& ci = class_of<T>();
