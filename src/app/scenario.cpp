@@ -116,6 +116,9 @@ bool read_value(ScenarioContext& c, const json& step, json& out) {
     else if (field == "tag") out = std::string(o->tag().str());
     else if (field == "position") out = {o->position().x, o->position().y, o->position().z};
     else if (field == "children") out = o->child_count();
+    else if (field == "local_position") out = {o->local_position().x, o->local_position().y, o->local_position().z};
+    else if (field == "euler_angles") out = {o->euler_angles().x, o->euler_angles().y, o->euler_angles().z};
+    else if (field == "layer") out = o->layer();
     else {
       c.fail("objects have no field " + field);
       return false;
@@ -250,6 +253,12 @@ void builtin_steps() {
     else c.fail("set_setting needs \"int\", \"float\", \"string\" or \"delete\"");
   });
   register_step("expect", step_expect);
+  register_step("activate", [](ScenarioContext& c, const json& s) {
+    if (eng::SceneObject* o = c.target_object(s)) o->set_active(s.value("active", true));
+  });
+  register_step("destroy", [](ScenarioContext& c, const json& s) {
+    if (eng::SceneObject* o = c.target_object(s)) c.world.destroy(o);
+  });
   register_step("time_scale", [](ScenarioContext& c, const json& s) {
     c.world.set_time_scale(s.value("value", 1.f));
   });
@@ -272,7 +281,7 @@ eng::SceneObject* ScenarioContext::target_object(const json& step, bool report) 
   std::string what;
   if (step.contains("path")) {
     what = "path " + step["path"].get<std::string>();
-    o = world.find(step["path"].get<std::string>());
+    o = world.find(step["path"].get<std::string>(), true);
   } else if (step.contains("tag")) {
     what = "tag " + step["tag"].get<std::string>();
     o = world.find_with_tag(eng::Name(step["tag"].get<std::string>()));

@@ -8,6 +8,13 @@
 //   {"do":"get","tag":"ingamegui","component":"InGameGUI","field":"Mode"}
 //   {"do":"setting","key":"total_coins"}            {"do":"set_setting","key":"tut","int":6}
 //   {"do":"expect","setting":"total_coins","equals":10}
+//   {"do":"set","path":"x","component":"C","field":"f","value":V}
+//   {"do":"activate","path":"x","active":false}   {"do":"destroy","tag":"t"}
+//   {"do":"time_scale","value":0}   {"do":"log","text":"..."}   {"do":"clear_log"}
+// `get`/`expect` read a component "field", an object's "active", "active_self",
+// "name", "tag", "position", "local_position", "euler_angles", "layer",
+// "children", "exists", a "setting", or "what": time_scale / time / frame /
+// scene / count_with_tag / log_contains.
 // Targets: "tag" (first active object with it), "path" ("root/child"), or only
 // "component" (first active object carrying it). `get` prints
 // {"get":"<what>","value":V}; `setting` prints {"setting":"KEY","value":V}

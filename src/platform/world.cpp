@@ -389,7 +389,7 @@ size_t World::count_with_tag(Name tag) const {
   return n;
 }
 
-SceneObject* World::find(std::string_view path) const {
+SceneObject* World::find(std::string_view path, bool include_inactive) const {
   size_t slash = path.find('/');
   std::string_view head = path.substr(0, slash);
   if (slash != std::string_view::npos) {
@@ -402,7 +402,7 @@ SceneObject* World::find(std::string_view path) const {
   while (!stack.empty()) {
     SceneObject* s = stack.back();
     stack.pop_back();
-    if (s->active_in_hierarchy_ && s->name_ == path) return s;
+    if ((include_inactive || s->active_in_hierarchy_) && s->name_ == path) return s;
     for (auto it = s->children_.rbegin(); it != s->children_.rend(); ++it) stack.push_back(*it);
   }
   return nullptr;

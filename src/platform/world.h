@@ -129,8 +129,9 @@ class World {
   SceneObject* find_with_tag(Name tag) const;
   void find_all_with_tag(Name tag, std::vector<SceneObject*>& out) const;
   size_t count_with_tag(Name tag) const;
-  // By name, or by "root/child" path.
-  SceneObject* find(std::string_view name_or_path) const;
+  // By name (active objects only, unless include_inactive), or by
+  // "root/child" path (any object on the path).
+  SceneObject* find(std::string_view name_or_path, bool include_inactive = false) const;
   template <class T>
   T* find_object_of_type(bool include_inactive = false) const {
     return static_cast<T*>(find_object_of_type(class_of<T>(), include_inactive));
