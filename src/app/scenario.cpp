@@ -225,20 +225,7 @@ void builtin_steps() {
     if (!b) return;
     const eng::FieldInfo* f = b->class_info().field(eng::Name::find(s.value("field", "")));
     if (!f) return c.fail(b->class_info().name + " has no field " + s.value("field", ""));
-    struct Ctx final : eng::LoadContext {
-      ScenarioContext& sc;
-      std::string err;
-      explicit Ctx(ScenarioContext& s) : sc(s) {}
-      void error(std::string m) override { err = m; }
-      void defer_ref(const json& j, const eng::ClassInfo* want, std::function<void(eng::Object*)> assign) override {
-        eng::SceneObject* o = j.is_null() ? nullptr : sc.world.find(j.is_string() ? j.get<std::string>() : j.value("ref", ""));
-        if (o && want) assign(o->get_component(*want));
-        else assign(o);
-      }
-      const std::string& data_dir() const override { return sc.world.config().data_dir; }
-      eng::World& world() override { return sc.world; }
-    } ctx(c);
-    if (!f->read(*f, b, s["value"], ctx)) c.fail("set " + describe(s) + ": " + ctx.err);
+    if (!eng::set_field(*b, f->name, s["value"])) c.fail("could not set " + describe(s));
   });
   register_step("setting", [](ScenarioContext& c, const json& s) {
     std::string key = s.value("key", "");

@@ -347,8 +347,15 @@ bool set_field(Behaviour& b, Name field, const Json& value) {
     void error(std::string m) override {
       if (err.empty()) err = std::move(m);
     }
-    void defer_ref(const Json&, const ClassInfo*, std::function<void(Object*)> assign) override {
-      assign(nullptr);
+    // At run time a reference names a live object by its path.
+    void defer_ref(const Json& j, const ClassInfo* want, std::function<void(Object*)> assign) override {
+      std::string path = j.is_string() ? j.get<std::string>()
+                         : j.is_object() && j.contains("ref") && j["ref"].is_string() ? j["ref"].get<std::string>()
+                                                                                       : std::string();
+      SceneObject* o = path.empty() ? nullptr : w.find(path, true);
+      if (!path.empty() && !o) error("no object \"" + path + "\"");
+      if (o && want) assign(o->get_component(*want));
+      else assign(o);
     }
     const std::string& data_dir() const override { return w.config().data_dir; }
     World& world() override { return w; }
