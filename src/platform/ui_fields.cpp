@@ -1,0 +1,259 @@
+// ui_fields.cpp - scene-data readers and writers of the UI types, and the
+// bound calls that buttons, sliders and event triggers run.
+#include <nlohmann/json.hpp>
+
+#include "platform/log.h"
+#include "platform/ui.h"
+#include "platform/ui_internal.h"
+
+namespace eng {
+
+// ---------------------------------------------------------------- Rect, Texture, Sprite
+
+bool read_field(const Json& j, Rect& v, LoadContext& c) {
+  if (!j.is_array() || j.size() != 4 || !std::all_of(j.begin(), j.end(), [](const Json& e) { return e.is_number(); })) {
+    c.error("expected a rectangle [x, y, width, height]");
+    return false;
+  }
+  v = {j[0].get<float>(), j[1].get<float>(), j[2].get<float>(), j[3].get<float>()};
+  return true;
+}
+void write_field(Json& out, const Rect& v) { out = {v.x, v.y, v.width, v.height}; }
+
+bool read_field(const Json& j, Texture& v, LoadContext& c) {
+  v = {};
+  if (j.is_null()) return true;
+  if (j.is_string()) {
+    v.name = j.get<std::string>();
+    return true;
+  }
+  if (j.is_object() && j.contains("name") && j["name"].is_string()) {
+    v.name = j["name"].get<std::string>();
+    return true;
+  }
+  c.error("expected a texture name (a string) or null");
+  return false;
+}
+void write_field(Json& out, const Texture& v) {
+  if (v.picture && v.name.empty()) out = v.picture->source.empty() ? "(picture)" : v.picture->source;
+  else if (v.empty()) out = nullptr;
+  else out = v.name;
+}
+
+bool read_field(const Json& j, Sprite& v, LoadContext& c) {
+  v = {};
+  if (j.is_null()) return true;
+  if (j.is_string()) {
+    v.name = j.get<std::string>();
+    return true;
+  }
+  if (!j.is_object() || !j.contains("name") || !j["name"].is_string()) {
+    c.error("expected a sprite name, {\"name\": ..., \"rect\": [x, y, w, h]} or null");
+    return false;
+  }
+  v.name = j["name"].get<std::string>();
+  if (j.contains("rect") && !read_field(j["rect"], v.rect, c)) return false;
+  if (j.contains("pivot") && !read_field(j["pivot"], v.pivot, c)) return false;
+  return true;
+}
+void write_field(Json& out, const Sprite& v) {
+  if (v.empty()) {
+    out = nullptr;
+    return;
+  }
+  std::string name = !v.name.empty() ? v.name : v.picture && !v.picture->source.empty() ? v.picture->source : "(picture)";
+  if (v.rect.empty()) out = name;
+  else out = {{"name", name}, {"rect", {v.rect.x, v.rect.y, v.rect.width, v.rect.height}}};
+}
+
+Sprite Sprite::from_picture(PictureRef p, Rect r, Vec2 pivot) {
+  Sprite s;
+  s.picture = std::move(p);
+  s.rect = r;
+  s.pivot = pivot;
+  return s;
+}
+
+// ---------------------------------------------------------------- UiEvent
+
+namespace {
+
+bool read_call(const Json& j, UiCall& call, LoadContext& c) {
+  if (!j.is_object()) {
+    c.error("a bound call is an object {\"target\", \"component\", \"operation\", \"arg\"}");
+    return false;
+  }
+  if (!j.contains("operation") || !j["operation"].is_string() || j["operation"].get<std::string>().empty()) {
+    c.error("a bound call needs \"operation\" (the operation's name)");
+    return false;
+  }
+  call.operation = Name(j["operation"].get<std::string>());
+  call.component = j.value("component", std::string());
+  if (!call.component.empty() && call.component != "SceneObject" && !registry::find(call.component)) {
+    c.error("a bound call names an unknown component \"" + call.component + "\"");
+    return false;
+  }
+  UiCall* p = &call;
+  c.defer_ref(j.contains("target") ? j["target"] : Json(), nullptr,
+              [p](Object* o) { p->target = static_cast<SceneObject*>(o); });
+  using K = UiCall::ArgKind;
+  if (j.value("dynamic", false)) call.arg_kind = K::dynamic;
+  const Json* a = nullptr;
+  for (const char* key : {"arg", "int", "float", "string", "bool", "object"})
+    if (j.contains(key)) a = &j[key];
+  if (!a || a->is_null()) return true;
+  std::string key = j.contains("int") ? "int" : j.contains("float") ? "float" : j.contains("string") ? "string"
+                    : j.contains("bool") ? "bool" : j.contains("object") ? "object" : "arg";
+  if ((key == "arg" && a->is_boolean()) || key == "bool") {
+    if (!a->is_boolean()) return c.error("\"bool\" needs true or false"), false;
+    call.arg_kind = K::boolean;
+    call.bool_arg = a->get<bool>();
+  } else if ((key == "arg" && a->is_number_integer()) || key == "int") {
+    if (!a->is_number()) return c.error("\"int\" needs a number"), false;
+    call.arg_kind = K::integer;
+    call.int_arg = a->get<int>();
+  } else if ((key == "arg" && a->is_number()) || key == "float") {
+    if (!a->is_number()) return c.error("\"float\" needs a number"), false;
+    call.arg_kind = K::number;
+    call.float_arg = a->get<float>();
+  } else if ((key == "arg" && a->is_string()) || key == "string") {
+    if (!a->is_string()) return c.error("\"string\" needs a string"), false;
+    call.arg_kind = K::string;
+    call.string_arg = a->get<std::string>();
+  } else if ((key == "arg" && a->is_object()) || key == "object") {
+    call.arg_kind = K::object;
+    c.defer_ref(*a, nullptr, [p](Object* o) { p->object_arg = static_cast<SceneObject*>(o); });
+  } else {
+    c.error("cannot pass " + a->dump() + " to a bound call");
+    return false;
+  }
+  return true;
+}
+
+void write_call(Json& out, const UiCall& call) {
+  out = Json::object();
+  write_object_ref(out["target"], call.target.get());
+  if (!call.component.empty()) out["component"] = call.component;
+  out["operation"] = std::string(call.operation.str());
+  using K = UiCall::ArgKind;
+  switch (call.arg_kind) {
+    case K::none: break;
+    case K::boolean: out["arg"] = call.bool_arg; break;
+    case K::integer: out["arg"] = call.int_arg; break;
+    case K::number: out["arg"] = call.float_arg; break;
+    case K::string: out["arg"] = call.string_arg; break;
+    case K::object: write_object_ref(out["arg"], call.object_arg.get()); break;
+    case K::dynamic: out["dynamic"] = true; break;
+  }
+}
+
+// Runs one bound call; false with a "UI: ..." line when it cannot.
+bool run_call(World& w, const UiCall& call, float dynamic) {
+  SceneObject* target = call.target.get();
+  if (!target) {
+    log_debug("UI", "bound call {}: its target is missing or was destroyed", call.operation.str());
+    return false;
+  }
+  using K = UiCall::ArgKind;
+  Value v;
+  switch (call.arg_kind) {
+    case K::none: break;
+    case K::boolean: v = Value(call.bool_arg); break;
+    case K::integer: v = Value(call.int_arg); break;
+    case K::number: v = Value(call.float_arg); break;
+    case K::string: v = Value(std::string_view(call.string_arg)); break;
+    case K::object: v = Value(call.object_arg.get()); break;
+    case K::dynamic: v = Value(dynamic); break;
+  }
+  if (call.component == "SceneObject") {
+    static const Name set_active("set_active");
+    if (call.operation != set_active) {
+      log_debug("UI", "bound call: a scene object has no operation {}", call.operation.str());
+      return false;
+    }
+    target->set_active(v.as_bool());
+    return true;
+  }
+  if (call.component.empty()) return w.send_message(target, call.operation, v, true) > 0;
+  const ClassInfo* ci = registry::find(call.component);
+  Behaviour* b = ci ? target->get_component(*ci) : nullptr;
+  if (!b) {
+    log_debug("UI", "bound call {}: {} has no {}", call.operation.str(), target->path(), call.component);
+    return false;
+  }
+  return w.call(b, call.operation, v);
+}
+
+UiCall& new_call(UiEvent& e, SceneObject* target, std::string component, std::string_view op) {
+  UiCall& c = e.calls.emplace_back();
+  c.target = target;
+  c.component = std::move(component);
+  c.operation = Name(op);
+  return c;
+}
+
+}  // namespace
+
+bool read_field(const Json& j, UiEvent& v, LoadContext& c) {
+  v.calls.clear();
+  if (j.is_null()) return true;
+  if (j.is_object()) {
+    v.calls.resize(1);
+    return read_call(j, v.calls[0], c);
+  }
+  if (!j.is_array()) {
+    c.error("expected a bound call or an array of them");
+    return false;
+  }
+  v.calls.resize(j.size());  // sized first: deferred references keep element addresses
+  for (size_t i = 0; i < j.size(); ++i)
+    if (!read_call(j[i], v.calls[i], c)) return false;
+  return true;
+}
+
+void write_field(Json& out, const UiEvent& v) {
+  out = Json::array();
+  for (const UiCall& call : v.calls) write_call(out.emplace_back(), call);
+}
+
+void UiEvent::invoke(World& w, float dynamic) const {
+  // A call may change this event (a button rebinding itself): run a copy.
+  if (calls.size() == 1) {
+    UiCall one = calls[0];
+    run_call(w, one, dynamic);
+    return;
+  }
+  std::vector<UiCall> copy = calls;
+  for (const UiCall& call : copy) run_call(w, call, dynamic);
+}
+
+UiEvent& UiEvent::add(SceneObject* t, std::string comp, std::string_view op) {
+  new_call(*this, t, std::move(comp), op);
+  return *this;
+}
+UiEvent& UiEvent::add(SceneObject* t, std::string comp, std::string_view op, int arg) {
+  UiCall& c = new_call(*this, t, std::move(comp), op);
+  c.arg_kind = UiCall::ArgKind::integer;
+  c.int_arg = arg;
+  return *this;
+}
+UiEvent& UiEvent::add(SceneObject* t, std::string comp, std::string_view op, float arg) {
+  UiCall& c = new_call(*this, t, std::move(comp), op);
+  c.arg_kind = UiCall::ArgKind::number;
+  c.float_arg = arg;
+  return *this;
+}
+UiEvent& UiEvent::add(SceneObject* t, std::string comp, std::string_view op, std::string arg) {
+  UiCall& c = new_call(*this, t, std::move(comp), op);
+  c.arg_kind = UiCall::ArgKind::string;
+  c.string_arg = std::move(arg);
+  return *this;
+}
+UiEvent& UiEvent::add(SceneObject* t, std::string comp, std::string_view op, SceneObject* arg) {
+  UiCall& c = new_call(*this, t, std::move(comp), op);
+  c.arg_kind = UiCall::ArgKind::object;
+  c.object_arg = arg;
+  return *this;
+}
+
+}  // namespace eng
