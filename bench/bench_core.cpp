@@ -21,6 +21,10 @@
 #include "platform/log.h"
 #include "platform/world.h"
 
+// The replaced operators below pair malloc with free; GCC cannot see that
+// through the inlined static initialisers and warns.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
 static std::atomic<uint64_t> g_allocs{0};
 void* operator new(size_t n) {
   g_allocs.fetch_add(1, std::memory_order_relaxed);

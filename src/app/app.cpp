@@ -129,7 +129,19 @@ int run_headless(const Options& o) {
   int frames = o.frames >= 0 ? o.frames
                : o.seconds >= 0 ? int(o.seconds * 60.0 + 0.5)
                                 : 600;
-  for (int i = 0; i < frames; ++i) w->step(kHeadlessFrame);
+  // Report each scene change as it happens, so a demo run tells its story.
+  std::string shown = w->active_scene();
+  std::cout << nlohmann::json{{"scene", shown}, {"frame", 0}}.dump() << std::endl;
+  for (int i = 0; i < frames; ++i) {
+    w->step(kHeadlessFrame);
+    if (w->active_scene() != shown) {
+      shown = w->active_scene();
+      std::cout << nlohmann::json{{"scene", shown}, {"frame", w->time().frame_count},
+                                  {"time", w->time().unscaled_time}}
+                       .dump()
+                << std::endl;
+    }
+  }
   nlohmann::json summary = {{"scene", w->active_scene()},
                             {"frames", w->time().frame_count},
                             {"time", w->time().time},
