@@ -153,6 +153,31 @@ struct FieldIO<std::vector<T>> {
   }
 };
 
+// std::vector<bool> packs its elements, so it gets its own reader / writer
+// (lists of flags, such as lock lists, are common fields).
+template <>
+struct FieldIO<std::vector<bool>> {
+  static bool read(const Json& j, std::vector<bool>& v, LoadContext& c) {
+    bool is_array = false;
+    size_t n = detail::json_array_size(j, is_array);
+    if (!is_array) {
+      detail::error_not_array(c);
+      return false;
+    }
+    v.assign(n, false);
+    for (size_t i = 0; i < n; ++i) {
+      bool b = false;
+      if (!read_field(detail::json_at(j, i), b, c)) return false;
+      v[i] = b;
+    }
+    return true;
+  }
+  static void write(Json& out, const std::vector<bool>& v) {
+    detail::json_make_array(out);
+    for (bool b : v) write_field(detail::json_push(out), b);
+  }
+};
+
 template <class T>
 struct FieldIO<Ref<T>> {
   static bool read(const Json& j, Ref<T>& v, LoadContext& c) {

@@ -13,9 +13,11 @@ class field_probe : public eng::Behaviour {
   static int shared_count;
   bool flag = true;
   int amount = 3;
+  std::vector<bool> flags;
   static void reflect(eng::ClassBuilder<field_probe>& c) {
     c.field("flag", &field_probe::flag)
         .field("amount", &field_probe::amount)
+        .field("flags", &field_probe::flags)
         .static_field("shared_count", &field_probe::shared_count);
   }
 };
@@ -45,6 +47,18 @@ TEST(ReflectFields, SetFieldByNameChecksNameAndType) {
   EXPECT_EQ(p->amount, 3);
   EXPECT_FALSE(eng::set_field(*p, "nothing", 1));
   EXPECT_TRUE(eng::logging::captured_contains("field_probe has no field nothing"));
+}
+
+TEST(ReflectFields, ListOfFlagsReadsAndWrites) {
+  eng::World w;
+  auto* p = w.create_object("p")->add_component<field_probe>();
+  ASSERT_TRUE(eng::set_field(*p, "flags", eng::Json::array({true, false, true})));
+  EXPECT_EQ(p->flags, (std::vector<bool>{true, false, true}));
+  const eng::FieldInfo* f = p->class_info().field("flags");
+  eng::Json out;
+  f->write(*f, p, out);
+  EXPECT_EQ(out, eng::Json::array({true, false, true}));
+  EXPECT_FALSE(eng::set_field(*p, "flags", eng::Json::array({true, "no"})));
 }
 
 }  // namespace
