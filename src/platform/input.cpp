@@ -2,6 +2,7 @@
 #include "platform/input.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/log.h"
@@ -326,6 +327,13 @@ void Input::pre_frame(World& w) { begin_frame(w.time().unscaled_delta_time); }
 static ServiceInstaller input_installer{"input", 20, [](World& w, const ServiceOptions& o) {
   auto* in = w.add_system(std::make_unique<Input>());
   in->set_screen_size(o.screen_width, o.screen_height);
+  // SNIPER_PLATFORM=desktop makes the game take its desktop branches.
+  if (const char* kind = std::getenv("SNIPER_PLATFORM")) {
+    std::string k = kind;
+    if (k == "desktop") in->set_platform(PlatformKind::desktop);
+    else if (k == "phone" || k == "touch") in->set_platform(PlatformKind::touch_phone);
+    else log_warning("INPUT", "SNIPER_PLATFORM={} is neither desktop nor phone; using phone", k);
+  }
 }};
 
 }  // namespace eng

@@ -22,7 +22,8 @@
 //     finger 0, so the touch rules of the game work on a desktop. A window
 //     on a real touch screen feeds touches and drops the mouse events that
 //     the system makes up from them (SDL_TOUCH_MOUSEID).
-// The platform kind is a setting. A desktop window reports itself as a touch
+// The platform kind is a setting (set_platform, or SNIPER_PLATFORM=desktop /
+// phone in the environment). A desktop window reports itself as a touch
 // platform by default so that the touch branches of the game run there.
 //
 //   auto* in = world().system<eng::Input>();

@@ -130,3 +130,180 @@ TEST_F(UiFixture, HiddenParentBlocksClicksOnItsChildren) {
 }
 
 }  // namespace
+
+namespace {
+
+const char* kHold = R"([
+  {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+    {"name": "fire", "components": [
+      {"type": "RectTransform", "size": [200, 200]}, {"type": "Image"}, {"type": "Button"}],
+     "children": [{"name": "icon", "components": [
+       {"type": "RectTransform", "size": [50, 50]}, {"type": "Image"}]}]},
+    {"name": "cover", "components": [
+      {"type": "RectTransform", "anchored_position": [75, 0], "size": [50, 50]},
+      {"type": "Image", "raycast_target": false}]}]}
+])";
+
+TEST_F(UiFixture, HeldButtonReportsHeldEveryFrameUntilRelease) {
+  load(kHold);
+  auto* fire = obj("Canvas/fire")->get_component<eng::Button>();
+  // Pressed on the child icon: the button above it takes the press.
+  eng::Vec2 at = centre("Canvas/fire/icon");
+  in->feed_touch(0, eng::TouchPhase::began, at);
+  for (int f = 1; f <= 30; ++f) {
+    w.step(kFrame);
+    ASSERT_TRUE(fire->is_pressed()) << "frame " << f;
+    ASSERT_EQ(fire->held_frames, f);
+    // Sliding off keeps a fire button held.
+    if (f == 10) in->feed_touch(0, eng::TouchPhase::moved, {5, 5});
+  }
+  in->feed_touch(0, eng::TouchPhase::ended, {5, 5});
+  w.step(kFrame);
+  EXPECT_FALSE(fire->is_pressed());
+  EXPECT_EQ(fire->click_count, 0) << "released off the button: no click";
+  // A graphic that is not a raycast target does not shield what is under it.
+  tap(centre("Canvas/cover"));
+  EXPECT_EQ(fire->click_count, 1);
+}
+
+TEST_F(UiFixture, NonInteractableButtonBlocksButIgnoresPresses) {
+  load(kButtons);
+  auto* probe = obj("hud")->get_component<ui_probe>();
+  auto* btn = obj("Canvas/panel/int_btn")->get_component<eng::Button>();
+  btn->interactable = false;
+  tap(centre("Canvas/panel/int_btn"));
+  EXPECT_FALSE(btn->is_pressed());
+  EXPECT_EQ(probe->calls, 0);
+  EXPECT_EQ(ui->hit_test(w, centre("Canvas/panel/int_btn")), obj("Canvas/panel/int_btn"));
+}
+
+TEST_F(UiFixture, LaterSiblingsAndHigherCanvasesAreHitFirst) {
+  load(R"([
+    {"name": "low", "components": [{"type": "Canvas", "sort_order": 0}], "children": [
+      {"name": "a", "components": [{"type": "RectTransform", "size": [100, 100]}, {"type": "Image"}]},
+      {"name": "b", "components": [{"type": "RectTransform", "size": [100, 100]}, {"type": "Image"}]}]},
+    {"name": "high", "components": [{"type": "Canvas", "sort_order": 5}], "children": [
+      {"name": "c", "components": [{"type": "RectTransform", "anchor_min": [0,0], "anchor_max": [0,0],
+                                     "size": [100, 100]}, {"type": "Image"}]}]}
+  ])");
+  EXPECT_EQ(ui->hit_test(w, {640, 400}), obj("low/b"));
+  obj("low/b")->set_active(false);
+  EXPECT_EQ(ui->hit_test(w, {640, 400}), obj("low/a"));
+  EXPECT_EQ(ui->hit_test(w, {10, 10}), obj("high/c"));
+  std::vector<eng::UiDrawItem> items;
+  ui->build_draw_list(w, items);
+  ASSERT_EQ(items.size(), 2u);
+  EXPECT_EQ(items[0].graphic->object(), obj("low/a"));
+  EXPECT_EQ(items[1].graphic->object(), obj("high/c"));
+}
+
+TEST_F(UiFixture, TurnedAndScaledObjectsHitWhereTheyAreDrawn) {
+  load(R"([{"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+    {"name": "bar", "rotation": [0, 0, 90], "scale": [2, 1, 1], "components": [
+      {"type": "RectTransform", "size": [100, 10]}, {"type": "Image"}]}]}])");
+  // 200 x 10 turned a quarter: a tall thin bar through the centre.
+  EXPECT_EQ(ui->hit_test(w, {640, 400 + 90}), obj("Canvas/bar"));
+  EXPECT_EQ(ui->hit_test(w, {640 + 90, 400}), nullptr);
+}
+
+TEST_F(UiFixture, SliderFollowsTheDragAndRunsItsChangeBinding) {
+  load(R"([
+    {"name": "hud", "components": [{"type": "ui_probe"}]},
+    {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+      {"name": "s", "components": [
+        {"type": "RectTransform", "size": [400, 40]}, {"type": "Image"},
+        {"type": "Slider", "min_value": 0, "max_value": 10, "whole_numbers": true, "value": 5,
+         "on_value_changed": {"target": {"ref": "hud"}, "component": "ui_probe",
+                              "operation": "take_float", "dynamic": true}}]}]}
+  ])");
+  auto* s = obj("Canvas/s")->get_component<eng::Slider>();
+  auto* probe = obj("hud")->get_component<ui_probe>();
+  in->feed_touch(0, eng::TouchPhase::began, {640, 400});  // the middle: no change
+  w.step(kFrame);
+  EXPECT_EQ(probe->calls, 0);
+  in->feed_touch(0, eng::TouchPhase::moved, {640 + 100, 400});
+  w.step(kFrame);
+  EXPECT_FLOAT_EQ(s->value, 8);  // 5 + 100/400 * 10 = 7.5, rounded to a whole number
+  EXPECT_FLOAT_EQ(probe->last_float, 8);
+  in->feed_touch(0, eng::TouchPhase::moved, {2000, 400});
+  w.step(kFrame);
+  EXPECT_FLOAT_EQ(s->value, 10);
+  s->set_value(-3);
+  EXPECT_FLOAT_EQ(s->value, 0);
+  EXPECT_FLOAT_EQ(probe->last_float, 0);
+}
+
+TEST_F(UiFixture, BadBindingsFailTheSceneWithTheReason) {
+  eng::logging::clear_capture();
+  EXPECT_FALSE(w.add_scene_from_text(R"({"objects": [{"name": "b", "components": [
+    {"type": "Button", "on_click": {"component": "NoSuchClass", "operation": "x"}}]}]})", "bad"));
+  EXPECT_TRUE(eng::logging::captured_contains("NoSuchClass"));
+  EXPECT_FALSE(w.add_scene_from_text(R"({"objects": [{"name": "b", "components": [
+    {"type": "Image", "fill_method": "sideways"}]}]})", "bad2"));
+  EXPECT_TRUE(eng::logging::captured_contains("radial_360"));
+}
+
+TEST_F(UiFixture, CallsToAVanishedTargetAreSkippedWithALogLine) {
+  load(kButtons);
+  eng::logging::clear_capture();
+  w.destroy(obj("hud"));
+  w.step(kFrame);
+  tap(centre("Canvas/panel/int_btn"));
+  EXPECT_TRUE(eng::logging::captured_contains("UI: bound call take_int"));
+}
+
+// Filled images: the area the triangles cover is the fill amount of the rectangle.
+float covered_area(const eng::Image& img) {
+  eng::Vec2 c[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+  std::vector<eng::UiVertex> v;
+  eng::image_geometry(img, c, v);
+  float area = 0;
+  for (size_t i = 0; i + 2 < v.size(); i += 3) {
+    eng::Vec2 a = v[i + 1].position - v[i].position, b = v[i + 2].position - v[i].position;
+    float cross = a.x * b.y - a.y * b.x;
+    EXPECT_GE(cross, -1e-5f) << "triangles wind counter-clockwise";
+    area += 0.5f * cross;
+  }
+  return area;
+}
+
+TEST(UiGeometry, FilledImagesCoverTheirFillAmount) {
+  using M = eng::FillMethod;
+  struct Case { M method; int origin; bool cw; float fill, area; };
+  // Radial fills sweep equal angles, not equal areas: a 22.5 degree wedge
+  // from a corner covers tan(22.5)/2 of the square.
+  const float wedge = 0.5f * std::tan(22.5f * eng::kDeg2Rad);
+  const Case cases[] = {
+      {M::horizontal, 0, true, 0.3f, 0.3f},   {M::horizontal, 1, true, 0.3f, 0.3f},
+      {M::vertical, 1, true, 0.7f, 0.7f},     {M::radial_90, 0, true, 0.5f, 0.5f},
+      {M::radial_90, 2, false, 0.25f, wedge}, {M::radial_180, 0, true, 0.5f, 0.5f},
+      {M::radial_180, 3, false, 0.5f, 0.5f},  {M::radial_360, 0, true, 0.125f, 0.125f},
+      {M::radial_360, 2, false, 0.75f, 0.75f}, {M::radial_360, 1, true, 1.0f, 1.0f},
+      {M::radial_360, 3, true, 0.0f, 0.0f}};
+  for (const Case& k : cases) {
+    eng::Image img;
+    img.image_type = eng::ImageType::filled;
+    img.fill_method = k.method;
+    img.fill_origin = k.origin;
+    img.fill_clockwise = k.cw;
+    img.fill_amount = k.fill;
+    EXPECT_NEAR(covered_area(img), k.area, 1e-4f) << int(k.method) << " origin " << k.origin;
+  }
+}
+
+TEST(UiGeometry, RadialFillStartsAtItsOrigin) {
+  eng::Image img;
+  img.image_type = eng::ImageType::filled;
+  img.fill_method = eng::FillMethod::radial_360;
+  img.fill_origin = 0;  // bottom, clockwise: the first quarter is the lower-left
+  img.fill_amount = 0.25f;
+  eng::Vec2 c[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+  std::vector<eng::UiVertex> v;
+  eng::image_geometry(img, c, v);
+  for (const eng::UiVertex& p : v) {
+    EXPECT_LE(p.position.x, 0.5f + 1e-5f);
+    EXPECT_LE(p.position.y, 0.5f + 1e-5f);
+  }
+}
+
+}  // namespace
