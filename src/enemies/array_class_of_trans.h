@@ -7,6 +7,11 @@
 
 #include "enemies/class_of_trans.h"
 
+// Entry k of a route list, or null (with a debug line naming `owner`) when the
+// level has no route for spawn id k (or k is -1, none).
+class_of_trans* route_of(const std::vector<eng::Ref<class_of_trans>>& routes, int spawn_id,
+                         const eng::SceneObject& owner);
+
 class array_class_of_trans : public eng::Behaviour {
  public:
   std::vector<eng::Ref<class_of_trans>> class_of_trans_array;

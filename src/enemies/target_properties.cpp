@@ -1,0 +1,4 @@
+// target_properties.cpp
+#include "enemies/target_properties.h"
+
+ENG_REGISTER(target_properties);
