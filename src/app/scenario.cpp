@@ -42,6 +42,9 @@ bool make_arg(ScenarioContext& c, const json& step, Arg& a) {
   else if (j.is_string()) {
     a.text = j.get<std::string>();
     a.value = eng::Value(std::string_view(a.text));
+  } else if (j.is_array() && j.size() == 3 && j[0].is_number() && j[1].is_number() &&
+             j[2].is_number()) {
+    a.value = eng::Value(eng::Vec3{j[0].get<float>(), j[1].get<float>(), j[2].get<float>()});
   } else if (j.is_object() && j.contains("path")) {
     eng::SceneObject* o = c.world.find(j["path"].get<std::string>());
     if (!o) {

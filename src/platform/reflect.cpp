@@ -22,6 +22,7 @@ const char* arg_type_name(ArgType t) {
     case ArgType::number: return "float";
     case ArgType::string: return "string";
     case ArgType::object: return "object";
+    case ArgType::vector: return "vector";
   }
   return "?";
 }
@@ -40,6 +41,7 @@ bool Value::converts_slow(ArgType t) const {
       return t == ArgType::boolean || t == ArgType::integer || t == ArgType::number;
     case ArgType::string: return t == ArgType::string;
     case ArgType::object: return t == ArgType::object;
+    case ArgType::vector: return t == ArgType::vector;
   }
   return false;
 }

@@ -18,7 +18,7 @@
 // Fields can then be set by name from scene data and read by scenario `get`
 // steps; `static_field` shows a process-wide static the same way. Operations are what named messages, button bindings and scheduled
 // calls reach; each has at most one argument whose declared type comes from
-// the member function's signature (bool, int, float, a string, or
+// the member function's signature (bool, int, float, a string, a Vec3, or
 // SceneObject*). Plain data structs used as fields register the same way with
 // ENG_REGISTER_STRUCT and a static reflect().
 #pragma once
@@ -284,6 +284,11 @@ template <>
 struct ArgOf<std::string> {
   static constexpr ArgType t = ArgType::string;
   static std::string get(const Value& v) { return std::string(v.s); }
+};
+template <>
+struct ArgOf<Vec3> {
+  static constexpr ArgType t = ArgType::vector;
+  static Vec3 get(const Value& v) { return v.as_vector(); }
 };
 template <>
 struct ArgOf<SceneObject*> {

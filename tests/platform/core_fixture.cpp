@@ -12,6 +12,7 @@ void Receiver::reflect(eng::ClassBuilder<Receiver>& c) {
       .op("take_bool", &Receiver::take_bool)
       .op("take_string", &Receiver::take_string)
       .op("take_object", &Receiver::take_object)
+      .op("take_vector", &Receiver::take_vector)
       .op("ping", &Receiver::ping)
       .op("tick", &Receiver::tick)
       .field("calls", &Receiver::calls);

@@ -32,6 +32,7 @@ class Receiver : public eng::Behaviour {
   bool got_bool = false;
   std::string got_string;
   eng::SceneObject* got_object = nullptr;
+  eng::Vec3 got_vector{-1, -1, -1};
   int calls = 0;
   int ticks = 0;
   void take_int(int v) { got_int = v; ++calls; }
@@ -39,6 +40,7 @@ class Receiver : public eng::Behaviour {
   void take_bool(bool v) { got_bool = v; ++calls; }
   void take_string(std::string_view v) { got_string = v; ++calls; }
   void take_object(eng::SceneObject* o) { got_object = o; ++calls; }
+  void take_vector(eng::Vec3 v) { got_vector = v; ++calls; }
   void ping() { ++calls; }
   void tick() { ++ticks; journal.push_back("tick@" + std::to_string(world().time().frame_count)); }
   static void reflect(eng::ClassBuilder<Receiver>& c);

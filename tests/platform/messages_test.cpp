@@ -34,6 +34,12 @@ TEST_F(Messages, ArgumentsConvertToTheDeclaredType) {
       {"take_int", eng::Value("12"), false, [](const Receiver& x) { EXPECT_EQ(x.got_int, -1); }},
       {"take_string", eng::Value(5), false, [](const Receiver& x) { EXPECT_EQ(x.got_string, ""); }},
       {"take_int", eng::Value(), false, [](const Receiver& x) { EXPECT_EQ(x.got_int, -1); }},
+      {"take_vector", eng::Value(eng::Vec3{1, 2, 3}), true,
+       [](const Receiver& x) { EXPECT_EQ(x.got_vector, (eng::Vec3{1, 2, 3})); }},
+      {"take_vector", eng::Value(4), false,
+       [](const Receiver& x) { EXPECT_EQ(x.got_vector, (eng::Vec3{-1, -1, -1})); }},
+      {"take_float", eng::Value(eng::Vec3{1, 2, 3}), false,
+       [](const Receiver& x) { EXPECT_FLOAT_EQ(x.got_float, -1.f); }},
   };
   for (auto& c : cases) {
     SCOPED_TRACE(std::string(c.op) + " with " + eng::arg_type_name(c.arg.type));
