@@ -1,0 +1,210 @@
+// physics_impl.h - the Bullet side of the physics service (internal).
+//
+// Every collider, body and character owns one Part: the bookkeeping between a
+// behaviour and its Bullet object. Registration (on_enable / on_disable) only
+// queues work; flush() builds or rebuilds Bullet objects before the next step
+// or query, so the order in which components of a new object wake up does not
+// matter.
+//
+// Broadphase groups say what kind of thing a Bullet object is; the masks below
+// keep the pair list to the pairs that can report something (static and
+// kinematic solids never touch each other). The object's layer lives in the
+// Bullet object's user index, which is what queries filter on.
+#pragma once
+
+#include <btBulletCollisionCommon.h>
+#include <btBulletDynamicsCommon.h>
+#include <BulletCollision/CollisionDispatch/btGhostObject.h>
+#include <BulletDynamics/Character/btKinematicCharacterController.h>
+
+#include <memory>
+#include <vector>
+
+#include "platform/physics.h"
+
+namespace eng::physics_detail {
+
+// Broadphase groups.
+enum Group : int {
+  kStatic = 1,         // solid collider with no body, never seen moving
+  kStaticTrigger = 2,  // trigger with no body, never seen moving
+  kKinematic = 4,      // kinematic body, or a solid that moves by its transform
+  kMovingTrigger = 8,  // trigger on a body, or one that moves by its transform
+  kDynamic = 16,
+  kCharacter = 32,
+};
+int mask_for(int group);
+
+inline btVector3 bt(Vec3 v) { return {v.x, v.y, v.z}; }
+inline Vec3 from_bt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+inline btQuaternion bt(Quat q) { return {q.x, q.y, q.z, q.w}; }
+inline Quat from_bt(const btQuaternion& q) { return {q.x(), q.y(), q.z(), q.w()}; }
+
+struct BodySlot;
+
+// Something with a Bullet object of its own. The Bullet object's user pointer
+// points here.
+struct Part {
+  enum Kind { kColliderPart, kBodyPart, kCharacterPart } kind;
+  explicit Part(Kind k) : kind(k) {}
+  virtual ~Part() = default;
+  // The collider-like behaviour that a contact or hit on `child` (compound
+  // child index, or -1) belongs to.
+  virtual Behaviour* resolve(int child) const = 0;
+};
+
+// One collider.
+struct Slot final : Part {
+  Slot() : Part(kColliderPart) {}
+  Behaviour* resolve(int) const override { return collider; }
+  Collider* collider = nullptr;
+  ShapeDesc desc;  // what the shape was built from
+  std::unique_ptr<btCollisionShape> shape;
+  std::unique_ptr<btCollisionShape> inner;       // wrapped mesh shape (scaled meshes)
+  std::unique_ptr<btCollisionObject> object;     // when standalone
+  BodySlot* owner = nullptr;                     // body it belongs to (or is attached to)
+  int child_index = -1;                          // in owner's compound
+  bool moving = false;                           // a bodiless collider seen moving
+  bool queued = false;
+  Vec3 pos{}, scale_seen{};
+  Quat rot{};
+  int group = 0;
+  uint32_t id = 0;
+};
+
+struct BodySlot final : Part {
+  BodySlot() : Part(kBodyPart) {}
+  Behaviour* resolve(int child) const override;
+  Rigidbody* rb = nullptr;
+  std::unique_ptr<btRigidBody> body;
+  std::unique_ptr<btCompoundShape> compound;
+  std::unique_ptr<btEmptyShape> empty;
+  std::vector<Slot*> parts;  // solid colliders forming the shape
+  bool shape_dirty = true;
+  bool queued = false;
+  bool in_world = false;
+  // Applied values, compared with the component's fields every step.
+  bool kinematic = false, gravity = true, freeze = false;
+  float mass = 0, drag = -1, angular_drag = -1;
+  Vec3 written_pos{};
+  Quat written_rot{};
+  int depth = 0;
+  int group = 0;
+  // Forces queued before the body existed.
+  Vec3 pending_force{}, pending_impulse{};
+};
+
+struct CharacterSlot final : Part {
+  CharacterSlot() : Part(kCharacterPart) {}
+  Behaviour* resolve(int) const override { return cc; }
+  CharacterController* cc = nullptr;
+  std::unique_ptr<btPairCachingGhostObject> ghost;
+  std::unique_ptr<btCapsuleShape> shape;
+  std::unique_ptr<btKinematicCharacterController> kcc;
+  Vec3 written_pos{};
+};
+
+struct JointSlot {
+  Joint* joint = nullptr;
+  std::unique_ptr<btTypedConstraint> constraint;
+  BodySlot* a = nullptr;
+  BodySlot* b = nullptr;
+};
+
+// A touching pair seen in one step.
+struct PairRecord {
+  Ref<Behaviour> a, b;  // a has the smaller handle
+  bool trigger = false;
+  Vec3 point{}, normal{}, relative_velocity{};
+};
+
+class Impl {
+ public:
+  Impl();
+  ~Impl();
+
+  // --- registration (from components)
+  void add(Collider* c);
+  void remove(Collider* c);
+  void add(Rigidbody* rb);
+  void remove(Rigidbody* rb);
+  void add(CharacterController* cc);
+  void remove(CharacterController* cc);
+  void add(Joint* j);
+  void remove(Joint* j);
+  void mark_subtree(SceneObject* root);
+  // Applies changed Rigidbody fields now instead of at the next step.
+  void refresh(BodySlot& b) {
+    if (b.body && b.in_world) apply_body_params(b, false);
+  }
+
+  // --- simulation
+  void flush();
+  void sync_transforms();
+  void step(float dt);
+  void write_back();
+  void gather_contacts();
+  void deliver_events();
+  void clear_all();
+
+  // --- queries (physics_queries.cpp)
+  bool raycast(Vec3 origin, Vec3 dir, float max_distance, uint32_t mask, RaycastHit& out,
+               bool triggers);
+  int raycast_all(Vec3 origin, Vec3 dir, float max_distance, uint32_t mask, RaycastHit* out,
+                  int capacity, bool triggers);
+  int overlap_sphere(Vec3 center, float radius, uint32_t mask, Collider** out, int capacity,
+                     bool triggers);
+  void fill_hit(const btCollisionObject* o, int child, Vec3 point, Vec3 normal, float distance,
+                RaycastHit& out) const;
+
+  // --- character movement
+  void move_character(CharacterSlot& s, Vec3 motion);
+
+  btDiscreteDynamicsWorld& world() { return *world_; }
+  PhysicsStats stats() const;
+  float last_dt = 0.02f;
+
+ private:
+  void build_slot(Slot& s);
+  void detach_slot(Slot& s);
+  void place_standalone(Slot& s);
+  void rebuild_body(BodySlot& b);
+  void apply_body_params(BodySlot& b, bool force);
+  void add_body_to_world(BodySlot& b);
+  void remove_body_from_world(BodySlot& b);
+  void build_joint(JointSlot& j);
+  void drop_joint(JointSlot& j);
+  void drop_joints_of(BodySlot& b);
+  void sync_slot(Slot& s);
+  void sync_body(BodySlot& b);
+  void sync_character(CharacterSlot& c, float dt);
+  BodySlot* owner_of(Collider* c) const;
+  void set_group(btCollisionObject* o, int group, bool body);
+
+  std::unique_ptr<btDefaultCollisionConfiguration> config_;
+  std::unique_ptr<btCollisionDispatcher> dispatcher_;
+  std::unique_ptr<btDbvtBroadphase> broadphase_;
+  std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
+  std::unique_ptr<btDiscreteDynamicsWorld> world_;
+  std::unique_ptr<btGhostPairCallback> ghost_cb_;
+
+  std::vector<Slot*> slots_;
+  std::vector<BodySlot*> bodies_;
+  std::vector<CharacterSlot*> characters_;
+  std::vector<JointSlot*> joints_;
+  std::vector<Slot*> dirty_slots_;
+  std::vector<BodySlot*> dirty_bodies_;
+  bool joints_dirty_ = false;
+  bool order_dirty_ = true;
+  std::vector<BodySlot*> write_order_;  // dynamic bodies, parents first
+
+  std::vector<PairRecord> pairs_, prev_pairs_;
+  struct Event {
+    int kind;  // 0 enter, 1 stay, 2 exit
+    PairRecord rec;
+  };
+  std::vector<Event> events_;
+  uint32_t next_id_ = 1;
+};
+
+}  // namespace eng::physics_detail

@@ -1,0 +1,880 @@
+// physics_world.cpp - the Bullet world behind the physics service.
+//
+// Sections:
+//   [setup]     world creation, group masks
+//   [register]  components joining and leaving
+//   [build]     shapes, standalone objects, bodies, joints (flush)
+//   [sync]      transforms in before the step, poses out after it
+//   [contacts]  pairs, enter/stay/exit and their delivery
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+
+#include "platform/log.h"
+#include "platform/physics/physics_impl.h"
+
+namespace eng::physics_detail {
+
+// ================================================================ [setup]
+
+int mask_for(int group) {
+  switch (group) {
+    case kStatic: return kMovingTrigger | kDynamic | kCharacter;
+    case kStaticTrigger: return kKinematic | kMovingTrigger | kDynamic | kCharacter;
+    case kKinematic: return kStaticTrigger | kMovingTrigger | kDynamic | kCharacter;
+    case kMovingTrigger: return kStatic | kStaticTrigger | kKinematic | kMovingTrigger | kDynamic | kCharacter;
+    case kDynamic: return kStatic | kStaticTrigger | kKinematic | kMovingTrigger | kDynamic | kCharacter;
+    case kCharacter: return kStatic | kStaticTrigger | kKinematic | kMovingTrigger | kDynamic;
+    default: return 0;
+  }
+}
+
+Behaviour* BodySlot::resolve(int child) const {
+  if (parts.empty()) return rb;
+  if (child < 0 || child >= static_cast<int>(parts.size())) return parts.front()->collider;
+  return parts[static_cast<size_t>(child)]->collider;
+}
+
+Impl::Impl() {
+  config_ = std::make_unique<btDefaultCollisionConfiguration>();
+  dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
+  broadphase_ = std::make_unique<btDbvtBroadphase>();
+  solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
+  world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(),
+                                                     solver_.get(), config_.get());
+  world_->setGravity(btVector3(0, -9.81f, 0));
+  // Static colliders get their bounds refreshed only when they move.
+  world_->setForceUpdateAllAabbs(false);
+  ghost_cb_ = std::make_unique<btGhostPairCallback>();
+  broadphase_->getOverlappingPairCache()->setInternalGhostPairCallback(ghost_cb_.get());
+  pairs_.reserve(256);
+  prev_pairs_.reserve(256);
+  events_.reserve(256);
+}
+
+Impl::~Impl() { clear_all(); }
+
+void Impl::clear_all() {
+  for (JointSlot* j : joints_) {
+    drop_joint(*j);
+    if (j->joint) j->joint->slot_ = nullptr;
+    delete j;
+  }
+  joints_.clear();
+  for (CharacterSlot* c : characters_) {
+    if (c->ghost) world_->removeCollisionObject(c->ghost.get());
+    if (c->cc) c->cc->slot_ = nullptr;
+    delete c;
+  }
+  characters_.clear();
+  for (Slot* s : slots_) {
+    if (s->object) world_->removeCollisionObject(s->object.get());
+    if (s->collider) s->collider->slot_ = nullptr;
+    delete s;
+  }
+  slots_.clear();
+  for (BodySlot* b : bodies_) {
+    remove_body_from_world(*b);
+    if (b->rb) b->rb->slot_ = nullptr;
+    delete b;
+  }
+  bodies_.clear();
+  dirty_slots_.clear();
+  dirty_bodies_.clear();
+  write_order_.clear();
+  pairs_.clear();
+  prev_pairs_.clear();
+}
+
+void Impl::set_group(btCollisionObject* o, int group, bool body) {
+  if (o->getBroadphaseHandle()) {
+    if (body)
+      world_->removeRigidBody(static_cast<btRigidBody*>(o));
+    else
+      world_->removeCollisionObject(o);
+  }
+  if (body)
+    world_->addRigidBody(static_cast<btRigidBody*>(o), group, mask_for(group));
+  else
+    world_->addCollisionObject(o, group, mask_for(group));
+}
+
+PhysicsStats Impl::stats() const {
+  PhysicsStats s;
+  s.bodies = static_cast<int>(bodies_.size());
+  s.colliders = static_cast<int>(slots_.size());
+  for (const PairRecord& p : prev_pairs_) (p.trigger ? s.triggers : s.contacts)++;
+  return s;
+}
+
+// ================================================================ [register]
+
+void Impl::add(Collider* c) {
+  auto* s = new Slot();
+  s->collider = c;
+  s->id = next_id_++;
+  c->slot_ = s;
+  slots_.push_back(s);
+  s->queued = true;
+  dirty_slots_.push_back(s);
+}
+
+void Impl::remove(Collider* c) {
+  Slot* s = c->slot_;
+  if (!s) return;
+  detach_slot(*s);
+  c->slot_ = nullptr;
+  slots_.erase(std::find(slots_.begin(), slots_.end(), s));
+  dirty_slots_.erase(std::remove(dirty_slots_.begin(), dirty_slots_.end(), s), dirty_slots_.end());
+  delete s;
+}
+
+void Impl::add(Rigidbody* rb) {
+  auto* b = new BodySlot();
+  b->rb = rb;
+  rb->slot_ = b;
+  bodies_.push_back(b);
+  b->queued = true;
+  dirty_bodies_.push_back(b);
+  order_dirty_ = true;
+  mark_subtree(rb->object());
+}
+
+void Impl::remove(Rigidbody* rb) {
+  BodySlot* b = rb->slot_;
+  if (!b) return;
+  drop_joints_of(*b);
+  for (Slot* s : slots_)
+    if (s->owner == b) {
+      detach_slot(*s);
+      if (!s->queued) {
+        s->queued = true;
+        dirty_slots_.push_back(s);
+      }
+    }
+  remove_body_from_world(*b);
+  rb->slot_ = nullptr;
+  bodies_.erase(std::find(bodies_.begin(), bodies_.end(), b));
+  dirty_bodies_.erase(std::remove(dirty_bodies_.begin(), dirty_bodies_.end(), b),
+                      dirty_bodies_.end());
+  order_dirty_ = true;
+  joints_dirty_ = true;
+  delete b;
+}
+
+// Colliders below a body that appeared or vanished may change owner.
+void Impl::mark_subtree(SceneObject* root) {
+  std::vector<Collider*> found;
+  root->get_components_in_children<Collider>(found, true);
+  for (Collider* c : found)
+    if (Slot* s = c->slot_; s && !s->queued) {
+      s->queued = true;
+      dirty_slots_.push_back(s);
+    }
+}
+
+void Impl::add(Joint* j) {
+  auto* s = new JointSlot();
+  s->joint = j;
+  j->slot_ = s;
+  joints_.push_back(s);
+  joints_dirty_ = true;
+}
+
+void Impl::remove(Joint* j) {
+  JointSlot* s = j->slot_;
+  if (!s) return;
+  drop_joint(*s);
+  j->slot_ = nullptr;
+  joints_.erase(std::find(joints_.begin(), joints_.end(), s));
+  delete s;
+}
+
+void Impl::add(CharacterController* cc) {
+  auto* c = new CharacterSlot();
+  c->cc = cc;
+  cc->slot_ = c;
+  SceneObject* o = cc->object();
+  float r = std::max(0.01f, cc->radius);
+  float h = std::max(0.f, cc->height - 2 * r);
+  c->shape = std::make_unique<btCapsuleShape>(r, h);
+  c->ghost = std::make_unique<btPairCachingGhostObject>();
+  c->ghost->setCollisionShape(c->shape.get());
+  c->ghost->setCollisionFlags(btCollisionObject::CF_CHARACTER_OBJECT);
+  c->ghost->forceActivationState(DISABLE_DEACTIVATION);
+  c->ghost->setUserPointer(static_cast<Part*>(c));
+  c->ghost->setUserIndex(o->layer());
+  c->kcc = std::make_unique<btKinematicCharacterController>(
+      c->ghost.get(), c->shape.get(), std::max(0.f, cc->step_offset), btVector3(0, 1, 0));
+  // The controller turns its ghost as it changes its up axis from the default;
+  // our capsule already stands along +Y, so the ghost is placed afterwards.
+  btTransform t;
+  t.setIdentity();
+  t.setOrigin(bt(o->position() + cc->center));
+  c->ghost->setWorldTransform(t);
+  c->kcc->setGravity(btVector3(0, 0, 0));
+  c->kcc->setMaxSlope(cc->slope_limit * kDeg2Rad);
+  c->kcc->setUseGhostSweepTest(false);
+  world_->addCollisionObject(c->ghost.get(), kCharacter, mask_for(kCharacter));
+  c->written_pos = o->position();
+  characters_.push_back(c);
+}
+
+void Impl::remove(CharacterController* cc) {
+  CharacterSlot* c = cc->slot_;
+  if (!c) return;
+  world_->removeCollisionObject(c->ghost.get());
+  cc->slot_ = nullptr;
+  characters_.erase(std::find(characters_.begin(), characters_.end(), c));
+  delete c;
+}
+
+// ================================================================ [build]
+
+namespace {
+
+struct MeshShapes {
+  MeshRef keep;
+  std::unique_ptr<btTriangleIndexVertexArray> array;
+  std::unique_ptr<btBvhTriangleMeshShape> bvh;
+};
+
+// Triangle hierarchies are built once per mesh and shared by every collider.
+btBvhTriangleMeshShape* bvh_for(const MeshData* m) {
+  static std::unordered_map<const MeshData*, std::unique_ptr<MeshShapes>> cache;
+  auto& e = cache[m];
+  if (!e) {
+    e = std::make_unique<MeshShapes>();
+    e->array = std::make_unique<btTriangleIndexVertexArray>(
+        static_cast<int>(m->triangles.size() / 3),
+        reinterpret_cast<int*>(const_cast<uint32_t*>(m->triangles.data())),
+        static_cast<int>(3 * sizeof(uint32_t)), static_cast<int>(m->vertices.size()),
+        const_cast<float*>(&m->vertices[0].x), static_cast<int>(sizeof(Vec3)));
+    e->bvh = std::make_unique<btBvhTriangleMeshShape>(e->array.get(), true);
+  }
+  return e->bvh.get();
+}
+
+Vec3 abs3(Vec3 v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
+
+btTransform collider_world(const Collider& c, Vec3 scale) {
+  SceneObject* o = c.object();
+  Quat r = o->rotation();
+  btTransform t(bt(r), bt(o->position() + r * eng::scale(scale, c.center)));
+  return t;
+}
+
+bool near(Vec3 a, Vec3 b, float eps = 1e-5f) {
+  return std::fabs(a.x - b.x) <= eps && std::fabs(a.y - b.y) <= eps && std::fabs(a.z - b.z) <= eps;
+}
+bool near(Quat a, Quat b, float eps = 1e-6f) {
+  return std::fabs(a.x - b.x) <= eps && std::fabs(a.y - b.y) <= eps &&
+         std::fabs(a.z - b.z) <= eps && std::fabs(a.w - b.w) <= eps;
+}
+
+}  // namespace
+
+// Makes the shape for a collider's current description.
+static void make_shape(Slot& s) {
+  const ShapeDesc& d = s.desc;
+  Vec3 sc = abs3(d.scale);
+  s.inner.reset();
+  switch (d.kind) {
+    case 0: {
+      Vec3 h = eng::scale(abs3(d.dims), sc) * 0.5f;
+      s.shape = std::make_unique<btBoxShape>(bt(h));
+      break;
+    }
+    case 1:
+      s.shape = std::make_unique<btSphereShape>(std::fabs(d.dims.x) * std::max({sc.x, sc.y, sc.z}));
+      break;
+    case 2: {
+      int axis = std::clamp(static_cast<int>(d.dims.z), 0, 2);
+      float along = axis == 0 ? sc.x : axis == 1 ? sc.y : sc.z;
+      float across = axis == 0 ? std::max(sc.y, sc.z) : axis == 1 ? std::max(sc.x, sc.z)
+                                                                  : std::max(sc.x, sc.y);
+      float r = std::max(0.001f, std::fabs(d.dims.x) * across);
+      float h = std::max(0.f, std::fabs(d.dims.y) * along - 2 * r);
+      if (axis == 0) s.shape = std::make_unique<btCapsuleShapeX>(r, h);
+      else if (axis == 2) s.shape = std::make_unique<btCapsuleShapeZ>(r, h);
+      else s.shape = std::make_unique<btCapsuleShape>(r, h);
+      break;
+    }
+    default: {
+      auto* m = static_cast<const MeshData*>(d.mesh);
+      if (!m || m->triangles.empty() || m->vertices.empty()) {
+        s.shape.reset();
+        break;
+      }
+      if (static_cast<const MeshCollider*>(s.collider)->convex) {
+        auto hull = std::make_unique<btConvexHullShape>();
+        for (Vec3 v : m->vertices) hull->addPoint(bt(eng::scale(v, d.scale)), false);
+        hull->recalcLocalAabb();
+        s.shape = std::move(hull);
+      } else {
+        s.shape = std::make_unique<btScaledBvhTriangleMeshShape>(bvh_for(m), bt(d.scale));
+      }
+      break;
+    }
+  }
+  if (s.shape) s.shape->setUserPointer(&s);
+}
+
+BodySlot* Impl::owner_of(Collider* c) const {
+  for (SceneObject* o = c->object(); o; o = o->parent()) {
+    Rigidbody* rb = o->get_component<Rigidbody>();
+    if (rb && rb->slot_) return rb->slot_;
+  }
+  return nullptr;
+}
+
+void Impl::detach_slot(Slot& s) {
+  if (s.object) {
+    world_->removeCollisionObject(s.object.get());
+    s.object.reset();
+  }
+  if (s.owner) {
+    auto& parts = s.owner->parts;
+    auto it = std::find(parts.begin(), parts.end(), &s);
+    if (it != parts.end()) {
+      parts.erase(it);
+      s.owner->shape_dirty = true;
+      if (!s.owner->queued) {
+        s.owner->queued = true;
+        dirty_bodies_.push_back(s.owner);
+      }
+    }
+  }
+  s.owner = nullptr;
+  s.child_index = -1;
+}
+
+void Impl::place_standalone(Slot& s) {
+  Collider& c = *s.collider;
+  SceneObject* o = c.object();
+  s.object = std::make_unique<btCollisionObject>();
+  s.object->setCollisionShape(s.shape.get());
+  s.object->setUserPointer(static_cast<Part*>(&s));
+  s.object->setUserIndex(o->layer());
+  s.object->setFriction(c.friction);
+  s.object->setRestitution(c.bounciness);
+  s.object->setWorldTransform(collider_world(c, s.desc.scale));
+  bool attached = s.owner != nullptr;
+  int flags = btCollisionObject::CF_STATIC_OBJECT;
+  if (s.desc.is_trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+  s.object->setCollisionFlags(flags);
+  bool moves = attached || s.moving;
+  s.group = s.desc.is_trigger ? (moves ? kMovingTrigger : kStaticTrigger)
+                              : (moves ? kKinematic : kStatic);
+  // Moving things stay awake so that their pairs are processed.
+  s.object->forceActivationState(moves ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
+  world_->addCollisionObject(s.object.get(), s.group, mask_for(s.group));
+  s.pos = o->position();
+  s.rot = o->rotation();
+}
+
+void Impl::build_slot(Slot& s) {
+  detach_slot(s);
+  Collider& c = *s.collider;
+  s.desc = c.shape_desc();
+  s.scale_seen = c.object()->lossy_scale();
+  make_shape(s);
+  if (!s.shape) return;
+  BodySlot* owner = owner_of(&c);
+  s.owner = owner;
+  if (owner && !s.desc.is_trigger) {
+    owner->parts.push_back(&s);
+    owner->shape_dirty = true;
+    if (!owner->queued) {
+      owner->queued = true;
+      dirty_bodies_.push_back(owner);
+    }
+    return;
+  }
+  place_standalone(s);
+}
+
+void Impl::remove_body_from_world(BodySlot& b) {
+  if (b.body && b.in_world) world_->removeRigidBody(b.body.get());
+  b.in_world = false;
+}
+
+void Impl::add_body_to_world(BodySlot& b) {
+  b.group = b.kinematic ? kKinematic : kDynamic;
+  set_group(b.body.get(), b.group, true);
+  b.in_world = true;
+  // addRigidBody sets world gravity; a body without gravity keeps none.
+  if (!b.gravity) b.body->setGravity(btVector3(0, 0, 0));
+}
+
+// The body's shape: its one part when that sits at the body's origin,
+// otherwise a compound of every part at its pose relative to the body.
+void Impl::rebuild_body(BodySlot& b) {
+  SceneObject* o = b.rb->object();
+  drop_joints_of(b);
+  remove_body_from_world(b);
+  btTransform body_t(bt(o->rotation()), bt(o->position()));
+  btCollisionShape* shape = nullptr;
+  b.compound.reset();
+  bool single = b.parts.size() == 1 && b.parts[0]->collider->object() == o &&
+                near(b.parts[0]->collider->center, Vec3{});
+  if (single) {
+    shape = b.parts[0]->shape.get();
+    b.parts[0]->child_index = 0;
+  } else if (!b.parts.empty()) {
+    b.compound = std::make_unique<btCompoundShape>(true, static_cast<int>(b.parts.size()));
+    btTransform inv = body_t.inverse();
+    for (size_t i = 0; i < b.parts.size(); ++i) {
+      Slot* p = b.parts[i];
+      b.compound->addChildShape(inv * collider_world(*p->collider, p->desc.scale), p->shape.get());
+      p->child_index = static_cast<int>(i);
+    }
+    shape = b.compound.get();
+  } else {
+    if (!b.empty) b.empty = std::make_unique<btEmptyShape>();
+    shape = b.empty.get();
+  }
+  if (!b.body) {
+    btRigidBody::btRigidBodyConstructionInfo ci(1, nullptr, shape);
+    b.body = std::make_unique<btRigidBody>(ci);
+    b.body->setUserPointer(static_cast<Part*>(&b));
+  } else {
+    b.body->setCollisionShape(shape);
+  }
+  b.body->setWorldTransform(body_t);
+  b.body->setInterpolationWorldTransform(body_t);
+  if (!b.parts.empty()) {
+    const Collider& c0 = *b.parts[0]->collider;
+    b.body->setFriction(c0.friction);
+    b.body->setRestitution(c0.bounciness);
+  }
+  b.body->setUserIndex(o->layer());
+  b.written_pos = o->position();
+  b.written_rot = o->rotation();
+  b.shape_dirty = false;
+  apply_body_params(b, true);
+  add_body_to_world(b);
+  joints_dirty_ = true;
+}
+
+void Impl::apply_body_params(BodySlot& b, bool force) {
+  Rigidbody& rb = *b.rb;
+  bool kin_changed = rb.is_kinematic != b.kinematic;
+  if (!force && !kin_changed && rb.mass == b.mass && rb.use_gravity == b.gravity &&
+      rb.drag == b.drag && rb.angular_drag == b.angular_drag && rb.freeze_rotation == b.freeze)
+    return;
+  btRigidBody& body = *b.body;
+  b.kinematic = rb.is_kinematic;
+  b.mass = rb.mass;
+  b.gravity = rb.use_gravity;
+  b.drag = rb.drag;
+  b.angular_drag = rb.angular_drag;
+  b.freeze = rb.freeze_rotation;
+  float mass = std::max(0.001f, rb.mass);
+  if (b.kinematic) {
+    body.setCollisionFlags((body.getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT) &
+                           ~btCollisionObject::CF_STATIC_OBJECT);
+    body.setMassProps(0, btVector3(0, 0, 0));
+    body.setLinearVelocity(btVector3(0, 0, 0));
+    body.setAngularVelocity(btVector3(0, 0, 0));
+    body.forceActivationState(DISABLE_DEACTIVATION);
+  } else {
+    body.setCollisionFlags(body.getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT |
+                                                        btCollisionObject::CF_STATIC_OBJECT));
+    btVector3 inertia(0, 0, 0);
+    body.getCollisionShape()->calculateLocalInertia(mass, inertia);
+    if (inertia.isZero()) inertia = btVector3(1, 1, 1) * (0.1f * mass);
+    body.setMassProps(mass, inertia);
+    if (kin_changed) {
+      // Bullet derives a kinematic body's velocity from its last move, which
+      // for a teleported bone is huge: a released body starts at rest.
+      body.setLinearVelocity(btVector3(0, 0, 0));
+      body.setAngularVelocity(btVector3(0, 0, 0));
+    }
+    body.forceActivationState(ACTIVE_TAG);
+    body.activate(true);
+  }
+  body.updateInertiaTensor();
+  body.setDamping(clamp01(rb.drag), clamp01(rb.angular_drag));
+  body.setAngularFactor(b.freeze ? 0.f : 1.f);
+  int flags = body.getFlags();
+  body.setFlags(b.gravity ? flags & ~BT_DISABLE_WORLD_GRAVITY : flags | BT_DISABLE_WORLD_GRAVITY);
+  body.setGravity(b.gravity ? world_->getGravity() : btVector3(0, 0, 0));
+  if (kin_changed && !force) {
+    // The group decides which pairs exist; a released bone must meet the ground.
+    b.group = b.kinematic ? kKinematic : kDynamic;
+    set_group(&body, b.group, true);
+    if (!b.gravity) body.setGravity(btVector3(0, 0, 0));
+    order_dirty_ = true;
+    b.written_pos = b.rb->object()->position();
+    b.written_rot = b.rb->object()->rotation();
+    // Colliders attached to the body keep following it either way.
+  }
+}
+
+void Impl::flush() {
+  // Colliders first: they join their body's part list, then each body whose
+  // parts changed rebuilds its shape once.
+  if (!dirty_slots_.empty()) {
+    std::vector<Slot*> todo;
+    todo.swap(dirty_slots_);
+    for (Slot* s : todo) {
+      s->queued = false;
+      build_slot(*s);
+    }
+  }
+  if (!dirty_bodies_.empty()) {
+    std::vector<BodySlot*> todo;
+    todo.swap(dirty_bodies_);
+    for (BodySlot* b : todo) {
+      b->queued = false;
+      if (b->shape_dirty || !b->body) rebuild_body(*b);
+    }
+  }
+  if (joints_dirty_) {
+    joints_dirty_ = false;
+    for (JointSlot* j : joints_)
+      if (!j->constraint) build_joint(*j);
+  }
+  if (order_dirty_) {
+    order_dirty_ = false;
+    write_order_.clear();
+    for (BodySlot* b : bodies_) {
+      int d = 0;
+      for (SceneObject* o = b->rb->object()->parent(); o; o = o->parent()) ++d;
+      b->depth = d;
+      write_order_.push_back(b);
+    }
+    std::stable_sort(write_order_.begin(), write_order_.end(),
+                     [](const BodySlot* x, const BodySlot* y) { return x->depth < y->depth; });
+  }
+}
+
+// ---------------------------------------------------------------- joints
+
+void Impl::drop_joint(JointSlot& j) {
+  if (j.constraint) {
+    world_->removeConstraint(j.constraint.get());
+    j.constraint.reset();
+  }
+  j.a = j.b = nullptr;
+}
+
+void Impl::drop_joints_of(BodySlot& b) {
+  for (JointSlot* j : joints_)
+    if (j->a == &b || j->b == &b) {
+      drop_joint(*j);
+      joints_dirty_ = true;
+    }
+}
+
+void Impl::build_joint(JointSlot& j) {
+  Joint& jt = *j.joint;
+  Rigidbody* own = jt.object()->get_component<Rigidbody>();
+  Rigidbody* other = jt.connected_body.get();
+  if (!own || !own->slot_ || !own->slot_->body || !own->slot_->in_world) return;
+  BodySlot* a = own->slot_;
+  BodySlot* b = other && other->slot_ && other->slot_->body ? other->slot_ : nullptr;
+  if (other && !b) return;  // the other bone is not built yet
+  // Joint frame: at the anchor, first axis along `axis` (the hinge turns about
+  // its frame's Z, so it gets the axis there).
+  SceneObject* o = jt.object();
+  Vec3 ax = jt.axis.normalized();
+  if (ax.sqr_length() < 1e-6f) ax = Vec3::right();
+  Vec3 from = jt.joint_kind() == 1 ? Vec3::forward() : Vec3::right();
+  Vec3 c = cross(from, ax);
+  float d = dot(from, ax);
+  Quat align = d < -0.9999f ? Quat::angle_axis(180, Vec3::up())
+                            : Quat(c.x, c.y, c.z, 1 + d).normalized();
+  btTransform frame_a(bt(align), bt(eng::scale(jt.anchor, o->lossy_scale())));
+  btTransform world_a = a->body->getWorldTransform() * frame_a;
+  btRigidBody& ra = *a->body;
+  btRigidBody& rb_ = b ? *b->body : btTypedConstraint::getFixedBody();
+  btTransform frame_b = b ? b->body->getWorldTransform().inverse() * world_a : world_a;
+  switch (jt.joint_kind()) {
+    case 0: {
+      auto* cj = static_cast<CharacterJoint*>(&jt);
+      auto ct = std::make_unique<btConeTwistConstraint>(ra, rb_, frame_a, frame_b);
+      ct->setLimit(cj->swing1_limit * kDeg2Rad, cj->swing2_limit * kDeg2Rad,
+                   cj->twist_limit * kDeg2Rad);
+      j.constraint = std::move(ct);
+      break;
+    }
+    case 1: {
+      auto* hj = static_cast<HingeJoint*>(&jt);
+      auto h = std::make_unique<btHingeConstraint>(ra, rb_, frame_a, frame_b);
+      h->setLimit(hj->min_angle * kDeg2Rad, hj->max_angle * kDeg2Rad);
+      j.constraint = std::move(h);
+      break;
+    }
+    default:
+      j.constraint = std::make_unique<btFixedConstraint>(ra, rb_, frame_a, frame_b);
+      break;
+  }
+  world_->addConstraint(j.constraint.get(), !jt.enable_collision);
+  j.a = a;
+  j.b = b;
+}
+
+// ================================================================ [sync]
+
+void Impl::sync_slot(Slot& s) {
+  Collider& c = *s.collider;
+  SceneObject* o = c.object();
+  Vec3 p = o->position();
+  Quat r = o->rotation();
+  ShapeDesc d = c.shape_desc();
+  if (!(d == s.desc)) {
+    // A changed size, centre, scale or trigger flag: build the shape anew.
+    s.queued = true;
+    dirty_slots_.push_back(&s);
+    return;
+  }
+  if (!s.object) return;  // part of a body's shape
+  if (s.object->getUserIndex() != o->layer()) s.object->setUserIndex(o->layer());
+  bool moved = !near(p, s.pos) || !near(r, s.rot);
+  if (!moved) return;
+  s.pos = p;
+  s.rot = r;
+  s.object->setWorldTransform(collider_world(c, s.desc.scale));
+  if (!s.owner && !s.moving) {
+    // A "static" collider that moves (a bullet without a body, the player's
+    // volume) is treated as kinematic from now on so that it meets triggers.
+    s.moving = true;
+    s.group = s.desc.is_trigger ? kMovingTrigger : kKinematic;
+    s.object->forceActivationState(DISABLE_DEACTIVATION);
+    set_group(s.object.get(), s.group, false);
+  }
+  world_->updateSingleAabb(s.object.get());
+}
+
+void Impl::sync_body(BodySlot& b) {
+  apply_body_params(b, false);
+  SceneObject* o = b.rb->object();
+  if (b.body->getUserIndex() != o->layer()) b.body->setUserIndex(o->layer());
+  Vec3 p = o->position();
+  Quat r = o->rotation();
+  if (b.kinematic) {
+    btTransform t(bt(r), bt(p));
+    b.body->setWorldTransform(t);
+    if (b.compound) {
+      // Animated child colliders of a kinematic body move within its shape.
+      btTransform inv = t.inverse();
+      for (Slot* s : b.parts) {
+        btTransform rel = inv * collider_world(*s->collider, s->desc.scale);
+        const btTransform& cur = b.compound->getChildTransform(s->child_index);
+        if (!(rel.getOrigin() - cur.getOrigin()).fuzzyZero() ||
+            !(rel.getBasis()[0] - cur.getBasis()[0]).fuzzyZero() ||
+            !(rel.getBasis()[1] - cur.getBasis()[1]).fuzzyZero())
+          b.compound->updateChildTransform(s->child_index, rel, false);
+      }
+    }
+    return;
+  }
+  if (!near(p, b.written_pos, 1e-4f) || !near(r, b.written_rot, 1e-5f)) {
+    // Moved by hand: teleport, keeping its velocity.
+    btTransform t(bt(r), bt(p));
+    b.body->setWorldTransform(t);
+    b.body->setInterpolationWorldTransform(t);
+    b.body->activate(true);
+    world_->updateSingleAabb(b.body.get());
+    b.written_pos = p;
+    b.written_rot = r;
+  }
+}
+
+void Impl::sync_character(CharacterSlot& c, float dt) {
+  SceneObject* o = c.cc->object();
+  Vec3 p = o->position();
+  CharacterController& cc = *c.cc;
+  if (cc.has_last_ && dt > 0) cc.velocity_ = (p - cc.last_position_) / dt;
+  cc.last_position_ = p;
+  cc.has_last_ = true;
+  if (c.ghost->getUserIndex() != o->layer()) c.ghost->setUserIndex(o->layer());
+  if (!near(p, c.written_pos)) {
+    c.kcc->warp(bt(p + cc.center));
+    world_->updateSingleAabb(c.ghost.get());
+    c.written_pos = p;
+  }
+}
+
+void Impl::sync_transforms() {
+  flush();
+  for (Slot* s : slots_)
+    if (!s->queued) sync_slot(*s);
+  for (BodySlot* b : bodies_)
+    if (b->body && b->in_world) sync_body(*b);
+  flush();  // shapes changed during the walk
+}
+
+void Impl::step(float dt) {
+  last_dt = dt;
+  sync_transforms();
+  for (CharacterSlot* c : characters_) sync_character(*c, dt);
+  world_->stepSimulation(dt, 0, dt);
+}
+
+void Impl::write_back() {
+  for (BodySlot* b : write_order_) {
+    if (!b->body || !b->in_world || b->kinematic || !b->body->isActive()) continue;
+    const btTransform& t = b->body->getWorldTransform();
+    Vec3 p = from_bt(t.getOrigin());
+    Quat r = from_bt(t.getRotation());
+    b->rb->object()->set_position_and_rotation(p, r);
+    b->written_pos = b->rb->object()->position();
+    b->written_rot = b->rb->object()->rotation();
+  }
+}
+
+void Impl::move_character(CharacterSlot& c, Vec3 motion) {
+  flush();
+  CharacterController& cc = *c.cc;
+  SceneObject* o = cc.object();
+  Vec3 p = o->position();
+  if (!near(p, c.written_pos)) c.kcc->warp(bt(p + cc.center));
+  c.kcc->setWalkDirection(bt(motion));
+  c.kcc->preStep(world_.get());
+  c.kcc->playerStep(world_.get(), last_dt);
+  c.kcc->setWalkDirection(btVector3(0, 0, 0));
+  Vec3 np = from_bt(c.ghost->getWorldTransform().getOrigin()) - cc.center;
+  o->set_position(np);
+  c.written_pos = o->position();
+  world_->updateSingleAabb(c.ghost.get());
+}
+
+// ================================================================ [contacts]
+
+namespace {
+uint64_t key_of(const Behaviour* b) { return b->instance_id(); }
+}  // namespace
+
+void Impl::gather_contacts() {
+  pairs_.clear();
+  int n = dispatcher_->getNumManifolds();
+  for (int i = 0; i < n; ++i) {
+    btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
+    int np = m->getNumContacts();
+    if (np == 0) continue;
+    const auto* o0 = static_cast<const btCollisionObject*>(m->getBody0());
+    const auto* o1 = static_cast<const btCollisionObject*>(m->getBody1());
+    auto* p0 = static_cast<Part*>(o0->getUserPointer());
+    auto* p1 = static_cast<Part*>(o1->getUserPointer());
+    if (!p0 || !p1) continue;
+    bool trigger = !o0->hasContactResponse() || !o1->hasContactResponse();
+    bool chars = p0->kind == Part::kCharacterPart || p1->kind == Part::kCharacterPart;
+    // The character's own capsule reports only trigger volumes.
+    if (chars && !trigger) continue;
+    for (int k = 0; k < np; ++k) {
+      const btManifoldPoint& pt = m->getContactPoint(k);
+      if (pt.getDistance() > 0.01f) continue;
+      Behaviour* a = p0->resolve(pt.m_index0);
+      Behaviour* b = p1->resolve(pt.m_index1);
+      if (!a || !b || a == b) continue;
+      PairRecord r;
+      bool swap = key_of(a) > key_of(b);
+      r.a = swap ? b : a;
+      r.b = swap ? a : b;
+      r.trigger = trigger;
+      Vec3 nrm = from_bt(pt.m_normalWorldOnB);  // from b toward a
+      r.point = from_bt(pt.getPositionWorldOnB());
+      r.normal = swap ? -nrm : nrm;
+      const btRigidBody* r0 = btRigidBody::upcast(o0);
+      const btRigidBody* r1 = btRigidBody::upcast(o1);
+      Vec3 v0 = r0 ? from_bt(r0->getLinearVelocity()) : Vec3{};
+      Vec3 v1 = r1 ? from_bt(r1->getLinearVelocity()) : Vec3{};
+      r.relative_velocity = swap ? v1 - v0 : v0 - v1;
+      pairs_.push_back(r);
+    }
+  }
+  // Pairs are ordered by the parties' handles, which keep their order after a
+  // party is destroyed, so last step's list can be merged with this one.
+  auto hkey = [](const Ref<Behaviour>& r) {
+    Handle h = r.handle();
+    return (uint64_t(h.gen) << 32) | h.index;
+  };
+  auto less = [&](const PairRecord& x, const PairRecord& y) {
+    uint64_t xa = hkey(x.a), ya = hkey(y.a);
+    return xa != ya ? xa < ya : hkey(x.b) < hkey(y.b);
+  };
+  auto same = [](const PairRecord& x, const PairRecord& y) { return x.a == y.a && x.b == y.b; };
+  std::sort(pairs_.begin(), pairs_.end(), less);
+  pairs_.erase(std::unique(pairs_.begin(), pairs_.end(), same), pairs_.end());
+
+  auto cmp = [&](const PairRecord& x, const PairRecord& y) {
+    uint64_t xa = hkey(x.a), ya = hkey(y.a);
+    if (xa != ya) return xa < ya ? -1 : 1;
+    uint64_t xb = hkey(x.b), yb = hkey(y.b);
+    if (xb != yb) return xb < yb ? -1 : 1;
+    return 0;
+  };
+  events_.clear();
+  size_t i = 0, j = 0;
+  while (i < pairs_.size() || j < prev_pairs_.size()) {
+    int c = i == pairs_.size() ? 1 : j == prev_pairs_.size() ? -1 : cmp(pairs_[i], prev_pairs_[j]);
+    if (c < 0) {
+      events_.push_back({0, pairs_[i++]});
+    } else if (c > 0) {
+      events_.push_back({2, prev_pairs_[j++]});
+    } else {
+      events_.push_back({1, pairs_[i++]});
+      ++j;
+    }
+  }
+  std::swap(pairs_, prev_pairs_);
+}
+
+namespace {
+
+void call_hook(Behaviour* target, int kind, bool trigger, const Contact& c) {
+  if (trigger) {
+    if (kind == 0) target->on_trigger_enter(c);
+    else if (kind == 1) target->on_trigger_stay(c);
+    else target->on_trigger_exit(c);
+  } else {
+    if (kind == 0) target->on_collision_enter(c);
+    else if (kind == 1) target->on_collision_stay(c);
+    else target->on_collision_exit(c);
+  }
+}
+
+// Every behaviour of the object, and of the body's object when the collider
+// is a child part of a body.
+void deliver_to(Behaviour* self, Behaviour* other, int kind, const PairRecord& r, bool flip) {
+  Contact c;
+  c.other = other->object();
+  c.other_collider = other;
+  c.point = r.point;
+  c.normal = flip ? -r.normal : r.normal;
+  c.relative_velocity = flip ? -r.relative_velocity : r.relative_velocity;
+  SceneObject* targets[2] = {self->object(), nullptr};
+  if (auto* col = dynamic_cast<Collider*>(self))
+    if (Rigidbody* rb = col->attached_rigidbody(); rb && rb->object() != self->object())
+      targets[1] = rb->object();
+  // A hook may add or remove behaviours: walk a copy, by handle.
+  static std::vector<Ref<Behaviour>> snapshot;
+  for (SceneObject* o : targets) {
+    if (!o || !o->active_in_hierarchy()) continue;
+    snapshot.assign(o->behaviours().begin(), o->behaviours().end());
+    for (const Ref<Behaviour>& h : snapshot)
+      if (Behaviour* t = h.get()) call_hook(t, kind, r.trigger, c);
+  }
+}
+
+}  // namespace
+
+void Impl::deliver_events() {
+  // The list is copied: a hook may add or remove colliders, or step queries.
+  std::vector<Event> todo;
+  todo.swap(events_);
+  for (const Event& e : todo) {
+    Behaviour* a = e.rec.a.get();
+    Behaviour* b = e.rec.b.get();
+    if (!a || !b) continue;  // one side was destroyed: nothing to tell
+    deliver_to(a, b, e.kind, e.rec, false);
+    if ((a = e.rec.a.get()) && (b = e.rec.b.get())) deliver_to(b, a, e.kind, e.rec, true);
+  }
+  todo.clear();
+  events_.swap(todo);
+}
+
+}  // namespace eng::physics_detail
