@@ -496,6 +496,18 @@ void World::commit_objects(std::vector<SceneObject*>& staged, SceneObject* paren
   for (SceneObject* o : staged) activate_tree(o);
 }
 
+SceneObject* World::place_and_activate(SceneObject* o, Vec3 pos, Quat rot, SceneObject* parent) {
+  if (parent) {
+    o->parent_ = parent;
+    parent->children_.push_back(o);
+  } else {
+    roots_.push_back(o);
+  }
+  o->set_position_and_rotation(pos, rot);
+  activate_tree(o);
+  return o;
+}
+
 SceneObject* World::instantiate(const PrefabRef& p, Vec3 pos, Quat rot, SceneObject* parent) {
   if (!p) {
     log_error("SCENE", "instantiate: no prefab given");
@@ -508,15 +520,7 @@ SceneObject* World::instantiate(const PrefabRef& p, Vec3 pos, Quat rot, SceneObj
     log_error("SCENE", "{}", b.first_error());
     return nullptr;
   }
-  if (parent) {
-    o->parent_ = parent;
-    parent->children_.push_back(o);
-  } else {
-    roots_.push_back(o);
-  }
-  o->set_position_and_rotation(pos, rot);
-  activate_tree(o);
-  return o;
+  return place_and_activate(o, pos, rot, parent);
 }
 
 SceneObject* World::instantiate(const PrefabRef& p) {
@@ -558,15 +562,7 @@ SceneObject* World::instantiate(SceneObject* original, Vec3 pos, Quat rot, Scene
   o->tag_ = original->tag_;
   o->layer_ = original->layer_;
   o->local_scale_ = original->local_scale_;
-  if (parent) {
-    o->parent_ = parent;
-    parent->children_.push_back(o);
-  } else {
-    roots_.push_back(o);
-  }
-  o->set_position_and_rotation(pos, rot);
-  activate_tree(o);
-  return o;
+  return place_and_activate(o, pos, rot, parent);
 }
 
 // ---------------------------------------------------------------- World: scenes

@@ -114,31 +114,26 @@ void World::run_list(ListKind k) {
     Behaviour* b = list[i];
     if (!b) continue;
     if (!b->started_) continue;  // its start() runs first, in the next start round
+    bool skip_from_now;
     switch (k) {
       case kUpdate:
         b->update();
-        if (b->class_->no_update && list[i] == b) {
-          list[i] = nullptr;
-          b->list_index_[k] = -1;
-          list_dirty_[k] = true;
-        }
+        skip_from_now = b->class_->no_update;
         break;
       case kLate:
         b->late_update();
-        if (b->class_->no_late_update && list[i] == b) {
-          list[i] = nullptr;
-          b->list_index_[k] = -1;
-          list_dirty_[k] = true;
-        }
+        skip_from_now = b->class_->no_late_update;
         break;
-      case kFixed:
+      default:
         b->fixed_update();
-        if (b->class_->no_fixed_update && list[i] == b) {
-          list[i] = nullptr;
-          b->list_index_[k] = -1;
-          list_dirty_[k] = true;
-        }
+        skip_from_now = b->class_->no_fixed_update;
         break;
+    }
+    // The class turned out not to override this hook: stop calling it.
+    if (skip_from_now && list[i] == b) {
+      list[i] = nullptr;
+      b->list_index_[k] = -1;
+      list_dirty_[k] = true;
     }
   }
   if (list_dirty_[k]) compact_list(k);
