@@ -1,0 +1,148 @@
+// The golden bullet: slowed flight, time-scale course, flags, kill camera return.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/log.h"
+#include "platform/world.h"
+#include "weapons/go_back_to_player.h"
+#include "weapons/golden_bullet_setter.h"
+#include "weapons/golden_effect_controller.h"
+
+namespace {
+
+// Stands in for the soldiers and the voice player: counts what they are told.
+class golden_probe : public eng::Behaviour {
+ public:
+  int stopped = 0, golden_voice = 0;
+  void golden_shot_stop_navmesh_agent() { ++stopped; }
+  void play_golden_shot() { ++golden_voice; }
+  static void reflect(eng::ClassBuilder<golden_probe>& c) {
+    c.op("golden_shot_stop_navmesh_agent", &golden_probe::golden_shot_stop_navmesh_agent)
+        .op("play_golden_shot", &golden_probe::play_golden_shot);
+  }
+};
+ENG_REGISTER(golden_probe);
+
+const char* kBullet = R"({"objects": [
+  {"name": "golden_bullet", "components": [
+     {"type": "golden_effect_controller", "cam_object": {"ref": "golden_bullet/kill_cam"}},
+     {"type": "golden_bullet_starter", "barrel_obj": {"ref": "golden_bullet/barrel"},
+      "muzzle": {"ref": "golden_bullet/muzzle"}}],
+   "children": [
+     {"name": "kill_cam", "position": [0, 1, -2], "components": [{"type": "goBack_to_player"}]},
+     {"name": "barrel"},
+     {"name": "muzzle", "active": false}]}]})";
+
+const char* kScene = R"({"objects": [
+  {"name": "player", "tag": "Player", "position": [0, 0, 0]},
+  {"name": "voice", "tag": "interactive_sound", "components": [{"type": "golden_probe"}]},
+  {"name": "scope", "tag": "zoom_panel"},
+  {"name": "soldier", "tag": "enemy_soldier", "position": [0, 0, 200],
+   "components": [{"type": "golden_probe"}]}]})";
+
+struct GoldenBullet : ::testing::Test {
+  eng::World w;
+  eng::SceneObject* bullet = nullptr;
+  void SetUp() override {
+    eng::logging::set_stderr_enabled(false);
+    golden_effect_controller::is_golden_bullet = false;
+    ASSERT_TRUE(w.add_scene_from_text(kScene, "golden_scene"));
+    w.add_prefab_from_text("golden_bullet", kBullet);
+  }
+  void fire(eng::Vec3 target, eng::SceneObject* hit) {
+    bullet = w.instantiate(w.prefab("golden_bullet"), {0, 0, 10}, eng::Quat::identity());
+    ASSERT_TRUE(bullet);
+    w.send_message(bullet, "set_final_target", eng::Value(target));
+    w.send_message(bullet, "set_final_gb", eng::Value(hit));
+  }
+  void step() { w.step(1.f / 60.f); }
+};
+
+}  // namespace
+
+TEST_F(GoldenBullet, FlightSlowsTimeThenRestoresItAtTheHit) {
+  eng::SceneObject* soldier = w.find("soldier");
+  eng::Ref<eng::SceneObject> bullet_ref;
+  fire({0, 1.6f, 200}, soldier);
+  bullet_ref = bullet;
+  // Made: slowed, flagged, soldiers told to stop, scope overlay hidden.
+  EXPECT_FLOAT_EQ(w.time_scale(), 0.5f);
+  EXPECT_TRUE(golden_effect_controller::is_golden_bullet);
+  EXPECT_EQ(soldier->get_component<golden_probe>()->stopped, 1);
+  EXPECT_FALSE(w.find("scope", true)->active_self());
+  EXPECT_LT(eng::distance(bullet->forward(), (eng::Vec3{0, 1.6f, 190}).normalized()), 1e-5f);
+
+  // The time scale only falls during the flight, never below 0.1, and the
+  // bullet moves straight toward the point.
+  std::vector<float> course;
+  eng::Vec3 last = bullet->position();
+  int frames = 0;
+  while (bullet_ref && !bullet_ref->is_destroy_pending() && frames < 600) {
+    step();
+    ++frames;
+    if (!bullet_ref || bullet_ref->is_destroy_pending()) break;
+    course.push_back(w.time_scale());
+    eng::Vec3 p = bullet_ref->position();
+    EXPECT_GE(p.z, last.z);
+    last = p;
+  }
+  ASSERT_FALSE(course.empty());
+  for (size_t i = 1; i < course.size(); ++i) EXPECT_LE(course[i], course[i - 1]);
+  EXPECT_GE(course.back(), golden_effect_controller::kSlowestTimeScale);
+  EXPECT_LT(course.back(), 0.5f);
+  // At the hit: normal time, flag cleared, scope back, voice line played once.
+  EXPECT_FLOAT_EQ(w.time_scale(), 1.f);
+  EXPECT_FALSE(golden_effect_controller::is_golden_bullet);
+  EXPECT_TRUE(w.find("scope", true)->active_self());
+  EXPECT_EQ(w.find("voice")->get_component<golden_probe>()->golden_voice, 1);
+  // Flight time 0.25 game seconds at 0.5..0.1 time scale: 30 to 150 frames.
+  EXPECT_GT(frames, 30);
+  EXPECT_LT(frames, 150);
+  step();
+  EXPECT_FALSE(bullet_ref);
+}
+
+TEST_F(GoldenBullet, KillCameraReturnsToThePlayerAndIsRemoved) {
+  fire({0, 1.6f, 200}, w.find("soldier"));
+  eng::Ref<eng::SceneObject> cam = bullet->find_child("kill_cam");
+  eng::Ref<eng::SceneObject> barrel = bullet->find_child("barrel");
+  eng::Ref<eng::SceneObject> muzzle = bullet->find_child("muzzle");
+  step();
+  // Barrel and flash are left at the weapon, the flash shown.
+  ASSERT_TRUE(barrel && muzzle);
+  EXPECT_EQ(barrel->parent(), nullptr);
+  EXPECT_TRUE(muzzle->active_self());
+  int frames = 0;
+  while (cam && !cam->get_component<goBack_to_player>()->start_going_back && frames++ < 600) step();
+  ASSERT_TRUE(cam);
+  EXPECT_EQ(cam->parent(), nullptr);  // freed from the bullet at the hit
+  EXPECT_GT(cam->position().z, 150.f);
+  while (cam && frames++ < 1200) step();
+  EXPECT_FALSE(cam);
+  EXPECT_FALSE(golden_effect_controller::is_golden_bullet);
+  // The flash lasts 1 s and the barrel 0.5 s of game time from the launch.
+  for (int i = 0; i < 60; ++i) step();
+  EXPECT_FALSE(barrel);
+  EXPECT_FALSE(muzzle);
+}
+
+TEST_F(GoldenBullet, TargetGoneDuringTheFlightStillEndsTheSlowMotion) {
+  eng::Ref<eng::SceneObject> bullet_ref;
+  fire({0, 1.6f, 200}, w.find("soldier"));
+  bullet_ref = bullet;
+  for (int i = 0; i < 5; ++i) step();
+  w.destroy(w.find("soldier"));
+  int frames = 0;
+  while (bullet_ref && frames++ < 600) step();
+  EXPECT_FALSE(bullet_ref);
+  EXPECT_FLOAT_EQ(w.time_scale(), 1.f);
+  EXPECT_FALSE(golden_effect_controller::is_golden_bullet);
+}
+
+TEST_F(GoldenBullet, SetterClearsAFlagLeftFromTheLastMission) {
+  golden_effect_controller::is_golden_bullet = true;
+  w.create_object("setter")->add_component<golden_bullet_setter>();
+  step();
+  EXPECT_FALSE(golden_effect_controller::is_golden_bullet);
+}
