@@ -84,12 +84,16 @@ Placement child_placement(const SceneObject& o, const Placement& parent) {
   Vec3 lp = o.local_position();
   Vec2 at{lo.x + (hi.x - lo.x) * pivot.x + offset.x + lp.x, lo.y + (hi.y - lo.y) * pivot.y + offset.y + lp.y};
   Vec3 ls = o.local_scale();
-  float rz = o.local_euler_angles().z;
+  // Most UI objects are not turned; skip the trigonometry for them.
+  float rz = o.local_rotation() == Quat::identity() ? 0.f : o.local_euler_angles().z;
   Placement p;
   p.canvas = parent.canvas;
   p.scale = parent.scale;
   p.rect = {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
-  p.to_screen = parent.to_screen * Affine::translate(at) * Affine::rotate_deg(rz) * Affine::scale(ls.x, ls.y);
+  Affine local = Affine::translate(at);
+  if (rz != 0) local = local * Affine::rotate_deg(rz);
+  if (ls.x != 1 || ls.y != 1) local = local * Affine::scale(ls.x, ls.y);
+  p.to_screen = parent.to_screen * local;
   return p;
 }
 
