@@ -1,0 +1,33 @@
+// render_settings.cpp - the scene look component.
+#include "platform/render/render_settings.h"
+
+#include "platform/world.h"
+
+namespace eng {
+
+ENG_REGISTER(RenderSettings);
+
+void RenderSettings::reflect(ClassBuilder<RenderSettings>& c) {
+  c.field("ambient_light", &RenderSettings::ambient_light)
+      .field("fog", &RenderSettings::fog)
+      .field("fog_color", &RenderSettings::fog_color)
+      .field("fog_density", &RenderSettings::fog_density)
+      .field("skybox", &RenderSettings::skybox)
+      .field("shadow_distance", &RenderSettings::shadow_distance)
+      .field("sun", &RenderSettings::sun);
+}
+
+RenderSettings* RenderSettings::find(World& w) {
+  std::vector<RenderSettings*> all;
+  w.find_objects_of_type(all);
+  for (RenderSettings* r : all)
+    if (r->is_active_and_enabled()) return r;
+  return nullptr;
+}
+
+RenderSettings& RenderSettings::of(World& w) {
+  if (RenderSettings* r = find(w)) return *r;
+  return *w.create_object("RenderSettings")->add_component<RenderSettings>();
+}
+
+}  // namespace eng

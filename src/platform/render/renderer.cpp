@@ -1,0 +1,936 @@
+// renderer.cpp - OpenGL ES 3 drawing of cameras, meshes, sky, shadows and UI.
+//
+// Index
+//   GL helpers         shader building, texture upload
+//   Frame gathering    one walk over the active objects per frame
+//   Batching           sort by mesh / texture / state, one instanced draw each
+//   Shadows            one depth map of the sun per camera
+//   Sky                a far-plane triangle
+//   UI                 Dear ImGui draw data
+//   Read-back          pixels and PNG files
+//
+// Speed matters under software rasterizers (llvmpipe): every mesh shares one
+// vertex/index buffer, per-object data goes into one instance buffer uploaded
+// once per pass, and state changes happen only between batches.
+#include "platform/render/renderer.h"
+
+#include <GLES3/gl3.h>
+#include <imgui.h>
+#include <stb_image_write.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <span>
+
+#include "platform/log.h"
+#include "platform/render/camera.h"
+#include "platform/render/light.h"
+#include "platform/render/mesh.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/render_settings.h"
+#include "platform/render/shaders.h"
+#include "platform/world.h"
+
+namespace eng {
+
+// ===========================================================================
+// GL helpers
+
+namespace {
+
+GLuint compile(GLenum kind, const char* src, const char* label) {
+  GLuint s = glCreateShader(kind);
+  glShaderSource(s, 1, &src, nullptr);
+  glCompileShader(s);
+  GLint ok = 0;
+  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    char log[2048] = {};
+    glGetShaderInfoLog(s, sizeof log, nullptr, log);
+    log_error("SHADER", "{} {} shader does not compile: {}", label,
+              kind == GL_VERTEX_SHADER ? "vertex" : "fragment", log);
+    glDeleteShader(s);
+    return 0;
+  }
+  return s;
+}
+
+GLuint link(const char* vs_src, const char* fs_src, const char* label) {
+  GLuint vs = compile(GL_VERTEX_SHADER, vs_src, label);
+  GLuint fs = compile(GL_FRAGMENT_SHADER, fs_src, label);
+  if (!vs || !fs) {
+    if (vs) glDeleteShader(vs);
+    if (fs) glDeleteShader(fs);
+    return 0;
+  }
+  GLuint p = glCreateProgram();
+  glAttachShader(p, vs);
+  glAttachShader(p, fs);
+  glLinkProgram(p);
+  glDeleteShader(vs);
+  glDeleteShader(fs);
+  GLint ok = 0;
+  glGetProgramiv(p, GL_LINK_STATUS, &ok);
+  if (!ok) {
+    char log[2048] = {};
+    glGetProgramInfoLog(p, sizeof log, nullptr, log);
+    log_error("SHADER", "{} program does not link: {}", label, log);
+    glDeleteProgram(p);
+    return 0;
+  }
+  return p;
+}
+
+// Uniform locations of one program, looked up once.
+struct MeshProgram {
+  GLuint id = 0;
+  GLint view_proj, light_vp, cam_pos, tex, shadow_map, lit, shadows, additive, light_dir,
+      light_color, ambient, fog, shadow_strength, shadow_bias;
+  bool build() {
+    id = link(shaders::kMeshVertex, shaders::kMeshFragment, "mesh");
+    if (!id) return false;
+    auto u = [&](const char* n) { return glGetUniformLocation(id, n); };
+    view_proj = u("u_view_proj");
+    light_vp = u("u_light_vp");
+    cam_pos = u("u_cam_pos");
+    tex = u("u_tex");
+    shadow_map = u("u_shadow_map");
+    lit = u("u_lit");
+    shadows = u("u_shadows");
+    additive = u("u_additive");
+    light_dir = u("u_light_dir");
+    light_color = u("u_light_color");
+    ambient = u("u_ambient");
+    fog = u("u_fog");
+    shadow_strength = u("u_shadow_strength");
+    shadow_bias = u("u_shadow_bias");
+    return true;
+  }
+};
+
+struct SkyProgram {
+  GLuint id = 0;
+  GLint inv_view_proj, cam_pos, mode, tint, top, horizon, bottom, exponent, exposure, rotation, tex;
+  bool build() {
+    id = link(shaders::kSkyVertex, shaders::kSkyFragment, "sky");
+    if (!id) return false;
+    auto u = [&](const char* n) { return glGetUniformLocation(id, n); };
+    inv_view_proj = u("u_inv_view_proj");
+    cam_pos = u("u_cam_pos");
+    mode = u("u_mode");
+    tint = u("u_tint");
+    top = u("u_top");
+    horizon = u("u_horizon");
+    bottom = u("u_bottom");
+    exponent = u("u_exponent");
+    exposure = u("u_exposure");
+    rotation = u("u_rotation");
+    tex = u("u_tex");
+    return true;
+  }
+};
+
+// Per-instance data as the vertex shader reads it (locations 3..9).
+struct Instance {
+  float model[16];
+  float color[4];
+  float uvst[4];
+  float receive;
+};
+static_assert(sizeof(Instance) == 25 * sizeof(float));
+
+// One mesh renderer as seen this frame.
+struct DrawItem {
+  Mat4 model;
+  Vec3 centre;
+  float radius;
+  const Material* material;  // null: default look
+  PrimitiveMesh mesh;
+  int layer;
+  bool cast, receive;
+};
+
+struct MeshRange {
+  GLsizei first = 0, count = 0;  // in indices
+};
+
+// What separates one batch from the next.
+struct BatchKey {
+  const Texture* texture;
+  uint8_t mesh, lit, blend, double_sided;
+  bool operator==(const BatchKey& o) const {
+    return texture == o.texture && mesh == o.mesh && lit == o.lit && blend == o.blend &&
+           double_sided == o.double_sided;
+  }
+  bool operator<(const BatchKey& o) const {
+    if (blend != o.blend) return blend < o.blend;
+    if (lit != o.lit) return lit < o.lit;
+    if (double_sided != o.double_sided) return double_sided < o.double_sided;
+    if (mesh != o.mesh) return mesh < o.mesh;
+    return std::less<const Texture*>()(texture, o.texture);
+  }
+};
+
+struct Visible {
+  BatchKey key;
+  float dist2;
+  uint32_t item;
+};
+
+struct Batch {
+  BatchKey key;
+  GLsizei first_instance, count;
+};
+
+// Six planes (a, b, c, d) from a GL clip-space view-projection matrix.
+struct Frustum {
+  float p[6][4];
+  explicit Frustum(const Mat4& vp) {
+    auto row = [&](int r, int c) { return vp.m[c * 4 + r]; };
+    for (int i = 0; i < 3; ++i)
+      for (int s = 0; s < 2; ++s) {
+        float* pl = p[i * 2 + s];
+        float sign = s == 0 ? 1.f : -1.f;
+        for (int c = 0; c < 4; ++c) pl[c] = row(3, c) + sign * row(i, c);
+        float len = std::sqrt(pl[0] * pl[0] + pl[1] * pl[1] + pl[2] * pl[2]);
+        if (len > 0)
+          for (float& v : std::span<float>(pl, 4)) v /= len;
+      }
+  }
+  bool sees(Vec3 c, float r) const {
+    for (auto& pl : p)
+      if (pl[0] * c.x + pl[1] * c.y + pl[2] * c.z + pl[3] < -r) return false;
+    return true;
+  }
+};
+
+uint32_t next_renderer_serial() {
+  static uint32_t serial = 0;
+  return ++serial;
+}
+
+const float* color4(const Color& c) { return &c.r; }
+
+}  // namespace
+
+// ===========================================================================
+// Renderer state
+
+struct Renderer::Impl {
+  uint32_t serial = next_renderer_serial();
+  MeshProgram mesh;
+  GLuint depth_prog = 0;
+  GLint depth_view_proj = -1;
+  SkyProgram sky;
+  GLuint ui_prog = 0;
+  GLint ui_proj = -1, ui_tex = -1;
+
+  GLuint mesh_vao = 0, mesh_vbo = 0, mesh_ibo = 0, instance_vbo = 0;
+  GLsizeiptr instance_capacity = 0;
+  std::array<MeshRange, size_t(PrimitiveMesh::count)> ranges{};
+  GLuint sky_vao = 0;
+  GLuint ui_vao = 0, ui_vbo = 0, ui_ibo = 0;
+  GLuint white_tex = 0, font_tex = 0;
+  GLuint shadow_fbo = 0, shadow_tex = 0;
+  int shadow_size = 1024;
+
+  // Frame data, kept to avoid allocating every frame.
+  std::vector<DrawItem> items;
+  std::vector<Camera*> cameras;
+  std::vector<Visible> visible;
+  std::vector<Instance> instances;
+  std::vector<Batch> batches;
+  std::vector<uint32_t> released;
+  Light* sun = nullptr;
+  RenderSettings* settings = nullptr;
+  RenderStats* stats = nullptr;
+
+  bool init();
+  void destroy();
+  void build_meshes();
+  void setup_instance_attribs(GLsizeiptr base_offset);
+  GLuint texture_id(const Texture* t);
+  void ensure_shadow_target();
+  void gather(World& w);
+  void gather_object(SceneObject* o);
+  void draw_camera(Camera& cam, int w, int h, GLuint fbo);
+  bool shadow_pass(Camera& cam, float aspect, Mat4& light_vp);
+  void draw_sky(const Camera& cam, const Mat4& view_proj, const Material& sky);
+  void collect_visible(const Camera& cam, const Frustum& f, Vec3 eye, bool shadow_casters);
+  void build_batches(size_t begin, size_t end);
+  void upload_instances();
+  void draw_batches(size_t begin, size_t end, bool depth_only);
+};
+
+bool Renderer::Impl::init() {
+  if (!mesh.build() || !sky.build()) return false;
+  depth_prog = link(shaders::kDepthVertex, shaders::kDepthFragment, "shadow");
+  ui_prog = link(shaders::kUiVertex, shaders::kUiFragment, "ui");
+  if (!depth_prog || !ui_prog) return false;
+  depth_view_proj = glGetUniformLocation(depth_prog, "u_view_proj");
+  ui_proj = glGetUniformLocation(ui_prog, "u_proj");
+  ui_tex = glGetUniformLocation(ui_prog, "u_tex");
+
+  build_meshes();
+  glGenVertexArrays(1, &sky_vao);
+
+  glGenVertexArrays(1, &ui_vao);
+  glGenBuffers(1, &ui_vbo);
+  glGenBuffers(1, &ui_ibo);
+  glBindVertexArray(ui_vao);
+  glBindBuffer(GL_ARRAY_BUFFER, ui_vbo);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ui_ibo);
+  glEnableVertexAttribArray(0);
+  glEnableVertexAttribArray(1);
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(ImDrawVert), (void*)offsetof(ImDrawVert, pos));
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(ImDrawVert), (void*)offsetof(ImDrawVert, uv));
+  glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(ImDrawVert), (void*)offsetof(ImDrawVert, col));
+  glBindVertexArray(0);
+
+  const uint8_t white[4] = {255, 255, 255, 255};
+  glGenTextures(1, &white_tex);
+  glBindTexture(GL_TEXTURE_2D, white_tex);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  return glGetError() == GL_NO_ERROR;
+}
+
+void Renderer::Impl::build_meshes() {
+  std::vector<MeshVertex> verts;
+  std::vector<uint32_t> idx;
+  for (int m = 0; m < int(PrimitiveMesh::count); ++m) {
+    MeshData d = build_primitive(PrimitiveMesh(m));
+    uint32_t base = uint32_t(verts.size());
+    ranges[m] = {GLsizei(idx.size()), GLsizei(d.indices.size())};
+    verts.insert(verts.end(), d.vertices.begin(), d.vertices.end());
+    for (uint32_t i : d.indices) idx.push_back(base + i);
+  }
+  glGenVertexArrays(1, &mesh_vao);
+  glGenBuffers(1, &mesh_vbo);
+  glGenBuffers(1, &mesh_ibo);
+  glGenBuffers(1, &instance_vbo);
+  glBindVertexArray(mesh_vao);
+  glBindBuffer(GL_ARRAY_BUFFER, mesh_vbo);
+  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(verts.size() * sizeof(MeshVertex)), verts.data(), GL_STATIC_DRAW);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh_ibo);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(idx.size() * sizeof(uint32_t)), idx.data(), GL_STATIC_DRAW);
+  glEnableVertexAttribArray(0);
+  glEnableVertexAttribArray(1);
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), (void*)offsetof(MeshVertex, position));
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), (void*)offsetof(MeshVertex, normal));
+  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), (void*)offsetof(MeshVertex, uv));
+  glBindBuffer(GL_ARRAY_BUFFER, instance_vbo);
+  for (GLuint a = 3; a <= 9; ++a) {
+    glEnableVertexAttribArray(a);
+    glVertexAttribDivisor(a, 1);
+  }
+  setup_instance_attribs(0);
+  glBindVertexArray(0);
+}
+
+// GLES 3.0 has no base-instance draws, so each batch points the instance
+// attributes at its first instance.
+void Renderer::Impl::setup_instance_attribs(GLsizeiptr base) {
+  const GLsizei stride = sizeof(Instance);
+  for (GLuint c = 0; c < 4; ++c)
+    glVertexAttribPointer(3 + c, 4, GL_FLOAT, GL_FALSE, stride, (void*)(base + offsetof(Instance, model) + c * 16));
+  glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, stride, (void*)(base + offsetof(Instance, color)));
+  glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, stride, (void*)(base + offsetof(Instance, uvst)));
+  glVertexAttribPointer(9, 1, GL_FLOAT, GL_FALSE, stride, (void*)(base + offsetof(Instance, receive)));
+}
+
+GLuint Renderer::Impl::texture_id(const Texture* t) {
+  if (!t || t->width() <= 0 || t->height() <= 0) return white_tex;
+  if (t->gpu_owner == serial && t->gpu_id && t->gpu_version == t->version()) return t->gpu_id;
+  if (t->gpu_owner != serial || !t->gpu_id) {
+    GLuint id = 0;
+    glGenTextures(1, &id);
+    t->gpu_id = id;
+    t->gpu_owner = serial;
+  }
+  glBindTexture(GL_TEXTURE_2D, t->gpu_id);
+  // Rows go bottom first, so texture coordinate v = 0 is the bottom of the picture.
+  const int w = t->width(), h = t->height();
+  std::vector<uint8_t> flipped(size_t(w) * h * 4);
+  for (int y = 0; y < h; ++y)
+    std::memcpy(&flipped[size_t(y) * w * 4], &t->pixels()[size_t(h - 1 - y) * w * 4], size_t(w) * 4);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, flipped.data());
+  glGenerateMipmap(GL_TEXTURE_2D);
+  bool nearest = t->filter == TextureFilter::nearest;
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, nearest ? GL_NEAREST : GL_LINEAR_MIPMAP_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, nearest ? GL_NEAREST : GL_LINEAR);
+  GLint wrap = t->wrap == TextureWrap::repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+  t->gpu_version = t->version();
+  return t->gpu_id;
+}
+
+void Renderer::Impl::ensure_shadow_target() {
+  if (shadow_tex || shadow_size <= 0) return;
+  glGenTextures(1, &shadow_tex);
+  glBindTexture(GL_TEXTURE_2D, shadow_tex);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadow_size, shadow_size, 0, GL_DEPTH_COMPONENT,
+               GL_UNSIGNED_INT, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+  glGenFramebuffers(1, &shadow_fbo);
+  glBindFramebuffer(GL_FRAMEBUFFER, shadow_fbo);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadow_tex, 0);
+  GLenum none = GL_NONE;
+  glDrawBuffers(1, &none);
+  glReadBuffer(GL_NONE);
+  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+    log_warning("RENDER", "shadow map framebuffer incomplete; shadows are off");
+    glDeleteFramebuffers(1, &shadow_fbo);
+    glDeleteTextures(1, &shadow_tex);
+    shadow_fbo = shadow_tex = 0;
+    shadow_size = 0;
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void Renderer::Impl::destroy() {
+  GLuint progs[] = {mesh.id, depth_prog, sky.id, ui_prog};
+  for (GLuint p : progs)
+    if (p) glDeleteProgram(p);
+  GLuint bufs[] = {mesh_vbo, mesh_ibo, instance_vbo, ui_vbo, ui_ibo};
+  glDeleteBuffers(5, bufs);
+  GLuint vaos[] = {mesh_vao, sky_vao, ui_vao};
+  glDeleteVertexArrays(3, vaos);
+  GLuint texs[] = {white_tex, font_tex, shadow_tex};
+  glDeleteTextures(3, texs);
+  if (shadow_fbo) glDeleteFramebuffers(1, &shadow_fbo);
+}
+
+// ===========================================================================
+// Frame gathering
+
+void Renderer::Impl::gather_object(SceneObject* o) {
+  if (!o->active_in_hierarchy()) return;
+  for (Behaviour* b : o->behaviours()) {
+    if (!b->is_active_and_enabled()) continue;
+    const ClassInfo& ci = b->class_info();
+    if (ci.is_a(&class_of<MeshRenderer>())) {
+      auto* mr = static_cast<MeshRenderer*>(b);
+      DrawItem d;
+      d.model = o->local_to_world();
+      mr->bounds(d.centre, d.radius);
+      d.material = mr->draw_material();
+      d.mesh = mr->mesh;
+      d.layer = o->layer();
+      d.cast = mr->cast_shadows;
+      d.receive = mr->receive_shadows;
+      items.push_back(d);
+    } else if (ci.is_a(&class_of<Light>())) {
+      if (!sun) sun = static_cast<Light*>(b);
+    } else if (ci.is_a(&class_of<RenderSettings>())) {
+      if (!settings) settings = static_cast<RenderSettings*>(b);
+    }
+  }
+  for (SceneObject* c : o->children()) gather_object(c);
+}
+
+void Renderer::Impl::gather(World& w) {
+  items.clear();
+  sun = nullptr;
+  settings = nullptr;
+  for (SceneObject* r : w.roots()) gather_object(r);
+  if (settings && settings->sun && settings->sun->is_active_and_enabled()) sun = settings->sun.get();
+  Camera::all_cameras(w, cameras);
+}
+
+// ===========================================================================
+// Batching
+
+namespace {
+
+BatchKey key_of(const DrawItem& d) {
+  const Material* m = d.material;
+  BatchKey k{};
+  k.mesh = uint8_t(d.mesh);
+  k.texture = m ? m->main_texture().get() : nullptr;
+  if (k.texture && (k.texture->width() <= 0 || k.texture->height() <= 0)) k.texture = nullptr;
+  k.lit = !m || m->shader == ShaderKind::standard;
+  k.blend = m ? uint8_t(m->blend) : 0;
+  k.double_sided = m ? m->double_sided : false;
+  return k;
+}
+
+void fill_instance(Instance& in, const DrawItem& d) {
+  std::memcpy(in.model, d.model.m, sizeof in.model);
+  Color c = Color::white();
+  Vec2 sc{1, 1}, off{0, 0};
+  if (const Material* m = d.material) {
+    Color a = m->get_color(prop::color), t = m->get_color(prop::tint_color);
+    c = {a.r * t.r, a.g * t.g, a.b * t.b, a.a * t.a};
+    sc = m->get_texture_scale(prop::main_tex);
+    off = m->get_texture_offset(prop::main_tex);
+  }
+  std::memcpy(in.color, color4(c), sizeof in.color);
+  in.uvst[0] = sc.x;
+  in.uvst[1] = sc.y;
+  in.uvst[2] = off.x;
+  in.uvst[3] = off.y;
+  in.receive = d.receive ? 1.f : 0.f;
+}
+
+}  // namespace
+
+void Renderer::Impl::collect_visible(const Camera& cam, const Frustum& f, Vec3 eye, bool casters) {
+  visible.clear();
+  for (uint32_t i = 0; i < items.size(); ++i) {
+    const DrawItem& d = items[i];
+    if (casters ? !d.cast : !cam.sees_layer(d.layer)) continue;
+    if (casters && d.material && d.material->transparent()) continue;
+    if (!f.sees(d.centre, d.radius)) continue;
+    visible.push_back({key_of(d), (d.centre - eye).sqr_length(), i});
+  }
+}
+
+// Sorts [begin, end) of `visible` (opaque by state, transparent far to near)
+// and appends their instances and batches.
+void Renderer::Impl::build_batches(size_t begin, size_t end) {
+  auto first = visible.begin() + std::ptrdiff_t(begin), last = visible.begin() + std::ptrdiff_t(end);
+  std::stable_partition(first, last, [](const Visible& v) { return v.key.blend == 0; });
+  auto split = std::find_if(first, last, [](const Visible& v) { return v.key.blend != 0; });
+  std::sort(first, split, [](const Visible& a, const Visible& b) { return a.key < b.key; });
+  std::sort(split, last, [](const Visible& a, const Visible& b) { return a.dist2 > b.dist2; });
+  for (auto it = first; it != last; ++it) {
+    if (batches.empty() || !(batches.back().key == it->key) ||
+        batches.back().first_instance + batches.back().count != GLsizei(instances.size()))
+      batches.push_back({it->key, GLsizei(instances.size()), 0});
+    instances.emplace_back();
+    fill_instance(instances.back(), items[it->item]);
+    ++batches.back().count;
+  }
+}
+
+void Renderer::Impl::upload_instances() {
+  GLsizeiptr bytes = GLsizeiptr(instances.size() * sizeof(Instance));
+  glBindBuffer(GL_ARRAY_BUFFER, instance_vbo);
+  if (bytes > instance_capacity) {
+    instance_capacity = std::max<GLsizeiptr>(bytes * 2, 64 * 1024);
+    glBufferData(GL_ARRAY_BUFFER, instance_capacity, nullptr, GL_DYNAMIC_DRAW);
+  } else {
+    // Orphan the old storage so the driver need not wait for earlier draws.
+    glBufferData(GL_ARRAY_BUFFER, instance_capacity, nullptr, GL_DYNAMIC_DRAW);
+  }
+  if (bytes) glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, instances.data());
+}
+
+void Renderer::Impl::draw_batches(size_t begin, size_t end, bool depth_only) {
+  glBindVertexArray(mesh_vao);
+  glBindBuffer(GL_ARRAY_BUFFER, instance_vbo);
+  int cull = -1, blend = -1, lit = -1;
+  GLuint bound_tex = ~0u;
+  for (size_t i = begin; i < end; ++i) {
+    const Batch& b = batches[i];
+    if (int want = b.key.double_sided ? 0 : 1; want != cull) {
+      cull = want;
+      if (cull) glEnable(GL_CULL_FACE);
+      else glDisable(GL_CULL_FACE);
+    }
+    if (!depth_only) {
+      if (b.key.blend != blend) {
+        blend = b.key.blend;
+        if (blend == int(BlendMode::opaque)) {
+          glDisable(GL_BLEND);
+          glDepthMask(GL_TRUE);
+        } else {
+          glEnable(GL_BLEND);
+          glDepthMask(GL_FALSE);
+          if (blend == int(BlendMode::additive)) glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+          else glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        }
+        glUniform1i(mesh.additive, blend == int(BlendMode::additive));
+      }
+      if (b.key.lit != lit) {
+        lit = b.key.lit;
+        glUniform1i(mesh.lit, lit);
+      }
+      GLuint tex = texture_id(b.key.texture);
+      if (tex != bound_tex) {
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, tex);
+        bound_tex = tex;
+      }
+    }
+    setup_instance_attribs(GLsizeiptr(b.first_instance) * GLsizeiptr(sizeof(Instance)));
+    const MeshRange& r = ranges[b.key.mesh];
+    glDrawElementsInstanced(GL_TRIANGLES, r.count, GL_UNSIGNED_INT,
+                            (void*)(uintptr_t(r.first) * sizeof(uint32_t)), b.count);
+    ++stats->draw_calls;
+    stats->instances += b.count;
+  }
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  glEnable(GL_CULL_FACE);
+}
+
+// ===========================================================================
+// Shadows
+
+// Renders the sun's depth over the part of the camera's view within the
+// shadow distance; false when there is nothing to shadow.
+bool Renderer::Impl::shadow_pass(Camera& cam, float aspect, Mat4& light_vp) {
+  if (!sun || sun->shadows == LightShadows::none || shadow_size <= 0) return false;
+  ensure_shadow_target();
+  if (!shadow_tex) return false;
+  float dist = settings ? settings->shadow_distance : 80.f;
+  float n = std::max(cam.near_clip_plane, 0.01f);
+  float f = std::min(cam.far_clip_plane, dist);
+  if (f <= n) return false;
+  // Sphere around the view frustum between n and f.
+  float t = std::tan(clamp(cam.field_of_view, 0.01f, 179.f) * kDeg2Rad * 0.5f);
+  float half_diag = t * std::sqrt(1 + aspect * aspect);
+  float mid = 0.5f * (n + f);
+  float far_r = std::sqrt((f - mid) * (f - mid) + (f * half_diag) * (f * half_diag));
+  float radius = std::max(far_r, 1.f);
+  Vec3 centre = cam.object()->position() + cam.object()->forward() * mid;
+
+  Vec3 dir = sun->direction().normalized();
+  if (dir.sqr_length() < 0.5f) dir = {0, -1, 0};
+  Quat rot = Quat::look_rotation(dir, std::fabs(dir.y) > 0.99f ? Vec3::forward() : Vec3::up());
+  // Snap the centre to whole texels in light space so shadows do not crawl.
+  Mat4 light_view = Mat4::trs({}, rot, Vec3::one()).inverse();
+  Vec3 lc = light_view.transform_point(centre);
+  float texel = 2 * radius / float(shadow_size);
+  lc.x = std::floor(lc.x / texel) * texel;
+  lc.y = std::floor(lc.y / texel) * texel;
+  const float back = 150.f;  // casters behind the sphere (towers, hills) still cast
+  Mat4 proj = Mat4::ortho(lc.x - radius, lc.x + radius, lc.y - radius, lc.y + radius, lc.z - radius - back,
+                          lc.z + radius);
+  light_vp = proj * light_view;
+
+  Frustum lf(light_vp);
+  collect_visible(cam, lf, centre, true);
+  instances.clear();
+  batches.clear();
+  build_batches(0, visible.size());
+  upload_instances();
+
+  glBindFramebuffer(GL_FRAMEBUFFER, shadow_fbo);
+  glViewport(0, 0, shadow_size, shadow_size);
+  glDisable(GL_SCISSOR_TEST);
+  glDepthMask(GL_TRUE);
+  glClear(GL_DEPTH_BUFFER_BIT);
+  glEnable(GL_DEPTH_TEST);
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(1.5f, 2.f);
+  glUseProgram(depth_prog);
+  glUniformMatrix4fv(depth_view_proj, 1, GL_FALSE, light_vp.m);
+  draw_batches(0, batches.size(), true);
+  glDisable(GL_POLYGON_OFFSET_FILL);
+  ++stats->shadow_passes;
+  return true;
+}
+
+// ===========================================================================
+// Sky
+
+void Renderer::Impl::draw_sky(const Camera& cam, const Mat4& view_proj, const Material& m) {
+  glUseProgram(sky.id);
+  Mat4 inv = view_proj.inverse();
+  glUniformMatrix4fv(sky.inv_view_proj, 1, GL_FALSE, inv.m);
+  Vec3 eye = cam.object()->position();
+  glUniform3f(sky.cam_pos, eye.x, eye.y, eye.z);
+  const Texture* pano = m.main_texture().get();
+  int mode = pano && pano->width() > 0 ? 2 : m.has_property(prop::top_color) ? 1 : 0;
+  glUniform1i(sky.mode, mode);
+  Color tint = m.has_property(prop::tint) ? m.get_color(prop::tint) : m.get_color(prop::color);
+  glUniform4fv(sky.tint, 1, color4(tint));
+  Color top = m.get_color(prop::top_color), hor = m.get_color(prop::horizon_color),
+        bot = m.has_property(prop::bottom_color) ? m.get_color(prop::bottom_color) : hor;
+  glUniform4fv(sky.top, 1, color4(top));
+  glUniform4fv(sky.horizon, 1, color4(hor));
+  glUniform4fv(sky.bottom, 1, color4(bot));
+  glUniform1f(sky.exponent, std::max(m.get_float(prop::exponent, 1.f), 0.01f));
+  glUniform1f(sky.exposure, m.get_float(prop::exposure, 1.f));
+  glUniform1f(sky.rotation, m.get_float(prop::rotation, 0.f) * kDeg2Rad);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, texture_id(mode == 2 ? pano : nullptr));
+  glUniform1i(sky.tex, 0);
+  glDisable(GL_CULL_FACE);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_DEPTH_TEST);
+  glBindVertexArray(sky_vao);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glDepthMask(GL_TRUE);
+  glEnable(GL_DEPTH_TEST);
+  glEnable(GL_CULL_FACE);
+}
+
+// ===========================================================================
+// One camera
+
+void Renderer::Impl::draw_camera(Camera& cam, int w, int h, GLuint fbo) {
+  PixelRect pr = pixel_rect_for(cam.rect, w, h);
+  if (pr.width <= 0 || pr.height <= 0) return;
+  float aspect = float(pr.width) / float(pr.height);
+  Mat4 view_proj = cam.projection_matrix(aspect) * cam.view_matrix();
+  Vec3 eye = cam.object()->position();
+
+  Mat4 light_vp;
+  bool shadows = shadow_pass(cam, aspect, light_vp);
+
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+  glViewport(pr.x, pr.y, pr.width, pr.height);
+  glScissor(pr.x, pr.y, pr.width, pr.height);
+  glEnable(GL_SCISSOR_TEST);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_TRUE);
+  const Material* sky_mat = settings ? settings->skybox_material() : nullptr;
+  switch (cam.clear_flags) {
+    case CameraClearFlags::skybox:
+    case CameraClearFlags::solid_color: {
+      Color bg = cam.background_color;
+      glClearColor(bg.r, bg.g, bg.b, 1);
+      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+      if (cam.clear_flags == CameraClearFlags::skybox && sky_mat) draw_sky(cam, view_proj, *sky_mat);
+      break;
+    }
+    case CameraClearFlags::depth: glClear(GL_DEPTH_BUFFER_BIT); break;
+    case CameraClearFlags::nothing: break;
+  }
+
+  Frustum f(view_proj);
+  collect_visible(cam, f, eye, false);
+  instances.clear();
+  batches.clear();
+  build_batches(0, visible.size());
+  upload_instances();
+
+  glUseProgram(mesh.id);
+  glUniformMatrix4fv(mesh.view_proj, 1, GL_FALSE, view_proj.m);
+  glUniformMatrix4fv(mesh.light_vp, 1, GL_FALSE, light_vp.m);
+  glUniform3f(mesh.cam_pos, eye.x, eye.y, eye.z);
+  glUniform1i(mesh.tex, 0);
+  glUniform1i(mesh.shadow_map, 1);
+  glUniform1i(mesh.shadows, shadows ? 1 : 0);
+  Color amb = settings ? settings->ambient_light : RenderSettings{}.ambient_light;
+  glUniform3f(mesh.ambient, amb.r, amb.g, amb.b);
+  if (sun) {
+    Vec3 to_light = -sun->direction().normalized();
+    Color lc = sun->color;
+    float k = std::max(sun->intensity, 0.f);
+    glUniform3f(mesh.light_dir, to_light.x, to_light.y, to_light.z);
+    glUniform3f(mesh.light_color, lc.r * k, lc.g * k, lc.b * k);
+    glUniform1f(mesh.shadow_strength, clamp01(sun->shadow_strength));
+  } else {
+    glUniform3f(mesh.light_dir, 0, 1, 0);
+    glUniform3f(mesh.light_color, 0, 0, 0);
+    glUniform1f(mesh.shadow_strength, 0);
+  }
+  float radius_texel = settings ? settings->shadow_distance : 80.f;
+  glUniform1f(mesh.shadow_bias, 0.5f / float(std::max(shadow_size, 1)) + 0.0002f * (radius_texel / 80.f));
+  if (settings && settings->fog) {
+    Color fc = settings->fog_color;
+    glUniform4f(mesh.fog, fc.r, fc.g, fc.b, std::max(settings->fog_density, 0.f));
+  } else {
+    glUniform4f(mesh.fog, 0, 0, 0, 0);
+  }
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, shadows ? shadow_tex : 0);
+  glActiveTexture(GL_TEXTURE0);
+  glUniform1i(mesh.lit, 1);
+  glUniform1i(mesh.additive, 0);
+  glFrontFace(GL_CW);
+  glCullFace(GL_BACK);
+  draw_batches(0, batches.size(), false);
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  glActiveTexture(GL_TEXTURE0);
+  glDisable(GL_SCISSOR_TEST);
+  ++stats->cameras;
+}
+
+// ===========================================================================
+// Public interface
+
+Renderer::Renderer() : impl_(std::make_unique<Impl>()) { impl_->stats = &stats_; }
+
+Renderer::~Renderer() {
+  if (impl_) impl_->destroy();
+}
+
+std::unique_ptr<Renderer> Renderer::create() {
+  const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+  if (!version) {
+    log_error("RENDER", "no current OpenGL context");
+    return nullptr;
+  }
+  if (!std::strstr(version, "OpenGL ES 3") && !std::strstr(version, "OpenGL ES 4")) {
+    log_error("RENDER", "OpenGL ES 3 needed, the context offers \"{}\"", version);
+    return nullptr;
+  }
+  std::unique_ptr<Renderer> r(new Renderer());
+  if (!r->impl_->init()) {
+    log_error("RENDER", "renderer set-up failed");
+    return nullptr;
+  }
+  log_debug("RENDER", "{} on {}", version, reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+  return r;
+}
+
+void Renderer::set_shadow_map_size(int texels) {
+  Impl& m = *impl_;
+  if (m.shadow_tex) glDeleteTextures(1, &m.shadow_tex);
+  if (m.shadow_fbo) glDeleteFramebuffers(1, &m.shadow_fbo);
+  m.shadow_tex = m.shadow_fbo = 0;
+  m.shadow_size = std::clamp(texels, 0, 4096);
+}
+
+void Renderer::render_world(World& world, int w, int h, uint32_t fbo) {
+  Impl& m = *impl_;
+  stats_ = {};
+  m.released.clear();
+  take_released_textures(m.serial, m.released);
+  if (!m.released.empty()) glDeleteTextures(GLsizei(m.released.size()), m.released.data());
+
+  m.gather(world);
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+  glViewport(0, 0, w, h);
+  glDisable(GL_SCISSOR_TEST);
+  if (m.cameras.empty()) {
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    return;
+  }
+  for (Camera* cam : m.cameras) m.draw_camera(*cam, w, h, fbo);
+  glBindVertexArray(0);
+}
+
+// ===========================================================================
+// UI
+
+void* Renderer::set_font_atlas(const unsigned char* rgba, int w, int h) {
+  Impl& m = *impl_;
+  if (!m.font_tex) glGenTextures(1, &m.font_tex);
+  glBindTexture(GL_TEXTURE_2D, m.font_tex);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  return font_texture_id();
+}
+
+// The font atlas is told apart from engine textures by this marker address.
+void* Renderer::font_texture_id() const { return const_cast<Impl*>(impl_.get()); }
+
+void Renderer::draw_ui(const ImDrawData* dd, int w, int h, uint32_t fbo) {
+  if (!dd || dd->CmdListsCount == 0) return;
+  Impl& m = *impl_;
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+  glViewport(0, 0, w, h);
+  glEnable(GL_BLEND);
+  glBlendEquation(GL_FUNC_ADD);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_DEPTH_TEST);
+  glEnable(GL_SCISSOR_TEST);
+  glUseProgram(m.ui_prog);
+  glUniform1i(m.ui_tex, 0);
+  // ImGui's y runs down from the top; clip space y runs up.
+  float L = dd->DisplayPos.x, R = L + dd->DisplaySize.x, T = dd->DisplayPos.y, B = T + dd->DisplaySize.y;
+  const float proj[16] = {2 / (R - L), 0, 0, 0, 0, 2 / (T - B), 0, 0, 0, 0, -1, 0,
+                          (R + L) / (L - R), (T + B) / (B - T), 0, 1};
+  glUniformMatrix4fv(m.ui_proj, 1, GL_FALSE, proj);
+  glBindVertexArray(m.ui_vao);
+  glActiveTexture(GL_TEXTURE0);
+  const GLenum idx_type = sizeof(ImDrawIdx) == 2 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT;
+  for (int n = 0; n < dd->CmdListsCount; ++n) {
+    const ImDrawList* cl = dd->CmdLists[n];
+    glBindBuffer(GL_ARRAY_BUFFER, m.ui_vbo);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(cl->VtxBuffer.Size * sizeof(ImDrawVert)), cl->VtxBuffer.Data,
+                 GL_STREAM_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ui_ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(cl->IdxBuffer.Size * sizeof(ImDrawIdx)), cl->IdxBuffer.Data,
+                 GL_STREAM_DRAW);
+    for (const ImDrawCmd& cmd : cl->CmdBuffer) {
+      if (cmd.UserCallback) continue;
+      ImVec4 c = cmd.ClipRect;
+      float x0 = c.x - L, y0 = c.y - T, x1 = c.z - L, y1 = c.w - T;
+      if (x1 <= x0 || y1 <= y0) continue;
+      glScissor(int(x0), int(float(h) - y1), int(x1 - x0), int(y1 - y0));
+      GLuint tex = cmd.TextureId == font_texture_id() ? m.font_tex
+                   : m.texture_id(static_cast<const Texture*>(cmd.TextureId));
+      glBindTexture(GL_TEXTURE_2D, tex ? tex : m.white_tex);
+      glDrawElements(GL_TRIANGLES, GLsizei(cmd.ElemCount), idx_type,
+                     (void*)(uintptr_t(cmd.IdxOffset) * sizeof(ImDrawIdx)));
+    }
+  }
+  glDisable(GL_SCISSOR_TEST);
+  glDisable(GL_BLEND);
+  glEnable(GL_DEPTH_TEST);
+  glBindVertexArray(0);
+}
+
+// ===========================================================================
+// Offscreen targets and read-back
+
+OffscreenTarget::OffscreenTarget(int w, int h) : w_(std::max(w, 1)), h_(std::max(h, 1)) {
+  glGenFramebuffers(1, &fbo_);
+  glGenRenderbuffers(1, &color_);
+  glGenRenderbuffers(1, &depth_);
+  glBindRenderbuffer(GL_RENDERBUFFER, color_);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w_, h_);
+  glBindRenderbuffer(GL_RENDERBUFFER, depth_);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w_, h_);
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color_);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth_);
+  ok_ = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  if (!ok_) log_error("RENDER", "offscreen framebuffer {} x {} is incomplete", w_, h_);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+OffscreenTarget::~OffscreenTarget() {
+  glDeleteFramebuffers(1, &fbo_);
+  glDeleteRenderbuffers(1, &color_);
+  glDeleteRenderbuffers(1, &depth_);
+}
+
+void Renderer::read_pixels(uint32_t fbo, int w, int h, std::vector<uint8_t>& rgba) {
+  rgba.assign(size_t(w) * size_t(h) * 4, 0);
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+  // GL rows start at the bottom; pictures start at the top.
+  std::vector<uint8_t> row(size_t(w) * 4);
+  for (int y = 0; y < h / 2; ++y) {
+    uint8_t* a = &rgba[size_t(y) * w * 4];
+    uint8_t* b = &rgba[size_t(h - 1 - y) * w * 4];
+    std::memcpy(row.data(), a, row.size());
+    std::memcpy(a, b, row.size());
+    std::memcpy(b, row.data(), row.size());
+  }
+  for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
+}
+
+bool Renderer::write_png(const std::string& path, int w, int h, const std::vector<uint8_t>& rgba) {
+  if (w <= 0 || h <= 0 || rgba.size() < size_t(w) * size_t(h) * 4) {
+    log_error("RENDER", "nothing to write to {}", path);
+    return false;
+  }
+  if (!stbi_write_png(path.c_str(), w, h, 4, rgba.data(), w * 4)) {
+    log_error("RENDER", "cannot write {}", path);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace eng

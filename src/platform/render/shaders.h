@@ -1,0 +1,179 @@
+// shaders.h - GLSL ES 3.00 sources of the renderer's programs (internal).
+#pragma once
+
+namespace eng::shaders {
+
+// Meshes: per-vertex position/normal/uv, per-instance model matrix, colour,
+// texture scale+offset and the receive-shadows flag.
+inline constexpr const char* kMeshVertex = R"(#version 300 es
+layout(location = 0) in vec3 a_pos;
+layout(location = 1) in vec3 a_normal;
+layout(location = 2) in vec2 a_uv;
+layout(location = 3) in vec4 i_m0;
+layout(location = 4) in vec4 i_m1;
+layout(location = 5) in vec4 i_m2;
+layout(location = 6) in vec4 i_m3;
+layout(location = 7) in vec4 i_color;
+layout(location = 8) in vec4 i_uvst;
+layout(location = 9) in float i_receive;
+uniform mat4 u_view_proj;
+uniform mat4 u_light_vp;
+uniform vec3 u_cam_pos;
+out vec3 v_normal;
+out vec2 v_uv;
+out vec4 v_color;
+out vec3 v_shadow;
+out float v_dist;
+out float v_receive;
+void main() {
+  mat4 m = mat4(i_m0, i_m1, i_m2, i_m3);
+  vec4 wp = m * vec4(a_pos, 1.0);
+  // Normals of a scaled object: divide by the squared column lengths.
+  vec3 inv = vec3(1.0 / max(dot(i_m0.xyz, i_m0.xyz), 1e-12),
+                  1.0 / max(dot(i_m1.xyz, i_m1.xyz), 1e-12),
+                  1.0 / max(dot(i_m2.xyz, i_m2.xyz), 1e-12));
+  v_normal = mat3(m) * (a_normal * inv);
+  v_uv = a_uv * i_uvst.xy + i_uvst.zw;
+  v_color = i_color;
+  vec4 sp = u_light_vp * wp;
+  v_shadow = sp.xyz * 0.5 + 0.5;
+  v_dist = length(wp.xyz - u_cam_pos);
+  v_receive = i_receive;
+  gl_Position = u_view_proj * wp;
+}
+)";
+
+inline constexpr const char* kMeshFragment = R"(#version 300 es
+precision highp float;
+precision highp sampler2DShadow;
+in vec3 v_normal;
+in vec2 v_uv;
+in vec4 v_color;
+in vec3 v_shadow;
+in float v_dist;
+in float v_receive;
+uniform sampler2D u_tex;
+uniform sampler2DShadow u_shadow_map;
+uniform int u_lit;
+uniform int u_shadows;       // 0 none, 1 on
+uniform int u_additive;
+uniform vec3 u_light_dir;    // towards the light
+uniform vec3 u_light_color;
+uniform vec3 u_ambient;
+uniform vec4 u_fog;          // rgb colour, a density (0: no fog)
+uniform float u_shadow_strength;
+uniform float u_shadow_bias;
+out vec4 o_color;
+void main() {
+  vec4 base = texture(u_tex, v_uv) * v_color;
+  vec3 c = base.rgb;
+  if (u_lit == 1) {
+    vec3 n = normalize(v_normal);
+    if (!gl_FrontFacing) n = -n;
+    float ndl = max(dot(n, u_light_dir), 0.0);
+    float lit = 1.0;
+    if (u_shadows == 1 && v_receive > 0.5 && ndl > 0.0 &&
+        all(greaterThan(v_shadow, vec3(0.0))) && all(lessThan(v_shadow, vec3(1.0)))) {
+      float slope = u_shadow_bias * (1.0 + 2.0 * (1.0 - ndl));
+      lit = texture(u_shadow_map, vec3(v_shadow.xy, v_shadow.z - slope));
+      lit = mix(1.0, lit, u_shadow_strength);
+    }
+    c = base.rgb * (u_ambient + u_light_color * (ndl * lit));
+  }
+  float f = exp(-u_fog.a * v_dist);
+  c = u_additive == 1 ? c * f : mix(u_fog.rgb, c, f);
+  o_color = vec4(c, base.a);
+}
+)";
+
+// Shadow map: depth only.
+inline constexpr const char* kDepthVertex = R"(#version 300 es
+layout(location = 0) in vec3 a_pos;
+layout(location = 3) in vec4 i_m0;
+layout(location = 4) in vec4 i_m1;
+layout(location = 5) in vec4 i_m2;
+layout(location = 6) in vec4 i_m3;
+uniform mat4 u_view_proj;
+void main() {
+  gl_Position = u_view_proj * (mat4(i_m0, i_m1, i_m2, i_m3) * vec4(a_pos, 1.0));
+}
+)";
+
+inline constexpr const char* kDepthFragment = R"(#version 300 es
+precision mediump float;
+void main() {}
+)";
+
+// Sky: one triangle over the viewport at the far plane; the view ray is
+// rebuilt from the inverse view-projection.
+inline constexpr const char* kSkyVertex = R"(#version 300 es
+uniform mat4 u_inv_view_proj;
+out vec4 v_ray;
+void main() {
+  vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+  v_ray = u_inv_view_proj * vec4(p, 1.0, 1.0);
+  gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+inline constexpr const char* kSkyFragment = R"(#version 300 es
+precision highp float;
+in vec4 v_ray;
+uniform vec3 u_cam_pos;
+uniform int u_mode;          // 0 colour, 1 gradient, 2 panorama
+uniform vec4 u_tint;
+uniform vec4 u_top;
+uniform vec4 u_horizon;
+uniform vec4 u_bottom;
+uniform float u_exponent;
+uniform float u_exposure;
+uniform float u_rotation;    // radians about +Y
+uniform sampler2D u_tex;
+out vec4 o_color;
+void main() {
+  vec3 d = normalize(v_ray.xyz / v_ray.w - u_cam_pos);
+  float cr = cos(u_rotation), sr = sin(u_rotation);
+  d = vec3(cr * d.x - sr * d.z, d.y, sr * d.x + cr * d.z);
+  vec3 c;
+  if (u_mode == 2) {
+    float u = atan(d.x, d.z) / 6.2831853 + 0.5;
+    float v = asin(clamp(d.y, -1.0, 1.0)) / 3.1415927 + 0.5;
+    c = textureLod(u_tex, vec2(u, v), 0.0).rgb * u_tint.rgb;
+  } else if (u_mode == 1) {
+    float up = pow(clamp(d.y, 0.0, 1.0), u_exponent);
+    float down = pow(clamp(-d.y, 0.0, 1.0), u_exponent);
+    c = mix(mix(u_horizon.rgb, u_top.rgb, up), u_bottom.rgb, down);
+  } else {
+    c = u_tint.rgb;
+  }
+  o_color = vec4(c * u_exposure, 1.0);
+}
+)";
+
+// Dear ImGui draw lists.
+inline constexpr const char* kUiVertex = R"(#version 300 es
+layout(location = 0) in vec2 a_pos;
+layout(location = 1) in vec2 a_uv;
+layout(location = 2) in vec4 a_color;
+uniform mat4 u_proj;
+out vec2 v_uv;
+out vec4 v_color;
+void main() {
+  v_uv = a_uv;
+  v_color = a_color;
+  gl_Position = u_proj * vec4(a_pos, 0.0, 1.0);
+}
+)";
+
+inline constexpr const char* kUiFragment = R"(#version 300 es
+precision mediump float;
+in vec2 v_uv;
+in vec4 v_color;
+uniform sampler2D u_tex;
+out vec4 o_color;
+void main() {
+  o_color = v_color * texture(u_tex, v_uv);
+}
+)";
+
+}  // namespace eng::shaders

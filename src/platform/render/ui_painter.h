@@ -1,0 +1,57 @@
+// ui_painter.h - draws 2D screen overlays with Dear ImGui draw lists.
+//
+// Owns a Dear ImGui context and the UI fonts (data/fonts/DejaVuSans.ttf and
+// -Bold.ttf; ImGui's built-in font when they are missing). One frame:
+//   painter.begin_frame(w, h, dt);
+//   painter.draw_list() ... add shapes, text, images (or draw_world_ui)
+//   painter.end_frame(fbo);        // hands the draw data to the Renderer
+// Coordinates are pixels from the top-left corner of the target.
+#pragma once
+
+#include <string>
+
+struct ImDrawList;
+struct ImFont;
+struct ImGuiContext;
+
+namespace eng {
+
+class Renderer;
+class World;
+
+struct FrameTimeCounter {
+  // Rolling average of the last frames' real durations, in seconds.
+  void add(float seconds);
+  float average() const;
+  float worst() const;
+
+ private:
+  static constexpr int kFrames = 60;
+  float samples_[kFrames] = {};
+  int count_ = 0, next_ = 0;
+};
+
+class UiPainter {
+ public:
+  UiPainter(Renderer& r, const std::string& data_dir);
+  ~UiPainter();
+  UiPainter(const UiPainter&) = delete;
+  UiPainter& operator=(const UiPainter&) = delete;
+
+  void begin_frame(int w, int h, float dt);
+  ImDrawList* draw_list();
+  // The loaded font that best suits text `pixels` high (bold when asked).
+  ImFont* font_for(float pixels, bool bold = false) const;
+  // The frame-time counter in the top-right corner.
+  void draw_frame_times(const FrameTimeCounter& c);
+  void end_frame(uint32_t fbo = 0);
+
+ private:
+  Renderer& renderer_;
+  ImGuiContext* ctx_ = nullptr;
+  ImFont* regular_[2] = {};
+  ImFont* bold_[2] = {};
+  int w_ = 0, h_ = 0;
+};
+
+}  // namespace eng

@@ -1,0 +1,165 @@
+// window.cpp - SDL2 window, OpenGL ES 3 context, events and frame pacing.
+#include "platform/window.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+
+#include "platform/log.h"
+#include "platform/screen.h"
+#include "platform/window_input.h"
+#include "platform/world.h"
+
+namespace eng {
+
+namespace {
+
+SDL_Window* sdl(void* w) { return static_cast<SDL_Window*>(w); }
+
+bool init_video() {
+  if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
+  // Touch screens report fingers; the mouse is finger 0 on its own, so SDL
+  // must not invent mouse events from touches or touches from the mouse.
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    log_error("WINDOW", "SDL video cannot start: {}", SDL_GetError());
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::unique_ptr<Window> Window::open(const WindowConfig& cfg) {
+  if (!init_video()) return nullptr;
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (cfg.resizable) flags |= SDL_WINDOW_RESIZABLE;
+  if (cfg.hidden) flags |= SDL_WINDOW_HIDDEN;
+  if (cfg.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  SDL_Window* w = SDL_CreateWindow(cfg.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                   std::max(cfg.width, 64), std::max(cfg.height, 64), flags);
+  if (!w) {
+    log_error("WINDOW", "cannot open a window: {}", SDL_GetError());
+    return nullptr;
+  }
+  SDL_GLContext ctx = SDL_GL_CreateContext(w);
+  if (!ctx) {
+    log_error("WINDOW", "no OpenGL ES 3.0 context: {}", SDL_GetError());
+    SDL_DestroyWindow(w);
+    return nullptr;
+  }
+  std::unique_ptr<Window> win(new Window());
+  win->window_ = w;
+  win->context_ = ctx;
+  win->fullscreen_ = cfg.fullscreen;
+  win->max_fps_ = std::max(cfg.max_fps, 0);
+  // Adaptive vsync first, then plain vsync; some drivers offer neither.
+  if (cfg.vsync && SDL_GL_SetSwapInterval(-1) != 0 && SDL_GL_SetSwapInterval(1) != 0)
+    log_debug("WINDOW", "no vsync here; the frame cap paces frames");
+  if (!cfg.vsync) SDL_GL_SetSwapInterval(0);
+  win->renderer_ = Renderer::create();
+  if (!win->renderer_) return nullptr;
+  win->ui_ = std::make_unique<UiPainter>(*win->renderer_, cfg.data_dir);
+  win->refresh_size();
+  win->last_tick_ = SDL_GetPerformanceCounter();
+  return win;
+}
+
+Window::~Window() {
+  ui_.reset();
+  renderer_.reset();
+  if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
+  if (window_) SDL_DestroyWindow(sdl(window_));
+}
+
+void Window::refresh_size() {
+  SDL_GL_GetDrawableSize(sdl(window_), &w_, &h_);
+  screen::set_size(w_, h_);
+  // Let the desktop's screen saver follow the game's own sleep rule.
+  if (screen::sleep_timeout() == screen::kNeverSleep) SDL_DisableScreenSaver();
+  else SDL_EnableScreenSaver();
+}
+
+void Window::toggle_fullscreen() {
+  fullscreen_ = !fullscreen_;
+  if (SDL_SetWindowFullscreen(sdl(window_), fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+    log_warning("WINDOW", "full screen switch failed: {}", SDL_GetError());
+    fullscreen_ = !fullscreen_;
+  }
+  refresh_size();
+}
+
+void Window::handle_key(int key, bool down, bool repeat, World* world) {
+  if (down && !repeat && key == SDLK_F11) {
+    toggle_fullscreen();
+    return;
+  }
+  if (down && !repeat && key == SDLK_F3) {
+    show_times_ = !show_times_;
+    return;
+  }
+  if (world) feed_key(*world, key, down);
+}
+
+bool Window::poll_events(World* world) {
+  bool open = true;
+  if (world) begin_input_frame(*world);
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    switch (e.type) {
+      case SDL_QUIT: open = false; break;
+      case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED)
+          refresh_size();
+        break;
+      case SDL_KEYDOWN:
+      case SDL_KEYUP:
+        handle_key(e.key.keysym.sym, e.type == SDL_KEYDOWN, e.key.repeat != 0, world);
+        break;
+      default:
+        if (world) feed_pointer(*world, e, w_, h_);
+        break;
+    }
+  }
+  return open;
+}
+
+void Window::draw(World& world, float frame_seconds) {
+  refresh_size();
+  times_.add(frame_seconds);
+  renderer_->render_world(world, w_, h_, 0);
+  ui_->begin_frame(w_, h_, frame_seconds);
+  draw_world_ui(*ui_, world);
+  if (show_times_) ui_->draw_frame_times(times_);
+  ui_->end_frame(0);
+  SDL_GL_SwapWindow(sdl(window_));
+}
+
+float Window::pace() {
+  const double freq = double(SDL_GetPerformanceFrequency());
+  if (max_fps_ > 0) {
+    double budget = 1.0 / max_fps_;
+    for (;;) {
+      double spent = double(SDL_GetPerformanceCounter() - last_tick_) / freq;
+      if (spent >= budget) break;
+      double left = budget - spent;
+      // Sleep most of the remainder, then spin the last millisecond.
+      if (left > 0.002) SDL_Delay(Uint32((left - 0.001) * 1000.0));
+    }
+  }
+  uint64_t now = SDL_GetPerformanceCounter();
+  float dt = float(double(now - last_tick_) / freq);
+  last_tick_ = now;
+  return std::clamp(dt, 0.f, 0.25f);
+}
+
+}  // namespace eng
