@@ -104,26 +104,29 @@ std::unique_ptr<eng::World> make_world(const Options& o) {
   cfg.dev_build = o.dev_build;
   auto w = std::make_unique<eng::World>(cfg);
   eng::ServiceOptions so;
-  so.headless = o.headless || o.screenshot.empty();
+  // A screenshot run draws in a window but keeps the headless clock and sound.
+  so.headless = o.headless || !o.screenshot.empty();
+  so.with_window = !o.headless;
   eng::install_services(*w, so);
   run_world_hooks(*w, o);
   return w;
 }
 
+int run_script(std::unique_ptr<eng::World>& w, const Options& o) {
+  // A restart step starts the game again on the same settings file.
+  auto restart = [o](const nlohmann::json& step) {
+    Options again = o;
+    again.fresh_data = false;
+    again.dev_build = step.value("dev_build", o.dev_build);
+    again.level = step.value("level", o.level);
+    return make_world(again);
+  };
+  return run_scenario(w, o.script, std::cout, restart);
+}
+
 int run_headless(const Options& o) {
   auto w = make_world(o);
-  if (!o.script.empty()) {
-    // A restart step starts the game again on the same settings file.
-    auto restart = [o](const nlohmann::json& step) {
-      Options again = o;
-      again.fresh_data = false;
-      again.dev_build = step.value("dev_build", o.dev_build);
-      again.level = step.value("level", o.level);
-      return make_world(again);
-    };
-    int failures = run_scenario(w, o.script, std::cout, restart);
-    return failures ? 1 : 0;
-  }
+  if (!o.script.empty()) return run_script(w, o) ? 1 : 0;
   std::string scene = o.scene.empty() ? kStartupScene : o.scene;
   if (!w->load_scene_now(scene)) return 1;
   int frames = o.frames >= 0 ? o.frames

@@ -53,5 +53,8 @@ void set_window_runner(WindowRunner r);
 
 int run(int argc, char** argv);
 int run_headless(const Options& o);
+// Runs the scenario o.script on `w` (a restart step replaces the world);
+// returns the number of failures.
+int run_script(std::unique_ptr<eng::World>& w, const Options& o);
 
 }  // namespace app
