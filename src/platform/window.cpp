@@ -112,14 +112,17 @@ void Window::handle_key(int key, bool down, bool repeat, World* world) {
 
 bool Window::poll_events(World* world) {
   bool open = true;
-  if (world) begin_input_frame(*world);
+  if (world) set_input_screen(*world, w_, h_);
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     switch (e.type) {
       case SDL_QUIT: open = false; break;
       case SDL_WINDOWEVENT:
-        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED)
+        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED) {
           refresh_size();
+          if (world) set_input_screen(*world, w_, h_);
+        }
+        if (world) feed_pointer(*world, e, w_, h_);
         break;
       case SDL_KEYDOWN:
       case SDL_KEYUP:
@@ -135,13 +138,17 @@ bool Window::poll_events(World* world) {
 
 void Window::draw(World& world, float frame_seconds) {
   refresh_size();
-  times_.add(frame_seconds);
-  renderer_->render_world(world, w_, h_, 0);
-  ui_->begin_frame(w_, h_, frame_seconds);
-  draw_world_ui(*ui_, world);
-  if (show_times_) ui_->draw_frame_times(times_);
-  ui_->end_frame(0);
+  render(world, frame_seconds, 0, w_, h_);
   SDL_GL_SwapWindow(sdl(window_));
+}
+
+void Window::render(World& world, float frame_seconds, uint32_t fbo, int w, int h) {
+  times_.add(frame_seconds);
+  renderer_->render_world(world, w, h, fbo);
+  ui_->begin_frame(w, h, frame_seconds);
+  ui_->draw_world_ui(world);
+  if (show_times_) ui_->draw_frame_times(times_);
+  ui_->end_frame(fbo);
 }
 
 float Window::pace() {

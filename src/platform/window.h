@@ -46,6 +46,8 @@ class Window {
   bool poll_events(World* world);
   // Draws the world's cameras and UI, the counter when shown, then presents.
   void draw(World& world, float frame_seconds);
+  // Draws the same into framebuffer `fbo` of w x h pixels, without presenting.
+  void render(World& world, float frame_seconds, uint32_t fbo, int w, int h);
   // Waits out the rest of the frame under the cap, returns the real seconds
   // since the previous call (clamped to 0.25 s, so a stall is not a leap).
   float pace();

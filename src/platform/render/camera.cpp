@@ -8,15 +8,7 @@
 
 namespace eng {
 
-ENG_REGISTER_STRUCT(ViewportRect);
 ENG_REGISTER(Camera);
-
-void ViewportRect::reflect(ClassBuilder<ViewportRect>& c) {
-  c.field("x", &ViewportRect::x)
-      .field("y", &ViewportRect::y)
-      .field("width", &ViewportRect::width)
-      .field("height", &ViewportRect::height);
-}
 
 void Camera::reflect(ClassBuilder<Camera>& c) {
   c.field("field_of_view", &Camera::field_of_view)
@@ -56,7 +48,7 @@ void Camera::all_cameras(World& w, std::vector<Camera*>& out) {
 
 PixelRect Camera::pixel_rect() const { return pixel_rect_for(rect, screen::width(), screen::height()); }
 
-PixelRect pixel_rect_for(const ViewportRect& rect, int w, int h) {
+PixelRect pixel_rect_for(const Rect& rect, int w, int h) {
   float sw = float(w), sh = float(h);
   float x0 = clamp01(rect.x), y0 = clamp01(rect.y);
   float x1 = clamp01(rect.x + rect.width), y1 = clamp01(rect.y + rect.height);

@@ -15,20 +15,15 @@
 
 #include "platform/math.h"
 #include "platform/object.h"
-#include "platform/render/named_enum.h"
+#include "platform/ui.h"  // EnumNames: enum fields by name
 
 namespace eng {
 
 enum class CameraClearFlags : uint8_t { skybox, solid_color, depth, nothing };
 template <>
-struct NamedEnum<CameraClearFlags> {
+struct EnumNames<CameraClearFlags> {
   static constexpr const char* names[] = {"skybox", "solid_color", "depth", "nothing"};
-};
-
-// A rectangle in 0..1 screen units, origin bottom left.
-struct ViewportRect {
-  float x = 0, y = 0, width = 1, height = 1;
-  static void reflect(ClassBuilder<ViewportRect>& c);
+  static constexpr int count = 4;
 };
 
 struct Ray {
@@ -42,7 +37,7 @@ struct PixelRect {
 };
 
 // The pixels of a `rect` on a target of w x h pixels.
-PixelRect pixel_rect_for(const ViewportRect& rect, int w, int h);
+PixelRect pixel_rect_for(const Rect& rect, int w, int h);
 
 // Layer mask helpers: bit n stands for layer n.
 constexpr int layer_bit(int layer) { return int(1u << (layer & 31)); }
@@ -54,7 +49,7 @@ class Camera : public Behaviour {
   float near_clip_plane = 0.3f;
   float far_clip_plane = 1000;
   float depth = 0;
-  ViewportRect rect;
+  Rect rect{0, 0, 1, 1};  // scene data: [x, y, width, height]
   int culling_mask = kAllLayers;
   CameraClearFlags clear_flags = CameraClearFlags::skybox;
   Color background_color{0.19f, 0.30f, 0.47f, 1};

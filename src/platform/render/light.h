@@ -7,14 +7,15 @@
 #pragma once
 
 #include "platform/object.h"
-#include "platform/render/named_enum.h"
+#include "platform/ui.h"  // EnumNames: enum fields by name
 
 namespace eng {
 
 enum class LightShadows : uint8_t { none, hard, soft };
 template <>
-struct NamedEnum<LightShadows> {
+struct EnumNames<LightShadows> {
   static constexpr const char* names[] = {"none", "hard", "soft"};
+  static constexpr int count = 3;
 };
 
 class Light : public Behaviour {

@@ -83,8 +83,8 @@ const Material::TexProp* Material::tex_slot(Name n) const {
   return nullptr;
 }
 
-void Material::set_texture(Name n, TextureRef t) { tex_slot(n, true)->texture = std::move(t); }
-TextureRef Material::get_texture(Name n) const {
+void Material::set_texture(Name n, PictureRef t) { tex_slot(n, true)->texture = std::move(t); }
+PictureRef Material::get_texture(Name n) const {
   const TexProp* s = tex_slot(n);
   return s ? s->texture : nullptr;
 }
@@ -128,6 +128,21 @@ bool read_enum(const Json& j, E& out, std::initializer_list<std::pair<const char
   return false;
 }
 
+// A texture named by its picture file under data/textures, or null.
+bool read_texture(const Json& j, PictureRef& out, LoadContext& c) {
+  if (j.is_null()) {
+    out.reset();
+    return true;
+  }
+  if (!j.is_string()) {
+    c.error("a texture is the name of a picture in textures/ or null");
+    return false;
+  }
+  const std::string& name = j.get_ref<const std::string&>();
+  out = name.empty() ? nullptr : load_picture(c.world(), "textures", name);
+  return true;  // a missing picture is logged and drawn as plain colour
+}
+
 // One "_Name" property: a number, a colour, a texture name or a texture slot.
 void read_property(Material& m, Name n, const Json& v, LoadContext& c) {
   if (v.is_number()) {
@@ -138,14 +153,14 @@ void read_property(Material& m, Name n, const Json& v, LoadContext& c) {
     Color col;
     if (read_field(v, col, c)) m.set_color(n, col);
   } else if (v.is_string() || v.is_null()) {
-    TextureRef t;
-    if (read_field(v, t, c)) m.set_texture(n, t);
+    PictureRef t;
+    if (read_texture(v, t, c)) m.set_texture(n, t);
   } else if (v.is_object()) {
-    TextureRef t;
+    PictureRef t;
     Vec2 offset{0, 0}, sc{1, 1};
     for (auto it = v.begin(); it != v.end(); ++it) {
       if (it.key() == "texture") {
-        read_field(it.value(), t, c);
+        read_texture(it.value(), t, c);
       } else if (it.key() == "offset") {
         if (!read_vec2(it.value(), offset)) c.error("\"offset\" must be [x, y]");
       } else if (it.key() == "scale") {

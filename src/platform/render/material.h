@@ -6,10 +6,12 @@
 //    "double_sided": false,
 //    "_Color": [1, 1, 1, 1],          // any "_Name" key is a property:
 //    "_TintColor": "#ffffff80",       //   colour: [r,g,b(,a)] or "#rrggbb(aa)"
-//    "_MainTex": {"texture": "grass.png", "offset": [0, 0], "scale": [8, 8]},
+//    "_MainTex": {"texture": "grass", "offset": [0, 0], "scale": [8, 8]},
 //    "_Rotation": 0}                  //   number: a float property
 // A component field of type MaterialRef takes an asset name ("ground") or the
-// same object inline.
+// same object inline. Textures are pictures in data/textures/ (PNG or JPEG,
+// named without the extension); a missing one logs a line and draws as plain
+// colour.
 //
 // The surface colour is _MainTex x _Color x _TintColor (each white when
 // absent). Sky materials draw behind everything: a panorama from _MainTex
@@ -29,8 +31,8 @@
 
 #include "platform/math.h"
 #include "platform/name.h"
-#include "platform/render/texture.h"
 #include "platform/reflect.h"
+#include "platform/ui.h"
 
 namespace eng {
 
@@ -65,8 +67,8 @@ class Material {
   Color get_color(Name n) const;
   void set_float(Name n, float v);
   float get_float(Name n, float fallback = 0) const;
-  void set_texture(Name n, TextureRef t);
-  TextureRef get_texture(Name n) const;
+  void set_texture(Name n, PictureRef t);
+  PictureRef get_texture(Name n) const;
   void set_texture_offset(Name n, Vec2 offset);
   Vec2 get_texture_offset(Name n) const;
   void set_texture_scale(Name n, Vec2 scale);
@@ -75,7 +77,7 @@ class Material {
   // The common ones.
   Color color() const { return get_color(prop::color); }
   void set_color(Color c) { set_color(prop::color, c); }
-  TextureRef main_texture() const { return get_texture(prop::main_tex); }
+  PictureRef main_texture() const { return get_texture(prop::main_tex); }
 
   bool transparent() const { return blend != BlendMode::opaque; }
   std::shared_ptr<Material> clone() const { return std::make_shared<Material>(*this); }
@@ -91,7 +93,7 @@ class Material {
  private:
   struct ColorProp { Name name; Color value; };
   struct FloatProp { Name name; float value; };
-  struct TexProp { Name name; TextureRef texture; Vec2 offset{0, 0}; Vec2 scale{1, 1}; };
+  struct TexProp { Name name; PictureRef texture; Vec2 offset{0, 0}; Vec2 scale{1, 1}; };
   TexProp* tex_slot(Name n, bool create);
   const TexProp* tex_slot(Name n) const;
   std::vector<ColorProp> colors_;

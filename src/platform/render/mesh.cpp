@@ -1,13 +1,12 @@
 // mesh.cpp - generating the primitive shapes.
 #include "platform/render/mesh.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace eng {
 
 namespace {
-
-constexpr const char* kNames[] = {"box", "sphere", "capsule", "cylinder", "plane", "quad"};
 
 struct Builder {
   MeshData d;
@@ -98,22 +97,26 @@ void hemisphere_rings(std::vector<Ring>& out, float r, float y0, bool top, int s
   }
 }
 
-MeshData sphere() {
+// Segments around and rings per half for the two levels of detail.
+constexpr int kSegments[kMeshDetailLevels] = {24, 10};
+constexpr int kHalfRings[kMeshDetailLevels] = {8, 3};
+
+MeshData sphere(int detail) {
   Builder b;
   std::vector<Ring> rings;
-  hemisphere_rings(rings, 0.5f, 0, false, 8, 0.f, 0.5f);
+  hemisphere_rings(rings, 0.5f, 0, false, kHalfRings[detail], 0.f, 0.5f);
   rings.pop_back();  // the equator comes again with the top half
-  hemisphere_rings(rings, 0.5f, 0, true, 8, 0.5f, 1.f);
-  revolve(b, rings, 24);
+  hemisphere_rings(rings, 0.5f, 0, true, kHalfRings[detail], 0.5f, 1.f);
+  revolve(b, rings, kSegments[detail]);
   return b.finish();
 }
 
-MeshData capsule() {
+MeshData capsule(int detail) {
   Builder b;
   std::vector<Ring> rings;
-  hemisphere_rings(rings, 0.5f, -0.5f, false, 6, 0.f, 0.25f);
-  hemisphere_rings(rings, 0.5f, 0.5f, true, 6, 0.75f, 1.f);
-  revolve(b, rings, 20);
+  hemisphere_rings(rings, 0.5f, -0.5f, false, kHalfRings[detail], 0.f, 0.25f);
+  hemisphere_rings(rings, 0.5f, 0.5f, true, kHalfRings[detail], 0.75f, 1.f);
+  revolve(b, rings, kSegments[detail]);
   return b.finish();
 }
 
@@ -133,11 +136,12 @@ void disc(Builder& b, float y, bool up, int segments) {
   }
 }
 
-MeshData cylinder() {
+MeshData cylinder(int detail) {
   Builder b;
-  revolve(b, {{0.5f, -1, 1, 0, 0}, {0.5f, 1, 1, 0, 1}}, 20);
-  disc(b, 1, true, 20);
-  disc(b, -1, false, 20);
+  int seg = kSegments[detail];
+  revolve(b, {{0.5f, -1, 1, 0, 0}, {0.5f, 1, 1, 0, 1}}, seg);
+  disc(b, 1, true, seg);
+  disc(b, -1, false, seg);
   return b.finish();
 }
 
@@ -155,31 +159,19 @@ MeshData quad() {
 
 }  // namespace
 
-const char* primitive_name(PrimitiveMesh m) {
-  return m < PrimitiveMesh::count ? kNames[int(m)] : "?";
-}
-
-bool primitive_from_name(std::string_view name, PrimitiveMesh& out) {
-  for (int i = 0; i < int(PrimitiveMesh::count); ++i)
-    if (name == kNames[i]) {
-      out = PrimitiveMesh(i);
-      return true;
-    }
-  return false;
-}
-
 float MeshData::bounding_radius() const {
   float r2 = 0;
   for (auto& v : vertices) r2 = std::max(r2, v.position.sqr_length());
   return std::sqrt(r2);
 }
 
-MeshData build_primitive(PrimitiveMesh m) {
+MeshData build_primitive(PrimitiveMesh m, int detail) {
+  detail = std::clamp(detail, 0, kMeshDetailLevels - 1);
   switch (m) {
     case PrimitiveMesh::box: return box();
-    case PrimitiveMesh::sphere: return sphere();
-    case PrimitiveMesh::capsule: return capsule();
-    case PrimitiveMesh::cylinder: return cylinder();
+    case PrimitiveMesh::sphere: return sphere(detail);
+    case PrimitiveMesh::capsule: return capsule(detail);
+    case PrimitiveMesh::cylinder: return cylinder(detail);
     case PrimitiveMesh::plane: return plane();
     case PrimitiveMesh::quad: return quad();
     default: return {};

@@ -16,14 +16,17 @@
 #include <vector>
 
 #include "platform/math.h"
+#include "platform/ui.h"  // EnumNames: enum fields by name
 
 namespace eng {
 
 enum class PrimitiveMesh : uint8_t { box, sphere, capsule, cylinder, plane, quad, count };
 
-const char* primitive_name(PrimitiveMesh m);
-// False when `name` is none of "box", "sphere", "capsule", "cylinder", "plane", "quad".
-bool primitive_from_name(std::string_view name, PrimitiveMesh& out);
+template <>
+struct EnumNames<PrimitiveMesh> {
+  static constexpr const char* names[] = {"box", "sphere", "capsule", "cylinder", "plane", "quad"};
+  static constexpr int count = 6;
+};
 
 struct MeshVertex {
   Vec3 position;
@@ -39,6 +42,10 @@ struct MeshData {
   float bounding_radius() const;
 };
 
-MeshData build_primitive(PrimitiveMesh m);
+// Curved shapes come in two levels of detail: 0 (fine, for close views) and
+// 1 (coarse, for distant objects and shadow maps). Boxes, planes and quads
+// are the same at both.
+inline constexpr int kMeshDetailLevels = 2;
+MeshData build_primitive(PrimitiveMesh m, int detail = 0);
 
 }  // namespace eng

@@ -11,14 +11,8 @@
 #include "platform/object.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh.h"
-#include "platform/render/named_enum.h"
 
 namespace eng {
-
-template <>
-struct NamedEnum<PrimitiveMesh> {
-  static constexpr const char* names[] = {"box", "sphere", "capsule", "cylinder", "plane", "quad"};
-};
 
 class MeshRenderer : public Behaviour {
  public:

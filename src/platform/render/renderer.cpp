@@ -23,6 +23,7 @@
 #include <cmath>
 #include <cstring>
 #include <span>
+#include <unordered_map>
 
 #include "platform/log.h"
 #include "platform/render/camera.h"
@@ -147,6 +148,7 @@ struct DrawItem {
   Vec3 centre;
   float radius;
   const Material* material;  // null: default look
+  GLuint texture;            // main texture (the white one when none)
   PrimitiveMesh mesh;
   int layer;
   bool cast, receive;
@@ -158,8 +160,8 @@ struct MeshRange {
 
 // What separates one batch from the next.
 struct BatchKey {
-  const Texture* texture;
-  uint8_t mesh, lit, blend, double_sided;
+  GLuint texture;
+  uint8_t mesh, lit, blend, double_sided;  // mesh: index into ranges
   bool operator==(const BatchKey& o) const {
     return texture == o.texture && mesh == o.mesh && lit == o.lit && blend == o.blend &&
            double_sided == o.double_sided;
@@ -169,7 +171,7 @@ struct BatchKey {
     if (lit != o.lit) return lit < o.lit;
     if (double_sided != o.double_sided) return double_sided < o.double_sided;
     if (mesh != o.mesh) return mesh < o.mesh;
-    return std::less<const Texture*>()(texture, o.texture);
+    return texture < o.texture;
   }
 };
 
@@ -206,12 +208,17 @@ struct Frustum {
   }
 };
 
-uint32_t next_renderer_serial() {
-  static uint32_t serial = 0;
-  return ++serial;
-}
-
 const float* color4(const Color& c) { return &c.r; }
+
+GLuint make_sampler(GLint wrap_s, GLint wrap_t, GLint min_filter) {
+  GLuint s = 0;
+  glGenSamplers(1, &s);
+  glSamplerParameteri(s, GL_TEXTURE_WRAP_S, wrap_s);
+  glSamplerParameteri(s, GL_TEXTURE_WRAP_T, wrap_t);
+  glSamplerParameteri(s, GL_TEXTURE_MIN_FILTER, min_filter);
+  glSamplerParameteri(s, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  return s;
+}
 
 }  // namespace
 
@@ -219,7 +226,6 @@ const float* color4(const Color& c) { return &c.r; }
 // Renderer state
 
 struct Renderer::Impl {
-  uint32_t serial = next_renderer_serial();
   MeshProgram mesh;
   GLuint depth_prog = 0;
   GLint depth_view_proj = -1;
@@ -229,10 +235,19 @@ struct Renderer::Impl {
 
   GLuint mesh_vao = 0, mesh_vbo = 0, mesh_ibo = 0, instance_vbo = 0;
   GLsizeiptr instance_capacity = 0;
-  std::array<MeshRange, size_t(PrimitiveMesh::count)> ranges{};
+  // By mesh * kMeshDetailLevels + detail.
+  std::array<MeshRange, size_t(PrimitiveMesh::count) * kMeshDetailLevels> ranges{};
   GLuint sky_vao = 0;
   GLuint ui_vao = 0, ui_vbo = 0, ui_ibo = 0;
   GLuint white_tex = 0, font_tex = 0;
+  GLuint repeat_sampler = 0, clamp_sampler = 0, sky_sampler = 0;
+  // GPU copies of pictures, dropped some frames after the picture is gone.
+  struct GpuPicture {
+    std::weak_ptr<const Picture> picture;
+    GLuint id = 0;
+  };
+  std::unordered_map<const Picture*, GpuPicture> pictures;
+  uint64_t frames = 0;
   GLuint shadow_fbo = 0, shadow_tex = 0;
   int shadow_size = 1024;
 
@@ -242,7 +257,6 @@ struct Renderer::Impl {
   std::vector<Visible> visible;
   std::vector<Instance> instances;
   std::vector<Batch> batches;
-  std::vector<uint32_t> released;
   Light* sun = nullptr;
   RenderSettings* settings = nullptr;
   RenderStats* stats = nullptr;
@@ -251,14 +265,18 @@ struct Renderer::Impl {
   void destroy();
   void build_meshes();
   void setup_instance_attribs(GLsizeiptr base_offset);
-  GLuint texture_id(const Texture* t);
+  GLuint texture_for(const PictureRef& p);
+  void drop_dead_pictures();
   void ensure_shadow_target();
   void gather(World& w);
   void gather_object(SceneObject* o);
   void draw_camera(Camera& cam, int w, int h, GLuint fbo);
   bool shadow_pass(Camera& cam, float aspect, Mat4& light_vp);
   void draw_sky(const Camera& cam, const Mat4& view_proj, const Material& sky);
-  void collect_visible(const Camera& cam, const Frustum& f, Vec3 eye, bool shadow_casters);
+  // pixels_per_unit: screen pixels per world unit at distance 1 (0: shadow
+  // pass, always coarse).
+  void collect_visible(const Camera& cam, const Frustum& f, Vec3 eye, bool shadow_casters,
+                       float pixels_per_unit);
   void build_batches(size_t begin, size_t end);
   void upload_instances();
   void draw_batches(size_t begin, size_t end, bool depth_only);
@@ -296,16 +314,21 @@ bool Renderer::Impl::init() {
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  // Wrapping is a property of the use, not the picture: a UI icon clamps, a
+  // ground texture repeats, a panorama wraps around but not over the poles.
+  repeat_sampler = make_sampler(GL_REPEAT, GL_REPEAT, GL_LINEAR_MIPMAP_LINEAR);
+  clamp_sampler = make_sampler(GL_CLAMP_TO_EDGE, GL_CLAMP_TO_EDGE, GL_LINEAR);
+  sky_sampler = make_sampler(GL_REPEAT, GL_CLAMP_TO_EDGE, GL_LINEAR);
   return glGetError() == GL_NO_ERROR;
 }
 
 void Renderer::Impl::build_meshes() {
   std::vector<MeshVertex> verts;
   std::vector<uint32_t> idx;
-  for (int m = 0; m < int(PrimitiveMesh::count); ++m) {
-    MeshData d = build_primitive(PrimitiveMesh(m));
+  for (int r = 0; r < int(ranges.size()); ++r) {
+    MeshData d = build_primitive(PrimitiveMesh(r / kMeshDetailLevels), r % kMeshDetailLevels);
     uint32_t base = uint32_t(verts.size());
-    ranges[m] = {GLsizei(idx.size()), GLsizei(d.indices.size())};
+    ranges[r] = {GLsizei(idx.size()), GLsizei(d.indices.size())};
     verts.insert(verts.end(), d.vertices.begin(), d.vertices.end());
     for (uint32_t i : d.indices) idx.push_back(base + i);
   }
@@ -344,33 +367,37 @@ void Renderer::Impl::setup_instance_attribs(GLsizeiptr base) {
   glVertexAttribPointer(9, 1, GL_FLOAT, GL_FALSE, stride, (void*)(base + offsetof(Instance, receive)));
 }
 
-GLuint Renderer::Impl::texture_id(const Texture* t) {
-  if (!t || t->width() <= 0 || t->height() <= 0) return white_tex;
-  if (t->gpu_owner == serial && t->gpu_id && t->gpu_version == t->version()) return t->gpu_id;
-  if (t->gpu_owner != serial || !t->gpu_id) {
-    GLuint id = 0;
-    glGenTextures(1, &id);
-    t->gpu_id = id;
-    t->gpu_owner = serial;
-  }
-  glBindTexture(GL_TEXTURE_2D, t->gpu_id);
+GLuint Renderer::Impl::texture_for(const PictureRef& p) {
+  if (!p || p->width <= 0 || p->height <= 0 || p->rgba.size() < size_t(p->width) * p->height * 4)
+    return white_tex;
+  GpuPicture& g = pictures[p.get()];
+  // The same address may hold a newer picture once the old one died.
+  if (g.id && g.picture.lock() == p) return g.id;
+  if (!g.id) glGenTextures(1, &g.id);
+  g.picture = p;
+  glBindTexture(GL_TEXTURE_2D, g.id);
   // Rows go bottom first, so texture coordinate v = 0 is the bottom of the picture.
-  const int w = t->width(), h = t->height();
+  const int w = p->width, h = p->height;
   std::vector<uint8_t> flipped(size_t(w) * h * 4);
   for (int y = 0; y < h; ++y)
-    std::memcpy(&flipped[size_t(y) * w * 4], &t->pixels()[size_t(h - 1 - y) * w * 4], size_t(w) * 4);
+    std::memcpy(&flipped[size_t(y) * w * 4], &p->rgba[size_t(h - 1 - y) * w * 4], size_t(w) * 4);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, flipped.data());
   glGenerateMipmap(GL_TEXTURE_2D);
-  bool nearest = t->filter == TextureFilter::nearest;
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, nearest ? GL_NEAREST : GL_LINEAR_MIPMAP_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, nearest ? GL_NEAREST : GL_LINEAR);
-  GLint wrap = t->wrap == TextureWrap::repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
-  t->gpu_version = t->version();
-  return t->gpu_id;
+  return g.id;
 }
+
+void Renderer::Impl::drop_dead_pictures() {
+  for (auto it = pictures.begin(); it != pictures.end();) {
+    if (it->second.picture.expired()) {
+      glDeleteTextures(1, &it->second.id);
+      it = pictures.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
 
 void Renderer::Impl::ensure_shadow_target() {
   if (shadow_tex || shadow_size <= 0) return;
@@ -410,6 +437,9 @@ void Renderer::Impl::destroy() {
   glDeleteVertexArrays(3, vaos);
   GLuint texs[] = {white_tex, font_tex, shadow_tex};
   glDeleteTextures(3, texs);
+  for (auto& [pic, g] : pictures) glDeleteTextures(1, &g.id);
+  GLuint samplers[] = {repeat_sampler, clamp_sampler, sky_sampler};
+  glDeleteSamplers(3, samplers);
   if (shadow_fbo) glDeleteFramebuffers(1, &shadow_fbo);
 }
 
@@ -427,6 +457,7 @@ void Renderer::Impl::gather_object(SceneObject* o) {
       d.model = o->local_to_world();
       mr->bounds(d.centre, d.radius);
       d.material = mr->draw_material();
+      d.texture = texture_for(d.material ? d.material->main_texture() : nullptr);
       d.mesh = mr->mesh;
       d.layer = o->layer();
       d.cast = mr->cast_shadows;
@@ -455,12 +486,14 @@ void Renderer::Impl::gather(World& w) {
 
 namespace {
 
-BatchKey key_of(const DrawItem& d) {
+// Objects smaller than this on screen (radius in pixels) use coarse meshes.
+constexpr float kCoarseBelowPixels = 40.f;
+
+BatchKey key_of(const DrawItem& d, int detail) {
   const Material* m = d.material;
   BatchKey k{};
-  k.mesh = uint8_t(d.mesh);
-  k.texture = m ? m->main_texture().get() : nullptr;
-  if (k.texture && (k.texture->width() <= 0 || k.texture->height() <= 0)) k.texture = nullptr;
+  k.mesh = uint8_t(int(d.mesh) * kMeshDetailLevels + detail);
+  k.texture = d.texture;
   k.lit = !m || m->shader == ShaderKind::standard;
   k.blend = m ? uint8_t(m->blend) : 0;
   k.double_sided = m ? m->double_sided : false;
@@ -487,14 +520,19 @@ void fill_instance(Instance& in, const DrawItem& d) {
 
 }  // namespace
 
-void Renderer::Impl::collect_visible(const Camera& cam, const Frustum& f, Vec3 eye, bool casters) {
+void Renderer::Impl::collect_visible(const Camera& cam, const Frustum& f, Vec3 eye, bool casters,
+                                     float pixels_per_unit) {
   visible.clear();
+  const float coarse2 = kCoarseBelowPixels * kCoarseBelowPixels;
   for (uint32_t i = 0; i < items.size(); ++i) {
     const DrawItem& d = items[i];
     if (casters ? !d.cast : !cam.sees_layer(d.layer)) continue;
     if (casters && d.material && d.material->transparent()) continue;
     if (!f.sees(d.centre, d.radius)) continue;
-    visible.push_back({key_of(d), (d.centre - eye).sqr_length(), i});
+    float dist2 = (d.centre - eye).sqr_length();
+    float px = d.radius * pixels_per_unit;
+    int detail = px * px < coarse2 * dist2 ? 1 : 0;
+    visible.push_back({key_of(d, detail), dist2, i});
   }
 }
 
@@ -534,6 +572,7 @@ void Renderer::Impl::draw_batches(size_t begin, size_t end, bool depth_only) {
   glBindBuffer(GL_ARRAY_BUFFER, instance_vbo);
   int cull = -1, blend = -1, lit = -1;
   GLuint bound_tex = ~0u;
+  if (!depth_only) glBindSampler(0, repeat_sampler);
   for (size_t i = begin; i < end; ++i) {
     const Batch& b = batches[i];
     if (int want = b.key.double_sided ? 0 : 1; want != cull) {
@@ -559,7 +598,7 @@ void Renderer::Impl::draw_batches(size_t begin, size_t end, bool depth_only) {
         lit = b.key.lit;
         glUniform1i(mesh.lit, lit);
       }
-      GLuint tex = texture_id(b.key.texture);
+      GLuint tex = b.key.texture;
       if (tex != bound_tex) {
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, tex);
@@ -614,7 +653,7 @@ bool Renderer::Impl::shadow_pass(Camera& cam, float aspect, Mat4& light_vp) {
   light_vp = proj * light_view;
 
   Frustum lf(light_vp);
-  collect_visible(cam, lf, centre, true);
+  collect_visible(cam, lf, centre, true, 0);
   instances.clear();
   batches.clear();
   build_batches(0, visible.size());
@@ -645,8 +684,8 @@ void Renderer::Impl::draw_sky(const Camera& cam, const Mat4& view_proj, const Ma
   glUniformMatrix4fv(sky.inv_view_proj, 1, GL_FALSE, inv.m);
   Vec3 eye = cam.object()->position();
   glUniform3f(sky.cam_pos, eye.x, eye.y, eye.z);
-  const Texture* pano = m.main_texture().get();
-  int mode = pano && pano->width() > 0 ? 2 : m.has_property(prop::top_color) ? 1 : 0;
+  const PictureRef pano = m.main_texture();
+  int mode = pano && pano->width > 0 ? 2 : m.has_property(prop::top_color) ? 1 : 0;
   glUniform1i(sky.mode, mode);
   Color tint = m.has_property(prop::tint) ? m.get_color(prop::tint) : m.get_color(prop::color);
   glUniform4fv(sky.tint, 1, color4(tint));
@@ -659,16 +698,20 @@ void Renderer::Impl::draw_sky(const Camera& cam, const Mat4& view_proj, const Ma
   glUniform1f(sky.exposure, m.get_float(prop::exposure, 1.f));
   glUniform1f(sky.rotation, m.get_float(prop::rotation, 0.f) * kDeg2Rad);
   glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, texture_id(mode == 2 ? pano : nullptr));
+  glBindTexture(GL_TEXTURE_2D, texture_for(mode == 2 ? pano : nullptr));
+  glBindSampler(0, sky_sampler);
   glUniform1i(sky.tex, 0);
   glDisable(GL_CULL_FACE);
+  glDisable(GL_BLEND);
   glDepthMask(GL_FALSE);
-  glDisable(GL_DEPTH_TEST);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
   glBindVertexArray(sky_vao);
   glDrawArrays(GL_TRIANGLES, 0, 3);
+  glBindSampler(0, 0);
   glDepthMask(GL_TRUE);
-  glEnable(GL_DEPTH_TEST);
   glEnable(GL_CULL_FACE);
+  glActiveTexture(GL_TEXTURE0);
 }
 
 // ===========================================================================
@@ -698,7 +741,6 @@ void Renderer::Impl::draw_camera(Camera& cam, int w, int h, GLuint fbo) {
       Color bg = cam.background_color;
       glClearColor(bg.r, bg.g, bg.b, 1);
       glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-      if (cam.clear_flags == CameraClearFlags::skybox && sky_mat) draw_sky(cam, view_proj, *sky_mat);
       break;
     }
     case CameraClearFlags::depth: glClear(GL_DEPTH_BUFFER_BIT); break;
@@ -706,7 +748,8 @@ void Renderer::Impl::draw_camera(Camera& cam, int w, int h, GLuint fbo) {
   }
 
   Frustum f(view_proj);
-  collect_visible(cam, f, eye, false);
+  float ppu = float(pr.height) / (2.f * std::tan(clamp(cam.field_of_view, 0.01f, 179.f) * kDeg2Rad * 0.5f));
+  collect_visible(cam, f, eye, false, ppu);
   instances.clear();
   batches.clear();
   build_batches(0, visible.size());
@@ -748,10 +791,21 @@ void Renderer::Impl::draw_camera(Camera& cam, int w, int h, GLuint fbo) {
   glUniform1i(mesh.additive, 0);
   glFrontFace(GL_CW);
   glCullFace(GL_BACK);
-  draw_batches(0, batches.size(), false);
+  size_t opaque = size_t(std::find_if(batches.begin(), batches.end(),
+                                      [](const Batch& b) { return b.key.blend != 0; }) -
+                         batches.begin());
+  draw_batches(0, opaque, false);
+  // The sky goes after the opaque meshes: the depth test then shades only the
+  // pixels nothing covers, which matters when every pixel costs CPU time.
+  if (cam.clear_flags == CameraClearFlags::skybox && sky_mat) {
+    draw_sky(cam, view_proj, *sky_mat);
+    glUseProgram(mesh.id);
+  }
+  draw_batches(opaque, batches.size(), false);
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, 0);
   glActiveTexture(GL_TEXTURE0);
+  glBindSampler(0, 0);
   glDisable(GL_SCISSOR_TEST);
   ++stats->cameras;
 }
@@ -795,9 +849,7 @@ void Renderer::set_shadow_map_size(int texels) {
 void Renderer::render_world(World& world, int w, int h, uint32_t fbo) {
   Impl& m = *impl_;
   stats_ = {};
-  m.released.clear();
-  take_released_textures(m.serial, m.released);
-  if (!m.released.empty()) glDeleteTextures(GLsizei(m.released.size()), m.released.data());
+  if (++m.frames % 300 == 0) m.drop_dead_pictures();
 
   m.gather(world);
   glBindFramebuffer(GL_FRAMEBUFFER, fbo);
@@ -828,8 +880,11 @@ void* Renderer::set_font_atlas(const unsigned char* rgba, int w, int h) {
   return font_texture_id();
 }
 
-// The font atlas is told apart from engine textures by this marker address.
-void* Renderer::font_texture_id() const { return const_cast<Impl*>(impl_.get()); }
+void* Renderer::font_texture_id() const { return reinterpret_cast<void*>(uintptr_t(impl_->font_tex)); }
+
+void* Renderer::ui_texture(const PictureRef& p) {
+  return reinterpret_cast<void*>(uintptr_t(impl_->texture_for(p)));
+}
 
 void Renderer::draw_ui(const ImDrawData* dd, int w, int h, uint32_t fbo) {
   if (!dd || dd->CmdListsCount == 0) return;
@@ -851,6 +906,7 @@ void Renderer::draw_ui(const ImDrawData* dd, int w, int h, uint32_t fbo) {
   glUniformMatrix4fv(m.ui_proj, 1, GL_FALSE, proj);
   glBindVertexArray(m.ui_vao);
   glActiveTexture(GL_TEXTURE0);
+  glBindSampler(0, m.clamp_sampler);
   const GLenum idx_type = sizeof(ImDrawIdx) == 2 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT;
   for (int n = 0; n < dd->CmdListsCount; ++n) {
     const ImDrawList* cl = dd->CmdLists[n];
@@ -866,8 +922,7 @@ void Renderer::draw_ui(const ImDrawData* dd, int w, int h, uint32_t fbo) {
       float x0 = c.x - L, y0 = c.y - T, x1 = c.z - L, y1 = c.w - T;
       if (x1 <= x0 || y1 <= y0) continue;
       glScissor(int(x0), int(float(h) - y1), int(x1 - x0), int(y1 - y0));
-      GLuint tex = cmd.TextureId == font_texture_id() ? m.font_tex
-                   : m.texture_id(static_cast<const Texture*>(cmd.TextureId));
+      GLuint tex = GLuint(reinterpret_cast<uintptr_t>(cmd.TextureId));
       glBindTexture(GL_TEXTURE_2D, tex ? tex : m.white_tex);
       glDrawElements(GL_TRIANGLES, GLsizei(cmd.ElemCount), idx_type,
                      (void*)(uintptr_t(cmd.IdxOffset) * sizeof(ImDrawIdx)));
@@ -876,6 +931,7 @@ void Renderer::draw_ui(const ImDrawData* dd, int w, int h, uint32_t fbo) {
   glDisable(GL_SCISSOR_TEST);
   glDisable(GL_BLEND);
   glEnable(GL_DEPTH_TEST);
+  glBindSampler(0, 0);
   glBindVertexArray(0);
 }
 
@@ -920,6 +976,8 @@ void Renderer::read_pixels(uint32_t fbo, int w, int h, std::vector<uint8_t>& rgb
   }
   for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
 }
+
+void Renderer::finish() { glFinish(); }
 
 bool Renderer::write_png(const std::string& path, int w, int h, const std::vector<uint8_t>& rgba) {
   if (w <= 0 || h <= 0 || rgba.size() < size_t(w) * size_t(h) * 4) {

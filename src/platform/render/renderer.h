@@ -15,12 +15,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui.h"  // Picture
+
 struct ImDrawData;
 
 namespace eng {
 
 class World;
-class Texture;
 
 struct RenderStats {
   int cameras = 0;
@@ -60,16 +61,22 @@ class Renderer {
   // With no camera the target is cleared to black.
   void render_world(World& world, int w, int h, uint32_t fbo = 0);
   // Draws Dear ImGui draw data over what is there. Texture ids of the draw
-  // data are eng::Texture pointers, or font_texture_id() for the font atlas.
+  // data come from ui_texture() or font_texture_id().
   void draw_ui(const ImDrawData* data, int w, int h, uint32_t fbo = 0);
   // Uploads the font atlas (RGBA8, w x h); returns the id to give ImGui.
   void* set_font_atlas(const unsigned char* rgba, int w, int h);
   void* font_texture_id() const;
+  // The ImGui texture id of a picture (uploaded on first use; v = 0 is the
+  // picture's bottom row). An empty picture gives a white texture.
+  void* ui_texture(const PictureRef& p);
 
   // Reads the w x h pixels of framebuffer `fbo` as RGBA8, rows top first.
   static void read_pixels(uint32_t fbo, int w, int h, std::vector<uint8_t>& rgba);
   // Writes them as a PNG; false (and a "RENDER:" line) when it cannot.
   static bool write_png(const std::string& path, int w, int h, const std::vector<uint8_t>& rgba);
+
+  // Waits until the GPU has drawn everything asked so far (benchmarks).
+  static void finish();
 
   const RenderStats& stats() const { return stats_; }
   // Shadow map size in texels (square); 0 turns shadows off. Default 1024.

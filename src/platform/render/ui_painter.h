@@ -9,6 +9,9 @@
 #pragma once
 
 #include <string>
+#include <vector>
+
+#include "platform/ui.h"
 
 struct ImDrawList;
 struct ImFont;
@@ -42,6 +45,8 @@ class UiPainter {
   ImDrawList* draw_list();
   // The loaded font that best suits text `pixels` high (bold when asked).
   ImFont* font_for(float pixels, bool bold = false) const;
+  // Draws the world's UI canvases (platform/ui.h) in their draw order.
+  void draw_world_ui(World& w);
   // The frame-time counter in the top-right corner.
   void draw_frame_times(const FrameTimeCounter& c);
   void end_frame(uint32_t fbo = 0);
@@ -52,6 +57,14 @@ class UiPainter {
   ImFont* regular_[2] = {};
   ImFont* bold_[2] = {};
   int w_ = 0, h_ = 0;
+  std::vector<UiDrawItem> items_;
+  std::vector<UiVertex> verts_;
+
+  void draw_image(World& w, const Image& img, const UiDrawItem& it);
+  void draw_raw_image(World& w, const RawImage& img, const UiDrawItem& it);
+  void draw_text(const Text& t, const UiDrawItem& it);
+  // Triangles in screen pixels with uv already in texture space.
+  void add_triangles(void* texture, const std::vector<UiVertex>& tris, Rect uv_region, Color c);
 };
 
 }  // namespace eng

@@ -1,0 +1,111 @@
+// bench_render.cpp - frames per second of the demo field at 1280 x 800.
+//
+// Draws data/scenes/demo.json with its soldiers copied up to the count under
+// test (the copies stand in rows in front of the main camera, all in view),
+// the HUD on top, into an offscreen 1280 x 800 target, and waits for the GPU
+// each frame. Under Xvfb the GPU is Mesa's software rasterizer (llvmpipe):
+//   xvfb-run -s "-screen 0 1280x800x24" ./build/bench/bench_render
+// Without a display the benchmark reports that and exits 0.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "app/app.h"
+#include "platform/log.h"
+#include "platform/render/renderer.h"
+#include "platform/screen.h"
+#include "platform/window.h"
+#include "platform/window_input.h"
+#include "platform/world.h"
+
+namespace {
+
+constexpr int kW = 1280, kH = 800;
+
+struct Field {
+  std::unique_ptr<eng::Window> window;
+  std::unique_ptr<eng::World> world;
+  std::unique_ptr<eng::OffscreenTarget> target;
+  int soldiers = 0;
+};
+
+// Adds copies of the first soldier in rows of 10 across the field.
+void add_soldiers(eng::World& w, int total) {
+  eng::SceneObject* group = w.find("soldiers");
+  eng::SceneObject* model = group ? group->child(0) : nullptr;
+  if (!model) return;
+  for (int i = int(group->child_count()); i < total; ++i) {
+    int row = i / 10, col = i % 10;
+    eng::Vec3 pos{-18.f + 4.f * col, 0, 10.f + 9.f * row};
+    w.instantiate(model, pos, eng::Quat::euler(0, 180.f + 17.f * i, 0), group);
+  }
+}
+
+Field* open_field(int soldiers, bool shadows) {
+  static Field f;
+  if (!f.window) {
+    eng::logging::set_stderr_level(eng::LogLevel::warning);
+    eng::WindowConfig wc;
+    wc.data_dir = app::default_content_dir();
+    wc.hidden = true;
+    wc.vsync = false;
+    wc.max_fps = 0;
+    f.window = eng::Window::open(wc);
+    if (!f.window) return nullptr;
+    f.target = std::make_unique<eng::OffscreenTarget>(kW, kH);
+  }
+  if (!f.world || soldiers < f.soldiers) {
+    app::Options o;
+    o.headless = true;
+    f.world = app::make_world(o);
+    eng::screen::set_size(kW, kH);
+    eng::set_input_screen(*f.world, kW, kH);
+    if (!f.world->load_scene_now("demo")) return nullptr;
+    f.soldiers = 0;
+  }
+  add_soldiers(*f.world, soldiers);
+  f.world->step(1.f / 60.f);
+  f.soldiers = soldiers;
+  f.window->renderer().set_shadow_map_size(shadows ? 1024 : 0);
+  return &f;
+}
+
+void BM_DemoFrame(benchmark::State& state) {
+  Field* f = open_field(int(state.range(0)), state.range(1) != 0);
+  if (!f) {
+    state.SkipWithError("no display with OpenGL ES 3 (run under xvfb-run)");
+    return;
+  }
+  for (auto _ : state) {
+    f->world->step(1.f / 60.f);
+    f->window->render(*f->world, 1.f / 60.f, f->target->framebuffer(), kW, kH);
+    eng::Renderer::finish();
+  }
+  const eng::RenderStats& st = f->window->renderer().stats();
+  state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["draw_calls"] = st.draw_calls;
+  state.counters["instances"] = st.instances;
+}
+BENCHMARK(BM_DemoFrame)
+    ->ArgNames({"soldiers", "shadows"})
+    ->Args({8, 1})
+    ->Args({60, 1})
+    ->Args({60, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(2.0);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const char* display = std::getenv("DISPLAY");
+  if (!display || !*display) {
+    std::printf("bench_render: no display; run it under xvfb-run -s \"-screen 0 1280x800x24\"\n");
+    return 0;
+  }
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

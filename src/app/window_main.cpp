@@ -1,0 +1,107 @@
+// window_main.cpp - the window front end: real-time play and screenshots.
+//
+//   sniper [--scene NAME] [--script FILE] [--frames N | --seconds S]
+//       plays in a window at real time; with a script, the script runs first
+//       (at the headless frame time) and play goes on from where it ends.
+//   sniper --screenshot FILE.png [--frames N] [--script FILE] [--scene NAME]
+//       runs N frames (default 1) at the fixed headless frame time, draws the
+//       last one at 1280 x 800 into an offscreen image and writes it as PNG.
+// Environment: SNIPER_MAX_FPS (frame cap, default 60, 0 = none) and
+// SNIPER_VSYNC=0 (no vsync).
+#include <cstdlib>
+#include <iostream>
+#include <nlohmann/json.hpp>
+
+#include "app/app.h"
+#include "platform/log.h"
+#include "platform/screen.h"
+#include "platform/window.h"
+#include "platform/window_input.h"
+#include "platform/world.h"
+
+namespace app {
+
+namespace {
+
+constexpr float kFixedFrame = 1.f / 60.f;
+
+int env_int(const char* name, int fallback) {
+  const char* v = std::getenv(name);
+  if (!v || !*v) return fallback;
+  char* end = nullptr;
+  long n = std::strtol(v, &end, 10);
+  return end && *end == 0 ? int(n) : fallback;
+}
+
+// The world at its first scene: the script's end, or the named scene.
+bool start_world(std::unique_ptr<eng::World>& w, const Options& o) {
+  if (!o.script.empty()) return run_script(w, o) == 0;
+  return w->load_scene_now(o.scene.empty() ? kStartupScene : o.scene);
+}
+
+int run_screenshot(const Options& o) {
+  eng::WindowConfig wc;
+  wc.data_dir = o.content_dir.empty() ? default_content_dir() : o.content_dir;
+  wc.hidden = true;
+  wc.vsync = false;
+  wc.max_fps = 0;
+  const int W = eng::screen::kDefaultWidth, H = eng::screen::kDefaultHeight;
+  auto win = eng::Window::open(wc);
+  if (!win) {
+    std::cerr << "sniper: --screenshot needs a display with OpenGL ES 3 (try xvfb-run)\n";
+    return 1;
+  }
+  eng::screen::set_size(W, H);
+  auto w = make_world(o);
+  eng::set_input_screen(*w, W, H);
+  bool ok = start_world(w, o);
+  int frames = o.frames >= 0 ? o.frames : o.seconds >= 0 ? int(o.seconds * 60.0 + 0.5) : 1;
+  for (int i = 0; i < frames; ++i) w->step(kFixedFrame);
+  eng::OffscreenTarget target(W, H);
+  if (!target.ok()) return 1;
+  win->render(*w, kFixedFrame, target.framebuffer(), W, H);
+  std::vector<uint8_t> px;
+  eng::Renderer::read_pixels(target.framebuffer(), W, H, px);
+  if (!eng::Renderer::write_png(o.screenshot, W, H, px)) return 1;
+  const eng::RenderStats& st = win->renderer().stats();
+  std::cout << nlohmann::json{{"screenshot", o.screenshot}, {"scene", w->active_scene()},
+                              {"frames", w->time().frame_count}, {"cameras", st.cameras},
+                              {"draw_calls", st.draw_calls}, {"instances", st.instances}}
+                   .dump()
+            << std::endl;
+  return ok ? 0 : 1;
+}
+
+int run_window(const Options& o) {
+  if (!o.screenshot.empty()) return run_screenshot(o);
+  eng::WindowConfig wc;
+  wc.data_dir = o.content_dir.empty() ? default_content_dir() : o.content_dir;
+  wc.max_fps = env_int("SNIPER_MAX_FPS", 60);
+  wc.vsync = env_int("SNIPER_VSYNC", 1) != 0;
+  auto win = eng::Window::open(wc);
+  if (!win) {
+    std::cerr << "sniper: no window could be opened; running the headless demo\n";
+    Options h = o;
+    h.headless = true;
+    return run_headless(h);
+  }
+  auto w = make_world(o);
+  eng::set_input_screen(*w, win->width(), win->height());
+  if (!start_world(w, o) && o.script.empty()) return 1;
+  long limit = o.frames >= 0 ? o.frames : o.seconds >= 0 ? long(o.seconds * 60.0 + 0.5) : -1;
+  win->pace();
+  float dt = kFixedFrame;
+  for (long frame = 0; limit < 0 || frame < limit; ++frame) {
+    if (!win->poll_events(w.get())) break;
+    w->step(dt);
+    win->draw(*w, dt);
+    dt = win->pace();
+  }
+  return 0;
+}
+
+const bool registered = (set_window_runner(run_window), true);
+
+}  // namespace
+
+}  // namespace app

@@ -1,0 +1,18 @@
+// window_input.h - SDL events into the Input service (internal to the window).
+#pragma once
+
+union SDL_Event;
+
+namespace eng {
+
+class World;
+
+// Tells Input the drawable size (it converts and reports screen sizes).
+void set_input_screen(World& w, int width, int height);
+// A key went down or up; `sdl_key` is an SDL keycode.
+void feed_key(World& w, int sdl_key, bool down);
+// Mouse, wheel, touch and focus events; others are ignored. `width` and
+// `height` are the drawable size in pixels.
+void feed_pointer(World& w, const SDL_Event& e, int width, int height);
+
+}  // namespace eng
