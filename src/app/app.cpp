@@ -164,10 +164,17 @@ int run(int argc, char** argv) {
     std::cerr << usage();
     return 2;
   }
+  const char* display = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  bool has_display = (display && *display) || (wayland && *wayland);
+  if (!o.screenshot.empty() && (o.headless || !has_display || !window_runner())) {
+    // A picture cannot be drawn without a display; saying so beats a run
+    // that ends without the file it was asked for.
+    std::cerr << "sniper: --screenshot draws the game, so it needs a display (try xvfb-run) "
+                 "and cannot be combined with --headless\n";
+    return 2;
+  }
   if (!o.headless) {
-    const char* display = std::getenv("DISPLAY");
-    const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    bool has_display = (display && *display) || (wayland && *wayland);
     if (window_runner() && has_display) return window_runner()(o);
     std::cerr << "sniper: no display (or no window support built); running the headless demo\n";
     o.headless = true;
