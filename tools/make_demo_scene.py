@@ -10,7 +10,7 @@ after changing the layout; the benchmark adds more soldiers by copying
 import json, math, os, random
 
 random.seed(3)
-CAM = [0.0, 4.0, -40.0]
+CAM = [0.0, 3.0, -14.0]
 
 
 def obj(name, pos=None, rot=None, scale=None, comps=None, children=None, **extra):

@@ -1,0 +1,443 @@
+// Renderer: primitive meshes, materials as data, camera maths, scene look
+// settings, and (with a display) pixels drawn by the GL renderer and the UI.
+#include <gtest/gtest.h>
+
+#include <stb_image_write.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "platform/log.h"
+#include "platform/render/camera.h"
+#include "platform/render/light.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/render_settings.h"
+#include "platform/screen.h"
+#include "platform/services.h"
+#include "platform/window.h"
+#include "platform/window_input.h"
+#include "platform/world.h"
+
+namespace fs = std::filesystem;
+using eng::Color;
+using eng::Vec3;
+
+namespace {
+
+constexpr float kFrame = 1.f / 60.f;
+
+// A content folder with a few materials and a 2 x 2 texture.
+struct ContentDir {
+  fs::path root;
+  ContentDir() {
+    root = fs::temp_directory_path() / ("render_test_" + std::to_string(::getpid()));
+    fs::create_directories(root / "materials");
+    fs::create_directories(root / "textures");
+    fs::create_directories(root / "scenes");
+    write("materials/red.json", R"({"shader": "unlit", "_Color": [1, 0, 0]})");
+    write("materials/sky_grad.json",
+          R"({"shader": "sky", "_TopColor": [0, 0, 1], "_HorizonColor": [1, 1, 1], "_Exponent": 1})");
+    write("materials/broken.json", R"({"shader": "glass"})");
+    write("materials/not_json.json", R"({"shader": )");
+    const uint8_t px[16] = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255};
+    stbi_write_png((root / "textures/checker.png").string().c_str(), 2, 2, 4, px, 8);
+  }
+  ~ContentDir() {
+    std::error_code ec;
+    fs::remove_all(root, ec);
+  }
+  void write(const std::string& rel, const std::string& text) { std::ofstream(root / rel) << text; }
+};
+
+ContentDir& content() {
+  static ContentDir c;
+  return c;
+}
+
+struct RenderFixture : ::testing::Test {
+  std::unique_ptr<eng::World> w;
+  void SetUp() override {
+    eng::logging::set_stderr_enabled(false);
+    eng::logging::clear_capture();
+    eng::screen::reset();
+    eng::WorldConfig cfg;
+    cfg.data_dir = content().root.string();
+    w = std::make_unique<eng::World>(cfg);
+    eng::install_services(*w, {});
+  }
+  void TearDown() override { eng::screen::reset(); }
+  bool load(const std::string& objects) {
+    return w->add_scene_from_text("{\"objects\": " + objects + "}", "render_test");
+  }
+  template <class T>
+  T* comp(const char* path) {
+    eng::SceneObject* o = w->find(path);
+    return o ? o->get_component<T>() : nullptr;
+  }
+};
+
+// ---------------------------------------------------------------- meshes
+
+TEST(PrimitiveMesh, EveryShapeIsClosedWoundClockwiseAndSizedAsDocumented) {
+  struct Case {
+    eng::PrimitiveMesh mesh;
+    Vec3 lo, hi;
+  };
+  const Case cases[] = {
+      {eng::PrimitiveMesh::box, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}},
+      {eng::PrimitiveMesh::sphere, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}},
+      {eng::PrimitiveMesh::capsule, {-0.5f, -1, -0.5f}, {0.5f, 1, 0.5f}},
+      {eng::PrimitiveMesh::cylinder, {-0.5f, -1, -0.5f}, {0.5f, 1, 0.5f}},
+      {eng::PrimitiveMesh::plane, {-5, 0, -5}, {5, 0, 5}},
+      {eng::PrimitiveMesh::quad, {-0.5f, -0.5f, 0}, {0.5f, 0.5f, 0}},
+  };
+  for (const Case& c : cases)
+    for (int detail = 0; detail < eng::kMeshDetailLevels; ++detail) {
+      SCOPED_TRACE(std::string(eng::EnumNames<eng::PrimitiveMesh>::names[int(c.mesh)]) + " detail " +
+                   std::to_string(detail));
+      eng::MeshData d = eng::build_primitive(c.mesh, detail);
+      ASSERT_FALSE(d.indices.empty());
+      ASSERT_EQ(d.indices.size() % 3, 0u);
+      for (int k = 0; k < 3; ++k) {
+        EXPECT_NEAR((&d.bounds_min.x)[k], (&c.lo.x)[k], 0.03f);  // 10 segments reach cos 18 deg
+        EXPECT_NEAR((&d.bounds_max.x)[k], (&c.hi.x)[k], 0.03f);
+      }
+      int backwards = 0;
+      for (size_t i = 0; i < d.indices.size(); i += 3) {
+        ASSERT_LT(d.indices[i + 2], d.vertices.size());
+        const auto &a = d.vertices[d.indices[i]], &b = d.vertices[d.indices[i + 1]],
+                   &e = d.vertices[d.indices[i + 2]];
+        EXPECT_NEAR(a.normal.length(), 1.f, 1e-3f);
+        Vec3 face = eng::cross(b.position - a.position, e.position - a.position);
+        if (face.length() < 1e-7f) continue;  // the poles' collapsed triangles
+        // Clockwise seen from the front (left-handed): the face normal by this
+        // cross product points out, along the vertex normals.
+        if (eng::dot(face, a.normal + b.normal + e.normal) <= 0) ++backwards;
+      }
+      EXPECT_EQ(backwards, 0);
+    }
+  EXPECT_LT(eng::build_primitive(eng::PrimitiveMesh::sphere, 1).vertices.size(),
+            eng::build_primitive(eng::PrimitiveMesh::sphere, 0).vertices.size() / 3);
+}
+
+// ---------------------------------------------------------------- materials
+
+TEST_F(RenderFixture, MaterialsComeFromAssetsOrInlineAndGameCodeChangesTheirProperties) {
+  ASSERT_TRUE(load(R"([
+    {"name": "a", "components": [{"type": "MeshRenderer", "mesh": "capsule", "material": "red"}]},
+    {"name": "b", "components": [{"type": "MeshRenderer", "material": "red"}]},
+    {"name": "c", "components": [{"type": "MeshRenderer", "mesh": "quad", "cast_shadows": false,
+      "material": {"blend": "alpha", "double_sided": true, "_TintColor": "#ffffff80", "_Glow": 2.5,
+                   "_MainTex": {"texture": "checker", "offset": [0.25, 0], "scale": [4, 2]}}}]}])"));
+  auto *a = comp<eng::MeshRenderer>("a"), *b = comp<eng::MeshRenderer>("b"), *c = comp<eng::MeshRenderer>("c");
+  ASSERT_TRUE(a && b && c);
+  EXPECT_EQ(a->mesh, eng::PrimitiveMesh::capsule);
+  EXPECT_EQ(a->shared_material(), b->shared_material()) << "an asset is loaded once and shared";
+  EXPECT_EQ(a->shared_material()->shader, eng::ShaderKind::unlit);
+  EXPECT_EQ(a->shared_material()->color(), Color(1, 0, 0, 1));
+
+  const eng::Material& m = *c->shared_material();
+  EXPECT_TRUE(m.transparent());
+  EXPECT_TRUE(m.double_sided);
+  EXPECT_FALSE(c->cast_shadows);
+  EXPECT_NEAR(m.get_color(eng::prop::tint_color).a, 128 / 255.f, 1e-3f);
+  EXPECT_FLOAT_EQ(m.get_float("_Glow"), 2.5f);
+  ASSERT_TRUE(m.main_texture());
+  EXPECT_EQ(m.main_texture()->width, 2);
+  EXPECT_EQ(m.get_texture_offset(eng::prop::main_tex), eng::Vec2(0.25f, 0));
+  EXPECT_EQ(m.get_texture_scale(eng::prop::main_tex), eng::Vec2(4, 2));
+  // Missing properties read neutral.
+  EXPECT_EQ(m.get_color("_Nothing"), Color::white());
+  EXPECT_EQ(m.get_texture_scale("_Nothing"), eng::Vec2(1, 1));
+
+  // A fade through one renderer's material leaves the shared asset alone.
+  eng::Material& own = a->material();
+  own.set_color(eng::prop::tint_color, {1, 1, 1, 0.3f});
+  own.set_texture_offset(eng::prop::main_tex, {0.5f, 0});
+  EXPECT_NE(a->shared_material(), b->shared_material());
+  EXPECT_EQ(b->shared_material()->get_color(eng::prop::tint_color), Color::white());
+  EXPECT_EQ(&a->material(), &own) << "the copy is made once";
+  EXPECT_FLOAT_EQ(a->draw_material()->get_color(eng::prop::tint_color).a, 0.3f);
+}
+
+TEST_F(RenderFixture, BadMaterialDataIsReportedAndDrawsTheDefaultLook) {
+  struct Case {
+    const char* material;
+    bool scene_loads;
+    const char* log;
+  };
+  const Case cases[] = {
+      {R"("no_such_material")", true, "RENDER: cannot open material"},
+      {R"("broken")", true, "\"shader\" is \"standard\", \"unlit\" or \"sky\""},
+      {R"("not_json")", true, "not valid JSON"},
+      {R"({"_MainTex": "no_such_picture"})", true, "no picture \"no_such_picture\""},
+      {R"({"colour": [1, 0, 0]})", false, "unknown material key \"colour\""},
+      {R"({"_MainTex": {"texture": "checker", "offset": 3}})", false, "\"offset\" must be [x, y]"},
+      {R"(42)", false, "expected a material name"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.material);
+    eng::logging::clear_capture();
+    bool ok = load(std::string(R"([{"name": "m", "components": [{"type": "MeshRenderer", "material": )") +
+                   c.material + "}]}]");
+    EXPECT_EQ(ok, c.scene_loads);
+    EXPECT_TRUE(eng::logging::captured_contains(c.log));
+    if (ok) {
+      auto* mr = comp<eng::MeshRenderer>("m");
+      ASSERT_TRUE(mr);
+      if (c.material[0] == '"') {
+        EXPECT_EQ(mr->draw_material(), nullptr) << "a bad asset leaves the default look";
+      }
+      w->destroy(w->find("m"));
+      w->step(kFrame);
+    }
+  }
+}
+
+// ---------------------------------------------------------------- cameras
+
+TEST_F(RenderFixture, CamerasReadTheirDataAndMapScreenPointsToRays) {
+  ASSERT_TRUE(load(R"([
+    {"name": "scope", "position": [0, 2, 0], "components": [{"type": "Camera", "depth": 1,
+      "field_of_view": 5, "rect": [0.5, 0.5, 0.5, 0.5], "clear_flags": "solid_color",
+      "culling_mask": 256}]},
+    {"name": "main", "tag": "MainCamera", "position": [0, 2, 0], "rotation": [0, 90, 0],
+     "components": [{"type": "Camera", "field_of_view": 60}]},
+    {"name": "off", "tag": "MainCamera", "components": [{"type": "Camera", "enabled": false, "depth": -5}]}])"));
+  auto* scope = comp<eng::Camera>("scope");
+  auto* main = comp<eng::Camera>("main");
+  ASSERT_TRUE(scope && main);
+  EXPECT_EQ(eng::Camera::main(*w), main);
+  std::vector<eng::Camera*> all;
+  eng::Camera::all_cameras(*w, all);
+  ASSERT_EQ(all.size(), 2u) << "the disabled camera does not draw";
+  EXPECT_EQ(all[0], main);
+  EXPECT_EQ(all[1], scope);
+
+  EXPECT_EQ(scope->clear_flags, eng::CameraClearFlags::solid_color);
+  EXPECT_TRUE(scope->sees_layer(8));
+  EXPECT_FALSE(scope->sees_layer(0));
+  eng::PixelRect pr = scope->pixel_rect();
+  EXPECT_EQ(pr.x, 640);
+  EXPECT_EQ(pr.y, 400);
+  EXPECT_EQ(pr.width, 640);
+  EXPECT_EQ(pr.height, 400);
+
+  // The screen centre looks straight ahead; the scope's own centre is the
+  // centre of its rect.
+  eng::Ray r = main->screen_point_to_ray({640, 400, 0});
+  EXPECT_NEAR(r.direction.x, 1, 1e-4f);
+  EXPECT_NEAR(r.direction.y, 0, 1e-4f);
+  EXPECT_NEAR(r.origin.x, main->near_clip_plane, 1e-3f);
+  eng::Ray s = scope->screen_point_to_ray({960, 600, 0});
+  EXPECT_NEAR(s.direction.z, 1, 1e-4f);
+
+  // A point up and to the right comes back to the same screen point.
+  Vec3 p = main->object()->position() + Vec3{50, 10, -12};
+  Vec3 sp = main->world_to_screen_point(p);
+  EXPECT_NEAR(sp.z, 50, 1e-3f);
+  eng::Ray back = main->screen_point_to_ray(sp);
+  Vec3 on_ray = back.point(eng::dot(p - back.origin, back.direction));
+  EXPECT_NEAR(eng::distance(on_ray, p), 0, 1e-2f);
+  EXPECT_GT(sp.x, 640);
+  EXPECT_GT(sp.y, 400);
+
+  // A narrower view magnifies: the same offset lands farther from the centre.
+  main->field_of_view = 5;
+  EXPECT_GT(main->world_to_screen_point(p).y - 400, (sp.y - 400) * 10);
+}
+
+// ---------------------------------------------------------------- scene look
+
+TEST_F(RenderFixture, RenderSettingsComeFromTheSceneOrAreMadeWhenMissing) {
+  ASSERT_TRUE(load(R"([{"name": "look", "components": [{"type": "RenderSettings",
+    "ambient_light": [0.2, 0.3, 0.4], "fog": true, "fog_density": 0.02, "fog_color": "#808080",
+    "skybox": "sky_grad", "sun": {"ref": "sun"}}]},
+    {"name": "sun", "rotation": [50, 0, 0], "components": [{"type": "Light", "shadows": "hard"}]}])"));
+  eng::RenderSettings* rs = eng::RenderSettings::find(*w);
+  ASSERT_TRUE(rs);
+  EXPECT_EQ(&eng::RenderSettings::of(*w), rs);
+  EXPECT_TRUE(rs->fog);
+  EXPECT_FLOAT_EQ(rs->fog_density, 0.02f);
+  ASSERT_TRUE(rs->skybox_material());
+  EXPECT_EQ(rs->skybox_material()->shader, eng::ShaderKind::sky);
+  ASSERT_TRUE(rs->sun);
+  EXPECT_EQ(rs->sun->shadows, eng::LightShadows::hard);
+  EXPECT_LT(rs->sun->direction().y, -0.7f) << "a light pitched down shines down";
+  // Turning the sky is a property change on the shared sky material.
+  rs->skybox_material()->set_float(eng::prop::rotation, 45);
+  EXPECT_FLOAT_EQ(rs->skybox->get_float(eng::prop::rotation), 45);
+
+  w->destroy(w->find("look"));
+  w->step(kFrame);
+  EXPECT_EQ(eng::RenderSettings::find(*w), nullptr);
+  eng::RenderSettings& made = eng::RenderSettings::of(*w);
+  EXPECT_FALSE(made.fog);
+  EXPECT_EQ(eng::RenderSettings::find(*w), &made);
+}
+
+// ---------------------------------------------------------------- pixels
+
+// A hidden window shared by the drawing tests; they skip without a display.
+eng::Window* gl_window() {
+  static std::unique_ptr<eng::Window> win;
+  static bool tried = false;
+  if (!tried) {
+    tried = true;
+    const char* d = std::getenv("DISPLAY");
+    if (d && *d) {
+      eng::WindowConfig wc;
+      wc.hidden = true;
+      wc.vsync = false;
+      wc.max_fps = 0;
+      wc.data_dir = SNIPER_SOURCE_DATA_DIR;
+      win = eng::Window::open(wc);
+    }
+  }
+  return win.get();
+}
+
+struct Pixels {
+  int w, h;
+  std::vector<uint8_t> rgba;
+  // (x, y) from the bottom-left, like screen points.
+  Color at(int x, int y) const {
+    const uint8_t* p = &rgba[(size_t(h - 1 - y) * w + x) * 4];
+    return {p[0] / 255.f, p[1] / 255.f, p[2] / 255.f, 1};
+  }
+};
+
+::testing::AssertionResult near(Color a, Color b, float tol = 0.06f) {
+  if (std::fabs(a.r - b.r) <= tol && std::fabs(a.g - b.g) <= tol && std::fabs(a.b - b.b) <= tol)
+    return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "(" << a.r << ", " << a.g << ", " << a.b << ") is not near ("
+                                       << b.r << ", " << b.g << ", " << b.b << ")";
+}
+
+struct DrawFixture : RenderFixture {
+  static constexpr int W = 160, H = 100;
+  eng::Window* win = nullptr;
+  void SetUp() override {
+    RenderFixture::SetUp();
+    win = gl_window();
+    if (!win) GTEST_SKIP() << "no display with OpenGL ES 3 (run under xvfb-run)";
+    eng::screen::set_size(W, H);
+    eng::set_input_screen(*w, W, H);
+  }
+  Pixels draw() {
+    w->step(kFrame);
+    eng::OffscreenTarget t(W, H);
+    EXPECT_TRUE(t.ok());
+    win->render(*w, kFrame, t.framebuffer(), W, H);
+    Pixels p{W, H, {}};
+    eng::Renderer::read_pixels(t.framebuffer(), W, H, p.rgba);
+    return p;
+  }
+};
+
+// A camera at the origin looking along +Z at an unlit red box 10 units away.
+const char* kBoxView = R"([
+  {"name": "look", "components": [{"type": "RenderSettings", "skybox": "sky_grad"}]},
+  {"name": "cam", "components": [{"type": "Camera", "field_of_view": 40, "clear_flags": "skybox"}]},
+  {"name": "box", "position": [0, 0, 10], "scale": [2, 2, 2],
+   "components": [{"type": "MeshRenderer", "material": "red"}]}])";
+
+TEST_F(DrawFixture, CamerasDrawSkyAndMeshesThroughMasksViewportsAndDepthOrder) {
+  ASSERT_TRUE(load(kBoxView));
+  Pixels p = draw();
+  EXPECT_TRUE(near(p.at(W / 2, H / 2), {1, 0, 0})) << "the box fills the centre";
+  EXPECT_GT(p.at(W / 2, H - 2).b, p.at(W / 2, H - 2).r + 0.2f) << "sky above is bluer (gradient to _TopColor)";
+  EXPECT_GT(p.at(2, H / 2 + 3).r, 0.85f) << "sky at the horizon is near white";
+
+  // A disabled renderer and a layer outside the culling mask draw nothing.
+  comp<eng::MeshRenderer>("box")->set_enabled(false);
+  EXPECT_FALSE(near(draw().at(W / 2, H / 2), {1, 0, 0}));
+  comp<eng::MeshRenderer>("box")->set_enabled(true);
+  w->find("box")->set_layer(8);
+  comp<eng::Camera>("cam")->culling_mask = ~eng::layer_bit(8);
+  EXPECT_FALSE(near(draw().at(W / 2, H / 2), {1, 0, 0}));
+
+  // A second camera with a higher depth draws its rect on top, in its colour.
+  ASSERT_TRUE(load(R"([{"name": "inset", "components": [{"type": "Camera", "depth": 2,
+    "clear_flags": "solid_color", "background_color": [0, 1, 0], "rect": [0.75, 0.75, 0.25, 0.25]}]}])"));
+  comp<eng::Camera>("cam")->culling_mask = eng::kAllLayers;
+  p = draw();
+  EXPECT_TRUE(near(p.at(W - 5, H - 5), {0, 1, 0}));
+  EXPECT_TRUE(near(p.at(W / 2, H / 2), {1, 0, 0}));
+}
+
+TEST_F(DrawFixture, FogTintAndTransparencyChangeWhatIsSeen) {
+  ASSERT_TRUE(load(kBoxView));
+  auto* box = comp<eng::MeshRenderer>("box");
+  // Exponential fog: at 9 units (the box's near face) with density 0.1 the
+  // surface keeps exp(-0.9) of its colour.
+  auto* rs = comp<eng::RenderSettings>("look");
+  rs->fog = true;
+  rs->fog_density = 0.1f;
+  rs->fog_color = {0, 0, 1, 1};
+  float keep = std::exp(-0.9f);
+  EXPECT_TRUE(near(draw().at(W / 2, H / 2), {keep, 0, 1 - keep}, 0.08f));
+  rs->fog = false;
+
+  // A run-time _TintColor fade on a transparent material lets the sky through.
+  eng::Material& m = box->material();
+  m.blend = eng::BlendMode::alpha;
+  m.set_color(eng::prop::tint_color, {1, 1, 1, 0.5f});
+  Color c = draw().at(W / 2, H / 2);
+  EXPECT_NEAR(c.r, 1.0f, 0.08f) << "red over a near-white horizon";
+  EXPECT_GT(c.g, 0.3f);
+  EXPECT_LT(c.g, 0.7f);
+}
+
+TEST_F(DrawFixture, ShadowsDarkenTheGroundBehindACaster) {
+  ASSERT_TRUE(load(R"([
+    {"name": "look", "components": [{"type": "RenderSettings", "ambient_light": [0.2, 0.2, 0.2],
+      "sun": {"ref": "sun"}}]},
+    {"name": "sun", "rotation": [90, 0, 0], "components": [{"type": "Light", "color": [1, 1, 1],
+      "shadows": "hard", "shadow_strength": 1}]},
+    {"name": "cam", "position": [0, 20, 0], "rotation": [90, 0, 0], "components": [{"type": "Camera"}]},
+    {"name": "ground", "components": [{"type": "MeshRenderer", "mesh": "plane"}]},
+    {"name": "blocker", "position": [0, 25, 0], "scale": [6, 0.2, 6],
+     "components": [{"type": "MeshRenderer"}]}])"));
+  // The blocker hangs above (behind) the camera: unseen, but in the sun.
+  Pixels shaded = draw();
+  comp<eng::MeshRenderer>("blocker")->cast_shadows = false;
+  Pixels lit = draw();
+  Color s = shaded.at(W / 2, H / 2), l = lit.at(W / 2, H / 2);
+  EXPECT_GT(l.r, 0.9f);
+  EXPECT_LT(s.r, 0.35f) << "only the ambient light reaches the shadowed ground";
+}
+
+TEST_F(DrawFixture, TheUiModelIsDrawnOverTheViewWithFills) {
+  ASSERT_TRUE(load(R"([
+    {"name": "cam", "components": [{"type": "Camera", "clear_flags": "solid_color", "background_color": [0, 0, 0]}]},
+    {"name": "Canvas", "components": [{"type": "Canvas", "scale_with_screen": false}], "children": [
+      {"name": "panel", "components": [
+        {"type": "RectTransform", "anchor_min": [0, 0], "anchor_max": [0, 0], "pivot": [0, 0],
+         "anchored_position": [10, 10], "size": [40, 40]},
+        {"type": "Panel", "color": [0, 0, 1, 1]}]},
+      {"name": "dial", "components": [
+        {"type": "RectTransform", "anchor_min": [0, 0], "anchor_max": [0, 0], "pivot": [0, 0],
+         "anchored_position": [100, 20], "size": [40, 40]},
+        {"type": "Image", "color": [1, 1, 0, 1], "image_type": "filled", "fill_method": "radial_360",
+         "fill_origin": 2, "fill_amount": 0.5}]},
+      {"name": "label", "components": [
+        {"type": "RectTransform", "anchor_min": [0, 1], "anchor_max": [1, 1], "pivot": [0, 1],
+         "size": [0, 30]},
+        {"type": "Text", "text": "MMMMMMMM", "font_size": 28, "alignment": "middle_left", "color": [1, 1, 1]}]}]}])"));
+  Pixels p = draw();
+  EXPECT_TRUE(near(p.at(30, 30), {0, 0, 1}));
+  EXPECT_TRUE(near(p.at(5, 5), {0, 0, 0}));
+  // Half a clockwise fill from the top covers the right half only.
+  EXPECT_TRUE(near(p.at(130, 40), {1, 1, 0}));
+  EXPECT_TRUE(near(p.at(110, 40), {0, 0, 0}));
+  int lit = 0;
+  for (int x = 0; x < W; ++x)
+    for (int y = H - 30; y < H; ++y) lit += p.at(x, y).r > 0.5f;
+  EXPECT_GT(lit, 100) << "the text's glyphs are drawn";
+}
+
+}  // namespace
