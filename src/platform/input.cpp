@@ -40,6 +40,7 @@ Key key_from_name(std::string_view name) {
   for (char& ch : lower) ch = char(std::tolower(static_cast<unsigned char>(ch)));
   if (lower == "return") lower = "enter";
   if (lower == "esc") lower = "escape";
+  if (lower == "ac back") lower = "back";  // SDL's name of the phone's back key
   for (size_t i = 1; i < std::size(kKeyNames); ++i)
     if (lower == kKeyNames[i]) return Key(i);
   return Key::none;

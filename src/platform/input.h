@@ -70,8 +70,8 @@ enum class Key : uint16_t {
   back,  // the phone's back button (Escape on a desktop)
   count_
 };
-// "f", "space", "escape", "left shift"... (the names a designer writes);
-// Key::none for an unknown name.
+// "f", "space", "escape", "left shift"... (the names a designer writes, in
+// any case; SDL_GetKeyName's names work too); Key::none for an unknown name.
 Key key_from_name(std::string_view name);
 const char* key_name(Key k);
 
@@ -126,6 +126,13 @@ class Input final : public System {
   PlatformKind platform() const { return platform_; }
   bool is_touch_platform() const { return platform_ == PlatformKind::touch_phone; }
   uint64_t frame() const { return frame_; }
+
+  // Requests that the window applies each frame: keep the screen from
+  // dimming or sleeping, and lock (hide and capture) the mouse cursor.
+  bool keep_screen_awake() const { return keep_awake_; }
+  void set_keep_screen_awake(bool on) { keep_awake_ = on; }
+  bool cursor_locked() const { return cursor_locked_; }
+  void set_cursor_locked(bool on) { cursor_locked_ = on; }
 
   // ---------------------------------------------------------------- setup
   void set_screen_size(int w, int h);
@@ -195,6 +202,7 @@ class Input final : public System {
   int screen_w_ = 1280, screen_h_ = 800;
   PlatformKind platform_ = PlatformKind::touch_phone;
   bool mouse_as_finger_ = true;
+  bool keep_awake_ = false, cursor_locked_ = false;
   uint64_t frame_ = 0;
 };
 
