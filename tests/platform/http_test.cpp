@@ -75,6 +75,8 @@ TEST_F(HttpFixture, FailuresReportAnErrorOnTheFrameLoop) {
   small.max_body_bytes = 1u << 20;
   eng::HttpOptions few_redirects;
   few_redirects.max_redirects = 2;
+  eng::HttpOptions tiny_pictures;
+  tiny_pictures.max_picture_pixels = 100;
   std::string garbage = "http://127.0.0.1:" + std::to_string(server->garbage_port()) + "/";
   const Case cases[] = {
       {server->url("/slow?ms=3000"), quick, false, HttpStatus::timeout, "timed out after 0.30 s"},
@@ -82,6 +84,7 @@ TEST_F(HttpFixture, FailuresReportAnErrorOnTheFrameLoop) {
       {server->url("/status/404"), {}, true, HttpStatus::http_error, "HTTP 404"},
       {garbage, {}, false, HttpStatus::network_error, ""},
       {server->url("/garbage.jpg"), {}, true, HttpStatus::bad_data, "not a picture"},
+      {server->url("/picture.png?w=64&h=64"), tiny_pictures, true, HttpStatus::bad_data, "not a picture"},
       {server->url("/binary"), {}, false, HttpStatus::bad_data, "not text"},
       {server->url("/big?bytes=2000000"), small, false, HttpStatus::too_large, "larger than 1048576 bytes"},
       {server->url("/redirect/5"), few_redirects, false, HttpStatus::network_error, "redirect"},

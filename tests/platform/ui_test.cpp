@@ -307,3 +307,43 @@ TEST(UiGeometry, RadialFillStartsAtItsOrigin) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(UiGeometry, SpriteRegionsAndUvRectsMapToTextureSpace) {
+  auto sheet = std::make_shared<eng::Picture>();
+  sheet->width = sheet->height = 512;
+  eng::World w;
+  auto* o = w.create_object("icon");
+  auto* img = o->add_component<eng::Image>();
+  // Icon 2 of a 4 x 4 sheet: top row, second column (rects count from the bottom).
+  img->sprite = eng::Sprite::from_picture(sheet, {128, 384, 128, 128});
+  eng::UiDrawItem item;
+  item.graphic = img;
+  const eng::Vec2 sq[4] = {{0, 0}, {100, 0}, {100, 100}, {0, 100}};
+  std::copy(sq, sq + 4, item.corners);
+  std::vector<eng::UiVertex> v;
+  eng::graphic_geometry(item, sheet.get(), v);
+  ASSERT_EQ(v.size(), 6u);
+  for (const auto& p : v) {
+    EXPECT_NEAR(p.uv.x, 0.25f + 0.25f * p.position.x / 100, 1e-6f);
+    EXPECT_NEAR(p.uv.y, 0.25f - 0.25f * p.position.y / 100, 1e-6f) << "v runs down from the first row";
+  }
+  // A 2:1 sprite kept in shape inside a square: half the height, centred.
+  img->sprite.rect = {0, 0, 256, 128};
+  img->preserve_aspect = true;
+  v.clear();
+  eng::graphic_geometry(item, sheet.get(), v);
+  for (const auto& p : v) EXPECT_TRUE(std::fabs(p.position.y - 25) < 1e-4f || std::fabs(p.position.y - 75) < 1e-4f);
+  auto* raw = w.create_object("raw")->add_component<eng::RawImage>();
+  raw->uv_rect = {0.5f, 0, 0.5f, 1};
+  item.graphic = raw;
+  v.clear();
+  eng::graphic_geometry(item, sheet.get(), v);
+  ASSERT_EQ(v.size(), 6u);
+  EXPECT_NEAR(v[0].uv.x, 0.5f, 1e-6f);
+  EXPECT_NEAR(v[0].uv.y, 1.f, 1e-6f);
+  EXPECT_NEAR(v[2].uv.x, 1.f, 1e-6f);
+}
+
+}  // namespace
