@@ -452,19 +452,6 @@ struct UiVertex {
 // and tiled images draw as simple ones (sprites carry no borders).
 void image_geometry(const Image& img, const Vec2 corners[4], std::vector<UiVertex>& out);
 
-// The triangles of a draw item ready for the renderer: positions in screen
-// pixels and uv in texture space of `picture` (u right, v down from the
-// picture's first row, so its rows upload as they are). For an Image the
-// sprite's region is mapped and preserve_aspect fits the sprite's shape into
-// the rectangle; a RawImage maps its uv_rect (v up, from the bottom). Text
-// gives no triangles (the renderer lays out the string). `picture` is the
-// resolved sprite or texture, or null for a plain colour.
-void graphic_geometry(const UiDrawItem& item, const Picture* picture, std::vector<UiVertex>& out);
-
-// The picture a graphic shows: its run-time picture, else the named file
-// (data/sprites or data/textures); null for none.
-PictureRef resolve_picture(World& w, const Graphic& g);
-
 class UiSystem final : public System {
  public:
   explicit UiSystem(Input* input = nullptr) : input_(input) {}

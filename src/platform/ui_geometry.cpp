@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "platform/ui.h"
-#include "platform/world.h"
 
 namespace eng {
 
@@ -111,70 +110,6 @@ void image_geometry(const Image& img, const Vec2 c[4], std::vector<UiVertex>& ou
       return;
     }
   }
-}
-
-namespace {
-
-// Shrinks the rectangle about its centre to the sprite's width : height.
-void fit_aspect(const Vec2 in[4], float aspect, Vec2 out[4]) {
-  Vec2 ex = in[1] - in[0], ey = in[3] - in[0];
-  float w = ex.length(), h = ey.length();
-  float sx = 1, sy = 1;
-  if (w > 0 && h > 0 && aspect > 0) {
-    if (w / h > aspect) sx = aspect * h / w;
-    else sy = w / (aspect * h);
-  }
-  Vec2 c = in[0] + (ex + ey) * 0.5f;
-  Vec2 hx = ex * (0.5f * sx), hy = ey * (0.5f * sy);
-  out[0] = c - hx - hy;
-  out[1] = c + hx - hy;
-  out[2] = c + hx + hy;
-  out[3] = c - hx + hy;
-}
-
-}  // namespace
-
-void graphic_geometry(const UiDrawItem& item, const Picture* pic, std::vector<UiVertex>& out) {
-  const Graphic* g = item.graphic;
-  if (!g) return;
-  const ClassInfo& ci = g->class_info();
-  size_t first = out.size();
-  float pw = pic ? float(pic->width) : 1, ph = pic ? float(pic->height) : 1;
-  if (ci.is_a(&class_of<Image>())) {
-    const auto& img = static_cast<const Image&>(*g);
-    Rect r = img.sprite.rect.empty() ? Rect{0, 0, pw, ph} : img.sprite.rect;
-    Vec2 c[4];
-    if (img.preserve_aspect && pic && r.height > 0) fit_aspect(item.corners, r.width / r.height, c);
-    else std::copy(item.corners, item.corners + 4, c);
-    image_geometry(img, c, out);
-    // Rectangle place -> sprite region (pixels from the bottom) -> texture space.
-    for (size_t i = first; i < out.size(); ++i) {
-      Vec2 p = out[i].uv;
-      out[i].uv = {(r.x + p.x * r.width) / pw, 1 - (r.y + p.y * r.height) / ph};
-    }
-  } else if (ci.is_a(&class_of<RawImage>())) {
-    const Rect& r = static_cast<const RawImage&>(*g).uv_rect;
-    quad(item.corners, {0, 0}, {1, 1}, out);
-    for (size_t i = first; i < out.size(); ++i) {
-      Vec2 p = out[i].uv;
-      out[i].uv = {r.x + p.x * r.width, 1 - (r.y + p.y * r.height)};
-    }
-  }
-}
-
-PictureRef resolve_picture(World& w, const Graphic& g) {
-  const ClassInfo& ci = g.class_info();
-  if (ci.is_a(&class_of<Image>())) {
-    const Sprite& s = static_cast<const Image&>(g).sprite;
-    if (s.picture) return s.picture;
-    return s.name.empty() ? nullptr : load_picture(w, "sprites", s.name);
-  }
-  if (ci.is_a(&class_of<RawImage>())) {
-    const Texture& t = static_cast<const RawImage&>(g).texture;
-    if (t.picture) return t.picture;
-    return t.name.empty() ? nullptr : load_picture(w, "textures", t.name);
-  }
-  return nullptr;
 }
 
 }  // namespace eng
