@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "platform/animation.h"
 #include "platform/log.h"
 #include "platform/world.h"
 
@@ -19,6 +20,8 @@ const eng::Name k_fade_out{"fade_out"};
 const eng::Name k_play_hit_sound{"play_hit_sound"};
 const eng::Name k_damage_is{"damage_is"};
 const eng::Name k_start_backing{"start_backing"};
+const eng::Name k_cam_anim1{"cam_anim1"};
+constexpr float kCamFadeIn = 0.01f;
 
 eng::SceneObject* root_of(eng::SceneObject* o) {
   while (o->parent()) o = o->parent();
@@ -55,6 +58,16 @@ void golden_effect_controller::awake() {
 void golden_effect_controller::start() {
   if (eng::SceneObject* voice = world().find_with_tag(k_interactive_sound))
     world().send_message(voice, k_play_golden_shot, {}, false);
+  if (eng::SceneObject* cam = cam_object.get()) cam_anim = cam->get_component<eng::AnimationPlayer>();
+  if (eng::AnimationPlayer* anim = cam_anim.get()) {
+    if (eng::AnimationState* clip = anim->state(k_cam_anim1)) {
+      if (clip->length > 0) time_of_lerper = clip->length / kClipToFlight;
+      clip->speed = kCamClipSpeed;
+    } else {
+      eng::log_warning("WEAPONS", "the kill camera has no clip cam_anim1; the flight takes {} s",
+                       time_of_lerper);
+    }
+  }
   start_position = object()->position();
 }
 
@@ -72,6 +85,8 @@ void golden_effect_controller::start_moving() {
   start_movement = true;
   send_message(k_fade_out, {}, false);
   world().set_time_scale(kStartTimeScale);
+  if (eng::SceneObject* cam = cam_object.get())
+    if (auto* anim = cam->get_component<eng::AnimationPlayer>()) anim->cross_fade(k_cam_anim1, kCamFadeIn);
 }
 
 void golden_effect_controller::update() {
@@ -100,6 +115,7 @@ void golden_effect_controller::finish() {
   is_golden_bullet = false;
   if (eng::SceneObject* cam = cam_object.get()) {
     cam->detach();
+    if (eng::AnimationPlayer* anim = cam->get_component<eng::AnimationPlayer>()) anim->stop();
     // A camera that cannot fly back must not stay in the scene.
     if (world().send_message(cam, k_start_backing, eng::Value(object()), false) == 0)
       world().destroy(cam);
@@ -121,6 +137,7 @@ void golden_effect_controller::reflect(eng::ClassBuilder<golden_effect_controlle
       .field("final_gb", &golden_effect_controller::final_gb)
       .field("start_movement", &golden_effect_controller::start_movement)
       .field("zoom_panel", &golden_effect_controller::zoom_panel)
+      .field("cam_anim", &golden_effect_controller::cam_anim)
       .field("speed_lerper", &golden_effect_controller::speed_lerper)
       .field("time_of_lerper", &golden_effect_controller::time_of_lerper)
       .field("start_position", &golden_effect_controller::start_position)

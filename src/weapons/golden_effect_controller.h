@@ -21,6 +21,10 @@
 #include "platform/math.h"
 #include "platform/object.h"
 
+namespace eng {
+class AnimationPlayer;
+}
+
 class golden_effect_controller : public eng::Behaviour {
  public:
   // A golden-bullet sequence is running; enemies pause while it is set.
@@ -38,6 +42,7 @@ class golden_effect_controller : public eng::Behaviour {
   eng::Ref<eng::SceneObject> final_gb;    // object that was hit
   bool start_movement = false;
   eng::Ref<eng::SceneObject> zoom_panel;  // scope overlay, hidden during the flight
+  eng::Ref<eng::AnimationPlayer> cam_anim;  // cam_object's animation player
   float speed_lerper = 0;                 // flight progress 0..1
   float time_of_lerper = 0.25f;           // flight time, game seconds
   eng::Vec3 start_position{};

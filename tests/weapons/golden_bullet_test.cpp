@@ -3,8 +3,11 @@
 
 #include <vector>
 
+#include "platform/animation.h"
 #include "platform/log.h"
+#include "platform/render/mesh_renderer.h"
 #include "platform/world.h"
+#include "weapons/fade_in_out.h"
 #include "weapons/go_back_to_player.h"
 #include "weapons/golden_bullet_setter.h"
 #include "weapons/golden_effect_controller.h"
@@ -28,9 +31,15 @@ const char* kBullet = R"({"objects": [
   {"name": "golden_bullet", "components": [
      {"type": "golden_effect_controller", "cam_object": {"ref": "golden_bullet/kill_cam"}},
      {"type": "golden_bullet_starter", "barrel_obj": {"ref": "golden_bullet/barrel"},
-      "muzzle": {"ref": "golden_bullet/muzzle"}}],
+      "muzzle": {"ref": "golden_bullet/muzzle"}},
+     {"type": "MeshRenderer", "mesh": "capsule",
+      "material": {"shader": "unlit", "blend": "additive", "_TintColor": [1, 0.8, 0.2, 1]}},
+     {"type": "fade_in_out", "render_to_fade": {"ref": "golden_bullet"}}],
    "children": [
-     {"name": "kill_cam", "position": [0, 1, -2], "components": [{"type": "goBack_to_player"}]},
+     {"name": "kill_cam", "position": [0, 1, -2], "components": [
+        {"type": "goBack_to_player"},
+        {"type": "AnimationPlayer", "play_automatically": false,
+         "clips": [{"name": "cam_anim1", "length": 5.8}]}]},
      {"name": "barrel"},
      {"name": "muzzle", "active": false}]}]})";
 
@@ -78,10 +87,17 @@ TEST_F(GoldenBullet, FlightSlowsTimeThenRestoresItAtTheHit) {
   std::vector<float> course;
   eng::Vec3 last = bullet->position();
   int frames = 0;
+  float time_of_flight = 0, tint_alpha = -1;
+  bool cam_was_playing = false;
   while (bullet_ref && !bullet_ref->is_destroy_pending() && frames < 600) {
     step();
     ++frames;
     if (!bullet_ref || bullet_ref->is_destroy_pending()) break;
+    time_of_flight = bullet_ref->get_component<golden_effect_controller>()->time_of_lerper;
+    auto* cam_anim = bullet_ref->find_child("kill_cam")->get_component<eng::AnimationPlayer>();
+    cam_was_playing = cam_was_playing || cam_anim->is_playing(eng::Name("cam_anim1"));
+    tint_alpha = bullet_ref->get_component<eng::MeshRenderer>()->material().get_color(
+        eng::Name("_TintColor")).a;
     course.push_back(w.time_scale());
     eng::Vec3 p = bullet_ref->position();
     EXPECT_GE(p.z, last.z);
@@ -91,14 +107,19 @@ TEST_F(GoldenBullet, FlightSlowsTimeThenRestoresItAtTheHit) {
   for (size_t i = 1; i < course.size(); ++i) EXPECT_LE(course[i], course[i - 1]);
   EXPECT_GE(course.back(), golden_effect_controller::kSlowestTimeScale);
   EXPECT_LT(course.back(), 0.5f);
+  // Clip length 5.8 s: 0.4 game seconds of flight, with the clip at 2.5x.
+  EXPECT_FLOAT_EQ(time_of_flight, 5.8f / 14.5f);
+  EXPECT_TRUE(cam_was_playing);
+  // The trail's tint fades in at 0.7 per game second from 0.
+  EXPECT_NEAR(tint_alpha, 0.7f * 5.8f / 14.5f, 0.02f);
   // At the hit: normal time, flag cleared, scope back, voice line played once.
   EXPECT_FLOAT_EQ(w.time_scale(), 1.f);
   EXPECT_FALSE(golden_effect_controller::is_golden_bullet);
   EXPECT_TRUE(w.find("scope", true)->active_self());
   EXPECT_EQ(w.find("voice")->get_component<golden_probe>()->golden_voice, 1);
-  // Flight time 0.25 game seconds at 0.5..0.1 time scale: 30 to 150 frames.
-  EXPECT_GT(frames, 30);
-  EXPECT_LT(frames, 150);
+  // Flight time 0.4 game seconds at 0.5..0.1 time scale: 48 to 240 frames.
+  EXPECT_GT(frames, 48);
+  EXPECT_LT(frames, 240);
   step();
   EXPECT_FALSE(bullet_ref);
 }
@@ -145,4 +166,18 @@ TEST_F(GoldenBullet, SetterClearsAFlagLeftFromTheLastMission) {
   w.create_object("setter")->add_component<golden_bullet_setter>();
   step();
   EXPECT_FALSE(golden_effect_controller::is_golden_bullet);
+}
+
+TEST_F(GoldenBullet, TintFadeStopsAtHalfOpacity) {
+  ASSERT_TRUE(w.add_scene_from_text(R"({"objects": [{"name": "trail", "components": [
+      {"type": "MeshRenderer", "material": {"_TintColor": [1, 0.8, 0.2, 1]}},
+      {"type": "fade_in_out", "render_to_fade": {"ref": "trail"}}]}]})", "trail"));
+  eng::SceneObject* trail = w.find("trail");
+  auto tint = [&] { return trail->get_component<eng::MeshRenderer>()->material().get_color(eng::Name("_TintColor")); };
+  w.send_message(trail, "fade_out");
+  EXPECT_FLOAT_EQ(tint().a, 0.f);
+  EXPECT_FLOAT_EQ(tint().g, 0.8f);
+  for (int i = 0; i < 120; ++i) step();
+  EXPECT_FLOAT_EQ(tint().a, 0.5f);
+  EXPECT_FALSE(trail->get_component<fade_in_out>()->is_fade_out);
 }
