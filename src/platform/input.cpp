@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "platform/log.h"
+#include "platform/screen.h"
 #include "platform/services.h"
 
 namespace eng {
@@ -144,10 +145,9 @@ float Input::axis(Name name) const {
 
 // ---------------------------------------------------------------- setup
 
-void Input::set_screen_size(int w, int h) {
-  screen_w_ = std::max(1, w);
-  screen_h_ = std::max(1, h);
-}
+int Input::screen_width() const { return screen::width(); }
+int Input::screen_height() const { return screen::height(); }
+void Input::set_screen_size(int w, int h) { screen::set_size(w, h); }
 
 void Input::bind_button(Name name, ButtonBinding b) {
   for (auto& [n, list] : buttons_)
@@ -327,7 +327,6 @@ void Input::pre_frame(World& w) { begin_frame(w.time().unscaled_delta_time); }
 
 static ServiceInstaller input_installer{"input", 20, [](World& w, const ServiceOptions& o) {
   auto* in = w.add_system(std::make_unique<Input>());
-  in->set_screen_size(o.screen_width, o.screen_height);
   // SNIPER_PLATFORM=desktop makes the game take its desktop branches.
   if (const char* kind = std::getenv("SNIPER_PLATFORM")) {
     std::string k = kind;

@@ -120,21 +120,21 @@ class Input final : public System {
   // W/S and the arrow keys), "Mouse ScrollWheel". Unknown names read 0.
   float axis(Name name) const;
 
-  // The screen the game is shown on, in pixels.
-  int screen_width() const { return screen_w_; }
-  int screen_height() const { return screen_h_; }
+  // The screen the game is shown on, in pixels (platform/screen.h).
+  int screen_width() const;
+  int screen_height() const;
   PlatformKind platform() const { return platform_; }
   bool is_touch_platform() const { return platform_ == PlatformKind::touch_phone; }
   uint64_t frame() const { return frame_; }
 
-  // Requests that the window applies each frame: keep the screen from
-  // dimming or sleeping, and lock (hide and capture) the mouse cursor.
-  bool keep_screen_awake() const { return keep_awake_; }
-  void set_keep_screen_awake(bool on) { keep_awake_ = on; }
+  // A request the window applies each frame: lock (hide and capture) the
+  // mouse cursor. Keeping the screen awake is screen::set_sleep_timeout.
   bool cursor_locked() const { return cursor_locked_; }
   void set_cursor_locked(bool on) { cursor_locked_ = on; }
 
   // ---------------------------------------------------------------- setup
+  // Sets the process-wide screen size (screen::set_size); the window calls
+  // it when it opens and on every resize.
   void set_screen_size(int w, int h);
   void set_platform(PlatformKind k) { platform_ = k; }
   // Left mouse button as finger 0 (default on).
@@ -146,7 +146,7 @@ class Input final : public System {
 
   // ---------------------------------------------------------------- feeding
   // Window pixels (origin top-left, y down) to screen pixels.
-  Vec2 window_to_screen(float x, float y) const { return {x, float(screen_h_) - y}; }
+  Vec2 window_to_screen(float x, float y) const { return {x, float(screen_height()) - y}; }
   // A finger goes down, moves or comes up (ended or cancelled). A moved or
   // up event for a finger that is not down is ignored; a second began for a
   // finger that is down is taken as a move. Position in screen pixels.
@@ -199,10 +199,9 @@ class Input final : public System {
   KeyBits key_pressed_acc_{}, key_released_acc_{};
   std::vector<std::pair<Name, std::vector<ButtonBinding>>> buttons_;
   mutable std::vector<Name> warned_;
-  int screen_w_ = 1280, screen_h_ = 800;
   PlatformKind platform_ = PlatformKind::touch_phone;
   bool mouse_as_finger_ = true;
-  bool keep_awake_ = false, cursor_locked_ = false;
+  bool cursor_locked_ = false;
   uint64_t frame_ = 0;
 };
 

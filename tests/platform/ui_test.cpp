@@ -5,6 +5,7 @@
 
 #include "platform/input.h"
 #include "platform/log.h"
+#include "platform/screen.h"
 #include "platform/services.h"
 #include "platform/ui.h"
 #include "platform/world.h"
@@ -48,6 +49,7 @@ struct UiFixture : ::testing::Test {
     ui = w.system<eng::UiSystem>();
     ASSERT_TRUE(in && ui);
   }
+  void TearDown() override { eng::screen::reset(); }
   void load(const std::string& objects_json) {
     ASSERT_TRUE(w.add_scene_from_text("{\"objects\": " + objects_json + "}", "ui_test"));
   }
