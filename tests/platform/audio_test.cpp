@@ -2,7 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
+#include <thread>
 
 #include "platform/audio.h"
 #include "platform/log.h"
@@ -136,6 +141,42 @@ TEST_F(AudioFixture, MixerSumsVoicesAtTheirGainAndClips) {
   w.step(kFrame);
   audio->mix(out.data(), 256);
   EXPECT_EQ(out[1], 0.f);
+}
+
+}  // namespace
+
+namespace {
+
+// The device backend end to end, on SDL's "disk" driver (it writes what the
+// device would play to a file, at the device's pace).
+TEST(AudioDevice, MixedSoundReachesTheDevice) {
+  std::string file = ::testing::TempDir() + "sniper_audio_device.raw";
+  std::remove(file.c_str());
+  setenv("SDL_AUDIODRIVER", "disk", 1);
+  setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+  setenv("SDL_DISKAUDIODELAY", "1", 1);
+  {
+    eng::logging::set_stderr_enabled(false);
+    eng::World w;
+    auto* audio = w.add_system(std::make_unique<eng::AudioSystem>(true));
+    if (!audio->has_device()) GTEST_SKIP() << "SDL has no disk audio driver here";
+    auto* src = w.create_object("speaker")->add_component<eng::AudioSource>();
+    src->clip = eng::make_clip("dc", std::vector<float>(48000, 0.5f), 48000);
+    src->volume = 0.5f;
+    src->play();
+    for (int i = 0; i < 15; ++i) {
+      w.step(1.f / 60.f);
+      std::this_thread::sleep_for(std::chrono::milliseconds(16));
+    }
+  }
+  unsetenv("SDL_AUDIODRIVER");
+  std::ifstream in(file, std::ios::binary);
+  std::vector<float> samples;
+  float v = 0;
+  while (in.read(reinterpret_cast<char*>(&v), sizeof v)) samples.push_back(v);
+  ASSERT_GT(samples.size(), 4800u) << "at least 50 ms reached the device";
+  EXPECT_TRUE(std::any_of(samples.begin(), samples.end(), [](float s) { return std::fabs(s - 0.25f) < 1e-4f; }))
+      << "the clip at half volume";
 }
 
 }  // namespace
