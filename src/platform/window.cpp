@@ -85,8 +85,12 @@ void Window::refresh_size() {
   SDL_GL_GetDrawableSize(sdl(window_), &w_, &h_);
   screen::set_size(w_, h_);
   // Let the desktop's screen saver follow the game's own sleep rule.
-  if (screen::sleep_timeout() == screen::kNeverSleep) SDL_DisableScreenSaver();
-  else SDL_EnableScreenSaver();
+  bool awake = screen::sleep_timeout() == screen::kNeverSleep;
+  if (awake != keep_awake_) {
+    keep_awake_ = awake;
+    if (awake) SDL_DisableScreenSaver();
+    else SDL_EnableScreenSaver();
+  }
 }
 
 void Window::toggle_fullscreen() {
@@ -112,6 +116,7 @@ void Window::handle_key(int key, bool down, bool repeat, World* world) {
 
 bool Window::poll_events(World* world) {
   bool open = true;
+  refresh_size();
   if (world) set_input_screen(*world, w_, h_);
   SDL_Event e;
   while (SDL_PollEvent(&e)) {

@@ -76,6 +76,7 @@ class Window {
   int max_fps_ = 60;
   bool fullscreen_ = false;
   bool show_times_ = false;
+  bool keep_awake_ = true;  // SDL holds the screen saver off by default
   uint64_t last_tick_ = 0;
 };
 

@@ -2,12 +2,14 @@
 // settings, and (with a display) pixels drawn by the GL renderer and the UI.
 #include <gtest/gtest.h>
 
+#include <SDL.h>
 #include <stb_image_write.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
+#include "platform/input.h"
 #include "platform/log.h"
 #include "platform/render/camera.h"
 #include "platform/render/light.h"
@@ -438,6 +440,69 @@ TEST_F(DrawFixture, TheUiModelIsDrawnOverTheViewWithFills) {
   for (int x = 0; x < W; ++x)
     for (int y = H - 30; y < H; ++y) lit += p.at(x, y).r > 0.5f;
   EXPECT_GT(lit, 100) << "the text's glyphs are drawn";
+}
+
+TEST_F(DrawFixture, TheWindowFeedsSdlEventsToInputAndKeepsItsOwnKeys) {
+  auto push = [](SDL_Event e) { SDL_PushEvent(&e); };
+  win->poll_events(w.get());  // takes in the window's size
+  const int h = win->height();
+  ASSERT_EQ(eng::screen::height(), h);
+  ASSERT_EQ(w->system<eng::Input>()->screen_height(), h);
+
+  SDL_Event e{};
+  e.type = SDL_MOUSEBUTTONDOWN;
+  e.button.button = SDL_BUTTON_LEFT;
+  e.button.x = 100;
+  e.button.y = 50;
+  push(e);
+  SDL_Event f{};
+  f.type = SDL_FINGERDOWN;
+  f.tfinger.fingerId = 987654321;
+  f.tfinger.x = 0.5f;
+  f.tfinger.y = 0.25f;
+  push(f);
+  SDL_Event k{};
+  k.type = SDL_KEYDOWN;
+  k.key.keysym.sym = SDLK_F3;
+  push(k);
+  k.key.keysym.sym = SDLK_w;
+  push(k);
+  ASSERT_TRUE(win->poll_events(w.get()));
+  w->step(kFrame);
+
+  auto* in = w->system<eng::Input>();
+  ASSERT_EQ(in->touch_count(), 2);
+  const eng::Touch* mouse = in->find_touch(0);
+  ASSERT_TRUE(mouse) << "the left button is finger 0";
+  EXPECT_EQ(mouse->phase, eng::TouchPhase::began);
+  EXPECT_NEAR(mouse->position.x, 100, 1.5f);
+  EXPECT_NEAR(mouse->position.y, float(h) - 50, 1.5f) << "screen y runs up from the bottom";
+  const eng::Touch* finger = in->find_touch(1);
+  ASSERT_TRUE(finger) << "a real touch takes the next free finger";
+  EXPECT_NEAR(finger->position.y, float(h) * 0.75f, 1.5f);
+  EXPECT_TRUE(in->key(eng::Key::w));
+  EXPECT_FALSE(in->key(eng::Key::f3)) << "F3 belongs to the window";
+  EXPECT_TRUE(win->frame_times_shown());
+  win->show_frame_times(false);
+
+  SDL_Event up{};
+  up.type = SDL_MOUSEBUTTONUP;
+  up.button.button = SDL_BUTTON_LEFT;
+  up.button.x = 100;
+  up.button.y = 50;
+  push(up);
+  SDL_Event lift = f;
+  lift.type = SDL_FINGERUP;
+  push(lift);
+  ASSERT_TRUE(win->poll_events(w.get()));
+  w->step(kFrame);
+  EXPECT_EQ(in->find_touch(0)->phase, eng::TouchPhase::ended);
+  EXPECT_EQ(in->find_touch(1)->phase, eng::TouchPhase::ended);
+
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  push(quit);
+  EXPECT_FALSE(win->poll_events(w.get())) << "closing the window ends the loop";
 }
 
 }  // namespace
