@@ -505,4 +505,33 @@ TEST_F(DrawFixture, TheWindowFeedsSdlEventsToInputAndKeepsItsOwnKeys) {
   EXPECT_FALSE(win->poll_events(w.get())) << "closing the window ends the loop";
 }
 
+TEST_F(DrawFixture, TheDemoFieldShowsSkyGroundHudAndAScopeInset) {
+  eng::WorldConfig cfg;
+  cfg.data_dir = SNIPER_SOURCE_DATA_DIR;
+  w = std::make_unique<eng::World>(cfg);
+  eng::install_services(*w, {});
+  eng::set_input_screen(*w, W, H);
+  ASSERT_TRUE(w->load_scene_now("demo"));
+  Pixels p = draw();
+  Color sky = p.at(W / 4, H - 3), ground = p.at(W / 2, 5);
+  EXPECT_GT(sky.b, sky.r + 0.1f);
+  EXPECT_GT(ground.g, ground.r);
+  EXPECT_GT(ground.g, ground.b + 0.1f);
+  // The zoom dial is half filled clockwise from the top: its right half is
+  // lit orange, its left half shows the dim track.
+  EXPECT_TRUE(near(p.at(150, 19), {1, 0.68f, 0.12f}, 0.1f));
+  EXPECT_FALSE(near(p.at(131, 19), {1, 0.68f, 0.12f}, 0.2f));
+
+  // The scope's 5-degree view replaces that corner of the main view.
+  comp<eng::Camera>("Scope Camera")->set_enabled(false);
+  Pixels without = draw();
+  int changed = 0;
+  for (int y = 60; y < 95; ++y)
+    for (int x = 108; x < 155; ++x) {
+      Color a = p.at(x, y), b = without.at(x, y);
+      changed += std::fabs(a.r - b.r) + std::fabs(a.g - b.g) + std::fabs(a.b - b.b) > 0.1f;
+    }
+  EXPECT_GT(changed, 300);
+}
+
 }  // namespace

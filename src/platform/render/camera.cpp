@@ -33,7 +33,10 @@ void collect(SceneObject* o, std::vector<Camera*>& out) {
 
 Camera* Camera::main(World& w) {
   static const Name k_main{"MainCamera"};
-  std::vector<SceneObject*> tagged;
+  // Game code asks every frame; the frame loop is single-threaded, so one
+  // list serves every call without allocating.
+  static std::vector<SceneObject*> tagged;
+  tagged.clear();
   w.find_all_with_tag(k_main, tagged);
   for (SceneObject* o : tagged)
     if (auto* cam = o->get_component<Camera>(); cam && cam->is_active_and_enabled()) return cam;
