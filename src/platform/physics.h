@@ -40,6 +40,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/layers.h"
 #include "platform/world.h"
 
 namespace eng {
@@ -53,9 +54,6 @@ struct JointSlot;
 struct CharacterSlot;
 class Impl;
 }  // namespace physics_detail
-
-constexpr uint32_t kAllLayers = 0xffffffffu;
-constexpr uint32_t layer_bit(int layer) { return 1u << (static_cast<unsigned>(layer) & 31u); }
 
 enum class ForceMode { force = 0, acceleration = 1, impulse = 2, velocity_change = 3 };
 enum class QueryTriggers { ignore = 0, collide = 1 };

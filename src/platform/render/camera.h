@@ -13,6 +13,7 @@
 
 #include <vector>
 
+#include "platform/layers.h"
 #include "platform/math.h"
 #include "platform/object.h"
 #include "platform/ui.h"  // EnumNames: enum fields by name
@@ -39,10 +40,6 @@ struct PixelRect {
 // The pixels of a `rect` on a target of w x h pixels.
 PixelRect pixel_rect_for(const Rect& rect, int w, int h);
 
-// Layer mask helpers: bit n stands for layer n.
-constexpr int layer_bit(int layer) { return int(1u << (layer & 31)); }
-inline constexpr int kAllLayers = -1;
-
 class Camera : public Behaviour {
  public:
   float field_of_view = 60;  // vertical, degrees, clamped to 0.01..179 when used
@@ -50,7 +47,7 @@ class Camera : public Behaviour {
   float far_clip_plane = 1000;
   float depth = 0;
   Rect rect{0, 0, 1, 1};  // scene data: [x, y, width, height]
-  int culling_mask = kAllLayers;
+  int culling_mask = static_cast<int>(kAllLayers);  // bit n: layer n is seen (layers.h)
   CameraClearFlags clear_flags = CameraClearFlags::skybox;
   Color background_color{0.19f, 0.30f, 0.47f, 1};
 
