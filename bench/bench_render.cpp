@@ -16,7 +16,6 @@
 #include "platform/render/renderer.h"
 #include "platform/screen.h"
 #include "platform/window.h"
-#include "platform/window_input.h"
 #include "platform/world.h"
 
 namespace {
@@ -60,7 +59,6 @@ Field* open_field(int soldiers, bool shadows) {
     o.headless = true;
     f.world = app::make_world(o);
     eng::screen::set_size(kW, kH);
-    eng::set_input_screen(*f.world, kW, kH);
     if (!f.world->load_scene_now("demo")) return nullptr;
     f.soldiers = 0;
   }

@@ -16,7 +16,6 @@
 #include "platform/log.h"
 #include "platform/screen.h"
 #include "platform/window.h"
-#include "platform/window_input.h"
 #include "platform/world.h"
 
 namespace app {
@@ -53,7 +52,6 @@ int run_screenshot(const Options& o) {
   }
   eng::screen::set_size(W, H);
   auto w = make_world(o);
-  eng::set_input_screen(*w, W, H);
   bool ok = start_world(w, o);
   int frames = o.frames >= 0 ? o.frames : o.seconds >= 0 ? int(o.seconds * 60.0 + 0.5) : 1;
   for (int i = 0; i < frames; ++i) w->step(kFixedFrame);
@@ -86,7 +84,6 @@ int run_window(const Options& o) {
     return run_headless(h);
   }
   auto w = make_world(o);
-  eng::set_input_screen(*w, win->width(), win->height());
   if (!start_world(w, o) && o.script.empty()) return 1;
   long limit = o.frames >= 0 ? o.frames : o.seconds >= 0 ? long(o.seconds * 60.0 + 0.5) : -1;
   win->pace();

@@ -117,7 +117,6 @@ void Window::handle_key(int key, bool down, bool repeat, World* world) {
 bool Window::poll_events(World* world) {
   bool open = true;
   refresh_size();
-  if (world) set_input_screen(*world, w_, h_);
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     switch (e.type) {
@@ -125,7 +124,6 @@ bool Window::poll_events(World* world) {
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED) {
           refresh_size();
-          if (world) set_input_screen(*world, w_, h_);
         }
         if (world) feed_pointer(*world, e, w_, h_);
         break;
@@ -138,6 +136,7 @@ bool Window::poll_events(World* world) {
         break;
     }
   }
+  if (world) apply_cursor_lock(*world);
   return open;
 }
 

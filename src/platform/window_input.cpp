@@ -89,8 +89,24 @@ void feed_finger(Input& in, const SDL_TouchFingerEvent& f, int width, int height
 
 }  // namespace
 
-void set_input_screen(World& w, int width, int height) {
-  if (auto* in = w.system<Input>()) in->set_screen_size(width, height);
+// While the cursor is locked SDL reports motion only as relative steps.
+struct MouseLock {
+  bool on = false;
+  Vec2 pos{};
+};
+MouseLock& lock() {
+  static MouseLock m;
+  return m;
+}
+
+void apply_cursor_lock(World& w) {
+  auto* in = w.system<Input>();
+  bool want = in && in->cursor_locked();
+  MouseLock& m = lock();
+  if (want == m.on) return;
+  if (SDL_SetRelativeMouseMode(want ? SDL_TRUE : SDL_FALSE) != 0) return;
+  m.on = want;
+  if (want) m.pos = in->mouse_position();
 }
 
 void feed_key(World& w, int sdl_key, bool down) {
@@ -105,7 +121,11 @@ void feed_pointer(World& w, const SDL_Event& e, int width, int height) {
   switch (e.type) {
     case SDL_MOUSEMOTION:
       if (e.motion.which == SDL_TOUCH_MOUSEID) return;
-      {
+      if (lock().on) {
+        Vec2 step = window_pixels(e.motion.xrel, e.motion.yrel, width, height);
+        lock().pos += Vec2{step.x, -step.y};
+        in->feed_mouse_move(lock().pos);
+      } else {
         Vec2 p = window_pixels(e.motion.x, e.motion.y, width, height);
         in->feed_mouse_move(in->window_to_screen(p.x, p.y));
       }
@@ -113,8 +133,10 @@ void feed_pointer(World& w, const SDL_Event& e, int width, int height) {
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
       if (e.button.which == SDL_TOUCH_MOUSEID) return;
-      Vec2 p = window_pixels(e.button.x, e.button.y, width, height);
-      in->feed_mouse_move(in->window_to_screen(p.x, p.y));
+      if (!lock().on) {
+        Vec2 p = window_pixels(e.button.x, e.button.y, width, height);
+        in->feed_mouse_move(in->window_to_screen(p.x, p.y));
+      }
       int b = e.button.button == SDL_BUTTON_LEFT ? 0 : e.button.button == SDL_BUTTON_RIGHT ? 1
               : e.button.button == SDL_BUTTON_MIDDLE ? 2 : -1;
       if (b >= 0) in->feed_mouse_button(b, e.type == SDL_MOUSEBUTTONDOWN);

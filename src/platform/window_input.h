@@ -7,8 +7,9 @@ namespace eng {
 
 class World;
 
-// Tells Input the drawable size (it converts and reports screen sizes).
-void set_input_screen(World& w, int width, int height);
+// Hides and captures the mouse while the game asks (Input::cursor_locked);
+// the mouse then moves a virtual pointer, so "Mouse X" keeps turning the view.
+void apply_cursor_lock(World& w);
 // A key went down or up; `sdl_key` is an SDL keycode.
 void feed_key(World& w, int sdl_key, bool down);
 // Mouse, wheel, touch and focus events; others are ignored. `width` and

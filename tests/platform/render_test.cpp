@@ -20,7 +20,6 @@
 #include "platform/screen.h"
 #include "platform/services.h"
 #include "platform/window.h"
-#include "platform/window_input.h"
 #include "platform/world.h"
 
 namespace fs = std::filesystem;
@@ -327,7 +326,6 @@ struct DrawFixture : RenderFixture {
     win = gl_window();
     if (!win) GTEST_SKIP() << "no display with OpenGL ES 3 (run under xvfb-run)";
     eng::screen::set_size(W, H);
-    eng::set_input_screen(*w, W, H);
   }
   Pixels draw() {
     w->step(kFrame);
@@ -499,6 +497,24 @@ TEST_F(DrawFixture, TheWindowFeedsSdlEventsToInputAndKeepsItsOwnKeys) {
   EXPECT_EQ(in->find_touch(0)->phase, eng::TouchPhase::ended);
   EXPECT_EQ(in->find_touch(1)->phase, eng::TouchPhase::ended);
 
+  // A locked cursor moves a virtual pointer by SDL's relative steps.
+  in->set_cursor_locked(true);
+  ASSERT_TRUE(win->poll_events(w.get()));
+  eng::Vec2 before = in->mouse_position();
+  SDL_Event move{};
+  move.type = SDL_MOUSEMOTION;
+  move.motion.x = 3;  // a locked pointer's absolute position means nothing
+  move.motion.y = 3;
+  move.motion.xrel = 12;
+  move.motion.yrel = 5;
+  push(move);
+  ASSERT_TRUE(win->poll_events(w.get()));
+  w->step(kFrame);
+  EXPECT_NEAR(in->mouse_position().x - before.x, 12, 0.5f);
+  EXPECT_NEAR(in->mouse_position().y - before.y, -5, 0.5f) << "down the window is down the screen";
+  in->set_cursor_locked(false);
+  win->poll_events(w.get());
+
   SDL_Event quit{};
   quit.type = SDL_QUIT;
   push(quit);
@@ -510,7 +526,6 @@ TEST_F(DrawFixture, TheDemoFieldShowsSkyGroundHudAndAScopeInset) {
   cfg.data_dir = SNIPER_SOURCE_DATA_DIR;
   w = std::make_unique<eng::World>(cfg);
   eng::install_services(*w, {});
-  eng::set_input_screen(*w, W, H);
   ASSERT_TRUE(w->load_scene_now("demo"));
   Pixels p = draw();
   Color sky = p.at(W / 4, H - 3), ground = p.at(W / 2, 5);
