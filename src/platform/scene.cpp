@@ -223,6 +223,13 @@ class SceneBuilder final : public LoadContext {
     for (auto it = comp.begin(); it != comp.end() && !failed_; ++it) {
       const std::string& k = it.key();
       if (skip_meta && (k == "type" || k == "enabled" || k == "comment")) continue;
+      // Fields named like a meta key ("type", "enabled") are set inside "fields".
+      if (skip_meta && k == "fields" && it.value().is_object() && !ci.field(Name::find(k))) {
+        push(k);
+        read_fields(it.value(), b, ci, false);
+        pop();
+        continue;
+      }
       push(k);
       const FieldInfo* f = ci.field(Name::find(k));
       if (!f)

@@ -10,6 +10,8 @@
 // or an instance of a prefab with overrides:
 //   {"prefab": "soldier", "name": "soldier 2", "position": [...],
 //    "set": {"enemy_damage": {"health": 50}, "head:Collider": {...}}}
+// A field whose name is a meta key of components ("type", "enabled") is set
+// inside "fields": {"type": "show_values", "fields": {"type": 0}}.
 // Field values: numbers, strings, booleans, [x,y,z] vectors, colours as
 // [r,g,b,a] or "#rrggbb", {"ref": "root/child"} for an object (or a component
 // of the field's type on it) of the same file, a prefab by its name.

@@ -110,3 +110,29 @@ TEST(SceneData, BackgroundLoadWaitsForActivation) {
   EXPECT_TRUE(load->is_done());
   EXPECT_EQ(w.active_scene(), "basic");
 }
+
+namespace {
+// A class with fields named like the meta keys of component data.
+class meta_named : public eng::Behaviour {
+ public:
+  int type = -1;
+  std::string label;
+  static void reflect(eng::ClassBuilder<meta_named>& c) {
+    c.field("type", &meta_named::type).field("label", &meta_named::label);
+  }
+};
+ENG_REGISTER(meta_named);
+}  // namespace
+
+TEST(SceneData, FieldsNamedLikeMetaKeysAreSetInsideFields) {
+  eng::World w{test_config()};
+  ASSERT_TRUE(w.add_scene_from_text(R"({"objects": [{"name": "a", "components": [
+      {"type": "meta_named", "label": "x", "fields": {"type": 3}}]}]})", "meta"));
+  auto* m = w.find("a")->get_component<meta_named>();
+  EXPECT_EQ(m->type, 3);
+  EXPECT_EQ(m->label, "x");
+  eng::logging::set_stderr_enabled(false);
+  EXPECT_FALSE(w.add_scene_from_text(R"({"objects": [{"name": "b", "components": [
+      {"type": "meta_named", "fields": {"nope": 1}}]}]})", "meta_bad"));
+  eng::logging::set_stderr_enabled(true);
+}
