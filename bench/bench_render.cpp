@@ -1,7 +1,8 @@
 // bench_render.cpp - frames per second of the demo field at 1280 x 800.
 //
 // Draws data/scenes/demo.json with its soldiers copied up to the count under
-// test (the copies stand in rows in front of the main camera, all in view),
+// test (the copies stand in rows in front of the main camera, all in view;
+// the scene's own 11 stay where they are),
 // the HUD on top, into an offscreen 1280 x 800 target, and waits for the GPU
 // each frame. Under Xvfb the GPU is Mesa's software rasterizer (llvmpipe):
 //   xvfb-run -s "-screen 0 1280x800x24" ./build/bench/bench_render
@@ -29,14 +30,15 @@ struct Field {
   int soldiers = 0;
 };
 
-// Adds copies of the first soldier in rows of 10 across the field.
+// Adds copies of the first soldier in rows of 10 between the main camera and
+// the arena's wall, so that every one of them is on screen.
 void add_soldiers(eng::World& w, int total) {
   eng::SceneObject* group = w.find("soldiers");
   eng::SceneObject* model = group ? group->child(0) : nullptr;
   if (!model) return;
   for (int i = int(group->child_count()); i < total; ++i) {
     int row = i / 10, col = i % 10;
-    eng::Vec3 pos{-18.f + 4.f * col, 0, 10.f + 9.f * row};
+    eng::Vec3 pos{-18.f + 4.f * col, 0, -28.f + 6.f * row};
     w.instantiate(model, pos, eng::Quat::euler(0, 180.f + 17.f * i, 0), group);
   }
 }

@@ -1,16 +1,25 @@
 #!/usr/bin/env python3
 """Writes data/scenes/demo.json: the renderer's demo field.
 
-A grass field with cover, a tower and barrels, a few soldiers, a day sky with
-fog, the main camera, a 5-degree scope camera drawn as an inset, and a HUD
-(panel, health bar, half-filled zoom dial, fire button, slider). Run it again
-after changing the layout; the benchmark adds more soldiers by copying
-"soldiers/soldier 0".
+The physics test level (data/scenes/test_level.json: an 80 x 80 arena with a
+wall, pillars, a tower, a window and a ragdoll) with a look: every collider
+gets a mesh of its shape, the arena sits in a wide grass field under a day sky
+with fog, soldiers (colliders included, head tagged "head") stand in cover and
+on the tower, two of them patrol on the navigation mesh. The main camera looks
+over the arena from the south wall; a 5-degree scope camera, drawn as an
+inset, looks at the soldier on the tower; a HUD shows a panel, a health bar,
+a half-filled zoom dial, a fire button and a slider. Run it again after
+changing the level; the benchmark adds soldiers by copying "soldiers/soldier 0".
 """
 import json, math, os, random
 
 random.seed(3)
-CAM = [0.0, 3.0, -14.0]
+HERE = os.path.dirname(os.path.abspath(__file__))
+DATA = os.path.join(HERE, "..", "data")
+CAM = [0.0, 4.5, -37.0]
+# Materials by the level's surface tags.
+TAG_MATERIAL = {"sand": "ground_grass", "wall": "concrete", "wood": "wood_crate", "blocker": "concrete",
+                "dead_soldier": "soldier_uniform"}
 
 
 def obj(name, pos=None, rot=None, scale=None, comps=None, children=None, **extra):
@@ -38,40 +47,83 @@ def look(frm, to):
     return [pitch, yaw, 0]
 
 
-def soldier(i, pos, yaw):
-    parts = [
+def soldier_parts():
+    return [
         mesh("leg_l", "capsule", "soldier_uniform", [-0.13, 0.45, 0], [0.2, 0.45, 0.2]),
         mesh("leg_r", "capsule", "soldier_uniform", [0.13, 0.45, 0], [0.2, 0.45, 0.2]),
         mesh("body", "box", "soldier_uniform", [0, 1.2, 0], [0.5, 0.62, 0.3]),
         mesh("arm_l", "capsule", "soldier_uniform", [-0.33, 1.15, 0.05], [0.13, 0.36, 0.13]),
         mesh("arm_r", "capsule", "soldier_uniform", [0.33, 1.15, 0.05], [0.13, 0.36, 0.13]),
-        mesh("head", "sphere", "soldier_skin", [0, 1.68, 0], [0.27, 0.29, 0.27]),
-        mesh("helmet", "sphere", "soldier_gear", [0, 1.76, 0], [0.31, 0.2, 0.33]),
+        obj("head", [0, 1.65, 0], None, None, [{"type": "SphereCollider", "radius": 0.14}], [
+            mesh("face", "sphere", "soldier_skin", [0, 0.03, 0], [0.27, 0.29, 0.27]),
+            mesh("helmet", "sphere", "soldier_gear", [0, 0.11, 0], [0.31, 0.2, 0.33])], tag="head"),
         mesh("rifle", "box", "soldier_gear", [0.22, 1.28, 0.38], [0.06, 0.09, 0.85]),
     ]
-    return obj(f"soldier {i}", pos, [0, yaw, 0], None, None, parts, tag="enemy_soldier")
+
+
+def soldier(i, pos, yaw):
+    body = {"type": "CapsuleCollider", "center": [0, 0.9, 0], "radius": 0.3, "height": 1.8}
+    return obj(f"soldier {i}", pos, [0, yaw, 0], None, [body], soldier_parts(), tag="enemy_soldier")
+
+
+def patrol_soldier(name, pos, points):
+    """A soldier with the test level's patrolling components and a body."""
+    with open(os.path.join(DATA, "prefabs", "test_soldier.json")) as f:
+        comps = json.load(f)["objects"][0]["components"]
+    comps = [dict(c, points=points) if c["type"] == "NavPatrol" else c for c in comps]
+    return obj(name, pos, None, None, comps, soldier_parts(), tag="enemy_soldier")
+
+
+def visual_for(collider, tag):
+    """The mesh child that shows a collider's shape, or None."""
+    t = collider["type"]
+    mat = TAG_MATERIAL.get(tag, "concrete")
+    c = collider.get("center", [0, 0, 0])
+    if t == "BoxCollider":
+        return mesh("mesh", "box", mat, c, collider.get("size", [1, 1, 1]))
+    if t == "CapsuleCollider":
+        r, h = collider.get("radius", 0.5), collider.get("height", 2)
+        return mesh("mesh", "capsule", mat, c, [2 * r, h / 2, 2 * r])
+    if t == "SphereCollider":
+        r = collider.get("radius", 0.5)
+        return mesh("mesh", "sphere", mat, c, [2 * r] * 3)
+    return None
+
+
+def dress(o, tag=None):
+    """Adds a mesh child to every collider object of the level (in place)."""
+    tag = o.get("tag", tag)
+    for c in o.get("components", []):
+        v = visual_for(c, tag)
+        if v:
+            if o.get("name") == "window":
+                v["components"][0]["material"] = "glass_tint"
+                v["components"][0]["cast_shadows"] = False
+            if o.get("name") == "ground":
+                continue  # the wide field below shows the ground
+            o.setdefault("children", []).append(v)
+    for ch in o.get("children", []):
+        if "mesh" != ch.get("name"):
+            dress(ch, tag)
 
 
 def environment():
-    env = [mesh("ground", "plane", "ground_grass", [0, 0, 0], [40, 1, 40], cast=False)]
-    for k, (x, z, w) in enumerate([(-12, 10, 8), (10, 25, 10), (-4, 48, 12), (16, 70, 8), (-18, 90, 10)]):
-        env.append(mesh(f"wall {k}", "box", "concrete", [x, 1.0, z], [w, 2.0, 0.8]))
-    for k in range(7):
-        x, z = random.uniform(-22, 22), random.uniform(0, 100)
-        env.append(mesh(f"crate {k}", "box", "wood_crate", [x, 0.6, z], [1.2, 1.2, 1.2], [0, random.uniform(0, 90), 0]))
-    for k in range(5):
-        x, z = random.uniform(-20, 20), random.uniform(5, 90)
-        env.append(mesh(f"barrel {k}", "cylinder", "barrel_red", [x, 0.6, z], [0.8, 0.6, 0.8]))
-    tower = [mesh(f"leg {k}", "cylinder", "wood_crate", [sx * 1.6, 4, sz * 1.6], [0.35, 4, 0.35])
-             for k, (sx, sz) in enumerate([(-1, -1), (1, -1), (1, 1), (-1, 1)])]
-    tower.append(mesh("platform", "box", "wood_crate", [0, 8.1, 0], [4.2, 0.3, 4.2]))
-    tower.append(mesh("roof", "box", "concrete", [0, 10.6, 0], [4.6, 0.25, 4.6]))
-    tower.append(mesh("window", "quad", "glass_tint", [0, 9.2, -2.0], [3.6, 1.6, 1], cast=False))
-    env.append(obj("tower", [22, 0, 60], None, None, None, tower))
+    with open(os.path.join(DATA, "scenes", "test_level.json")) as f:
+        level = json.load(f)["objects"]
+    level = [o for o in level if o.get("name") != "soldier"]  # its soldier gets a body below
+    for o in level:
+        dress(o)
+    extra = [mesh("field", "plane", "ground_grass", [0, 0, 0], [40, 1, 40], cast=False)]
+    for k, (x, z) in enumerate([(-25, -20), (26, -8), (-6, 22), (30, 33), (-32, 30)]):
+        extra.append(mesh(f"crate {k}", "box", "wood_crate", [x, 0.6, z], [1.2, 1.2, 1.2],
+                          [0, random.uniform(0, 90), 0]))
+    for k, (x, z) in enumerate([(6, 12), (-14, -2), (24, 14)]):
+        extra.append(mesh(f"barrel {k}", "cylinder", "barrel_red", [x, 0.6, z], [0.8, 0.6, 0.8]))
     for k in range(3):
-        env.append(mesh(f"pillar {k}", "cylinder", "concrete", [-8 + k * 8, 3, 120], [1.4, 3, 1.4]))
-    env.append(mesh("hill", "sphere", "ground_grass", [-60, -30, 220], [160, 70, 90], cast=False))
-    return obj("env", None, None, None, None, env, tag="env")
+        extra.append(mesh(f"far pillar {k}", "cylinder", "concrete", [-8 + k * 8, 3, 120], [1.4, 3, 1.4]))
+    extra.append(mesh("far hill", "sphere", "ground_grass", [-60, -30, 220], [160, 70, 90], cast=False))
+    # The level's objects stay at the root: its references name them by path.
+    return level + [obj("env", None, None, None, None, extra, tag="env")]
 
 
 def rect(amin, amax, pivot, pos, size):
@@ -136,9 +188,13 @@ def canvas(soldiers):
 
 
 def main():
-    spots = [(-6, 18), (8, 30), (-14, 42), (3, 55), (17, 64), (-9, 78), (-4, 94), (10, 112)]
+    # In cover behind the wall and the pillars, in the open, and far out.
+    spots = [(-6, 12), (4, 13), (-11, 6), (11, 18), (-25, 28), (30, 5), (-2, 34), (8, 80)]
     soldiers = [soldier(i, [x, 0, z], 180 + random.uniform(-40, 40)) for i, (x, z) in enumerate(spots)]
-    target = [spots[-1][0], 1.5, spots[-1][1]]
+    soldiers.append(soldier(len(spots), [20.5, 6.4, 24.5], 200))  # on the tower platform
+    soldiers.append(patrol_soldier("patrol 0", [0, 0, 0], [[0, 0, 20], [15, 0, 0], [0, 0, -15]]))
+    soldiers.append(patrol_soldier("patrol 1", [-20, 0, 20], [[-20, 0, 20], [-30, 0, -5], [-5, 0, 30]]))
+    target = [20.5, 7.9, 24.5]
     objects = [
         obj("RenderSettings", comps=[{"type": "RenderSettings", "ambient_light": [0.42, 0.45, 0.5],
                                        "fog": True, "fog_color": [0.74, 0.78, 0.80], "fog_density": 0.006,
@@ -146,17 +202,16 @@ def main():
         obj("Sun", [0, 30, 0], [48, -38, 0], comps=[{"type": "Light", "color": [1.0, 0.95, 0.84],
                                                     "intensity": 1.05, "shadows": "soft",
                                                     "shadow_strength": 0.75}]),
-        obj("Main Camera", CAM, look(CAM, [0, 0, 45]), tag="MainCamera",
+        obj("Main Camera", CAM, look(CAM, [0, 0, 30]), tag="MainCamera",
             comps=[{"type": "Camera", "field_of_view": 60, "near_clip_plane": 0.3, "far_clip_plane": 1000}]),
         obj("Scope Camera", CAM, look(CAM, target),
             comps=[{"type": "Camera", "field_of_view": 5, "depth": 1, "near_clip_plane": 1,
                     "far_clip_plane": 1500, "rect": [0.66, 0.55, 0.32, 0.42]}]),
-        environment(),
+        *environment(),
         obj("soldiers", None, None, None, None, soldiers),
         canvas(len(soldiers)),
     ]
-    here = os.path.dirname(os.path.abspath(__file__))
-    out = os.path.join(here, "..", "data", "scenes", "demo.json")
+    out = os.path.join(DATA, "scenes", "demo.json")
     with open(out, "w") as f:
         json.dump({"objects": objects}, f, indent=1)
         f.write("\n")

@@ -528,7 +528,7 @@ TEST_F(DrawFixture, TheDemoFieldShowsSkyGroundHudAndAScopeInset) {
   eng::install_services(*w, {});
   ASSERT_TRUE(w->load_scene_now("demo"));
   Pixels p = draw();
-  Color sky = p.at(W / 4, H - 3), ground = p.at(W / 2, 5);
+  Color sky = p.at(W / 2, H - 3), ground = p.at(W / 2, 5);
   EXPECT_GT(sky.b, sky.r + 0.1f);
   EXPECT_GT(ground.g, ground.r);
   EXPECT_GT(ground.g, ground.b + 0.1f);
