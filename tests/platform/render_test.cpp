@@ -99,7 +99,7 @@ TEST(PrimitiveMesh, EveryShapeIsClosedWoundClockwiseAndSizedAsDocumented) {
     for (int detail = 0; detail < eng::kMeshDetailLevels; ++detail) {
       SCOPED_TRACE(std::string(eng::EnumNames<eng::PrimitiveMesh>::names[int(c.mesh)]) + " detail " +
                    std::to_string(detail));
-      eng::MeshData d = eng::build_primitive(c.mesh, detail);
+      eng::MeshGeometry d = eng::build_primitive(c.mesh, detail);
       ASSERT_FALSE(d.indices.empty());
       ASSERT_EQ(d.indices.size() % 3, 0u);
       for (int k = 0; k < 3; ++k) {
@@ -418,7 +418,8 @@ TEST_F(DrawFixture, TheUiModelIsDrawnOverTheViewWithFills) {
       {"name": "panel", "components": [
         {"type": "RectTransform", "anchor_min": [0, 0], "anchor_max": [0, 0], "pivot": [0, 0],
          "anchored_position": [10, 10], "size": [40, 40]},
-        {"type": "Panel", "color": [0, 0, 1, 1]}]},
+        {"type": "Panel", "color": [0, 0, 1, 1]},
+        {"type": "Button", "pressed_color": [0.5, 0.5, 0.5, 1]}]},
       {"name": "dial", "components": [
         {"type": "RectTransform", "anchor_min": [0, 0], "anchor_max": [0, 0], "pivot": [0, 0],
          "anchored_position": [100, 20], "size": [40, 40]},
@@ -438,6 +439,14 @@ TEST_F(DrawFixture, TheUiModelIsDrawnOverTheViewWithFills) {
   for (int x = 0; x < W; ++x)
     for (int y = H - 30; y < H; ++y) lit += p.at(x, y).r > 0.5f;
   EXPECT_GT(lit, 100) << "the text's glyphs are drawn";
+
+  // A held button shows its pressed tint until it is let go.
+  auto* in = w->system<eng::Input>();
+  in->feed_touch(0, eng::TouchPhase::began, {30, 30});
+  EXPECT_TRUE(near(draw().at(30, 30), {0, 0, 0.5f}));
+  in->feed_touch(0, eng::TouchPhase::ended, {30, 30});
+  w->step(kFrame);
+  EXPECT_TRUE(near(draw().at(30, 30), {0, 0, 1}));
 }
 
 TEST_F(DrawFixture, TheWindowFeedsSdlEventsToInputAndKeepsItsOwnKeys) {

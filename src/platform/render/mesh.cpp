@@ -9,7 +9,7 @@ namespace eng {
 namespace {
 
 struct Builder {
-  MeshData d;
+  MeshGeometry d;
   uint32_t vert(Vec3 p, Vec3 n, Vec2 uv) {
     d.vertices.push_back({p, n, uv});
     return uint32_t(d.vertices.size() - 1);
@@ -21,7 +21,7 @@ struct Builder {
     tri(a, b, c);
     tri(a, c, e);
   }
-  MeshData finish() {
+  MeshGeometry finish() {
     Vec3 lo{1e9f, 1e9f, 1e9f}, hi{-1e9f, -1e9f, -1e9f};
     for (auto& v : d.vertices) {
       lo = {std::min(lo.x, v.position.x), std::min(lo.y, v.position.y), std::min(lo.z, v.position.z)};
@@ -47,7 +47,7 @@ void face(Builder& b, Vec3 centre, Vec3 u, Vec3 v, Vec3 n, int cells_u, int cell
     for (int i = 0; i < cells_u; ++i) b.quad(at(i, j), at(i, j + 1), at(i + 1, j + 1), at(i + 1, j));
 }
 
-MeshData box() {
+MeshGeometry box() {
   Builder b;
   const float h = 0.5f;
   struct F { Vec3 n, u, v; };
@@ -101,7 +101,7 @@ void hemisphere_rings(std::vector<Ring>& out, float r, float y0, bool top, int s
 constexpr int kSegments[kMeshDetailLevels] = {24, 10};
 constexpr int kHalfRings[kMeshDetailLevels] = {8, 3};
 
-MeshData sphere(int detail) {
+MeshGeometry sphere(int detail) {
   Builder b;
   std::vector<Ring> rings;
   hemisphere_rings(rings, 0.5f, 0, false, kHalfRings[detail], 0.f, 0.5f);
@@ -111,7 +111,7 @@ MeshData sphere(int detail) {
   return b.finish();
 }
 
-MeshData capsule(int detail) {
+MeshGeometry capsule(int detail) {
   Builder b;
   std::vector<Ring> rings;
   hemisphere_rings(rings, 0.5f, -0.5f, false, kHalfRings[detail], 0.f, 0.25f);
@@ -136,7 +136,7 @@ void disc(Builder& b, float y, bool up, int segments) {
   }
 }
 
-MeshData cylinder(int detail) {
+MeshGeometry cylinder(int detail) {
   Builder b;
   int seg = kSegments[detail];
   revolve(b, {{0.5f, -1, 1, 0, 0}, {0.5f, 1, 1, 0, 1}}, seg);
@@ -145,13 +145,13 @@ MeshData cylinder(int detail) {
   return b.finish();
 }
 
-MeshData plane() {
+MeshGeometry plane() {
   Builder b;
   face(b, {0, 0, 0}, {5, 0, 0}, {0, 0, 5}, {0, 1, 0}, 10, 10);
   return b.finish();
 }
 
-MeshData quad() {
+MeshGeometry quad() {
   Builder b;
   face(b, {0, 0, 0}, {0.5f, 0, 0}, {0, 0.5f, 0}, {0, 0, -1}, 1, 1);
   return b.finish();
@@ -159,13 +159,13 @@ MeshData quad() {
 
 }  // namespace
 
-float MeshData::bounding_radius() const {
+float MeshGeometry::bounding_radius() const {
   float r2 = 0;
   for (auto& v : vertices) r2 = std::max(r2, v.position.sqr_length());
   return std::sqrt(r2);
 }
 
-MeshData build_primitive(PrimitiveMesh m, int detail) {
+MeshGeometry build_primitive(PrimitiveMesh m, int detail) {
   detail = std::clamp(detail, 0, kMeshDetailLevels - 1);
   switch (m) {
     case PrimitiveMesh::box: return box();

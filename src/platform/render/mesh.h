@@ -34,7 +34,7 @@ struct MeshVertex {
   Vec2 uv;
 };
 
-struct MeshData {
+struct MeshGeometry {
   std::vector<MeshVertex> vertices;
   std::vector<uint32_t> indices;  // triangles
   Vec3 bounds_min, bounds_max;
@@ -46,6 +46,6 @@ struct MeshData {
 // 1 (coarse, for distant objects and shadow maps). Boxes, planes and quads
 // are the same at both.
 inline constexpr int kMeshDetailLevels = 2;
-MeshData build_primitive(PrimitiveMesh m, int detail = 0);
+MeshGeometry build_primitive(PrimitiveMesh m, int detail = 0);
 
 }  // namespace eng

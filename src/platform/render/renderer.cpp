@@ -326,7 +326,7 @@ void Renderer::Impl::build_meshes() {
   std::vector<MeshVertex> verts;
   std::vector<uint32_t> idx;
   for (int r = 0; r < int(ranges.size()); ++r) {
-    MeshData d = build_primitive(PrimitiveMesh(r / kMeshDetailLevels), r % kMeshDetailLevels);
+    MeshGeometry d = build_primitive(PrimitiveMesh(r / kMeshDetailLevels), r % kMeshDetailLevels);
     uint32_t base = uint32_t(verts.size());
     ranges[r] = {GLsizei(idx.size()), GLsizei(d.indices.size())};
     verts.insert(verts.end(), d.vertices.begin(), d.vertices.end());
