@@ -1,0 +1,48 @@
+// advertising_service.h - the primary advertising network, as the game sees it.
+//
+// The phone's advertising network cannot run on this machine, so the game
+// talks to this small layer of its own. One AdvertisingService joins every
+// World (see services.h); behaviours find it with world().system<AdvertisingService>().
+//
+// Metadata records: the game hands the network named records of string
+// entries, such as the advertising consent record of category "gdpr" with
+// the entry "consent" = "true" | "false". A record given again for the same
+// category updates its entries; the latest value of each entry counts. The
+// records live as long as the World (the network is asked again on every
+// start-up that learns a new answer).
+//
+// Placements, loading and showing of ads and the listener belong here too as
+// the ad manager grows; until then the network only keeps the records.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "platform/world.h"
+
+class AdvertisingService : public eng::System {
+ public:
+  // One metadata record: a category and its entries in the order first set.
+  struct MetaData {
+    std::string category;
+    std::vector<std::pair<std::string, std::string>> entries;
+
+    explicit MetaData(std::string cat) : category(std::move(cat)) {}
+    void set(std::string_view key, std::string_view value);
+    // The entry's value, or null when the record has no such entry.
+    const std::string* get(std::string_view key) const;
+  };
+
+  // Hands a record to the network (merged into the record of its category).
+  void set_metadata(const MetaData& record);
+  // The record of a category as the network holds it, or null.
+  const MetaData* metadata(std::string_view category) const;
+  // How many records were handed over since the World started.
+  int metadata_count() const { return metadata_count_; }
+
+ private:
+  std::vector<MetaData> records_;
+  int metadata_count_ = 0;
+};
