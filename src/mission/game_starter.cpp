@@ -79,6 +79,7 @@ void game_starter::start() {
   GameManager::soldier_killed = 0;
   for (auto& o : start_objs)
     if (o) o->set_active(false);
+  if (level_show_text) level_show_text->set_text(std::to_string(level_no));
   set_hud_visible(false);
   if (level_no != 1) show_ad_with_date_checker(LevelStartInterstitial);
 }
@@ -167,6 +168,7 @@ void game_starter::reflect(eng::ClassBuilder<game_starter>& c) {
       .field("start_panel", &game_starter::start_panel)
       .field("tutorial_panel", &game_starter::tutorial_panel)
       .field("start_objs", &game_starter::start_objs)
+      .field("level_show_text", &game_starter::level_show_text)
       .field("play_it_is", &game_starter::play_it_is)
       .field("level_no", &game_starter::level_no)
       .field("gui_script", &game_starter::gui_script)

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/scene.h"
+#include "platform/ui.h"
 #include "platform/world.h"
 
 class InGameGUI;
@@ -28,6 +29,7 @@ class game_starter : public eng::Behaviour {
   eng::Ref<eng::SceneObject> start_panel;
   eng::Ref<eng::SceneObject> tutorial_panel;
   std::vector<eng::Ref<eng::SceneObject>> start_objs;  // hidden until play starts
+  eng::Ref<eng::Text> level_show_text;                 // optional: shows the level number
   bool play_it_is = false;  // the scene already contains its environment
 
   // --- run time
