@@ -648,8 +648,11 @@ bool World::add_scene_from_text(std::string_view text, std::string_view label) {
 // ---------------------------------------------------------------- async loads
 
 struct AsyncLoad::Pending {
-  std::future<std::shared_ptr<Json>> doc;
-  std::string error;
+  struct Result {
+    std::shared_ptr<Json> doc;
+    std::string error;
+  };
+  std::future<Result> result;
   std::string file;
 };
 
@@ -663,15 +666,17 @@ std::shared_ptr<AsyncLoad> World::load_scene_async(std::string_view name) {
   a->scene_ = std::string(name);
   a->pending_ = std::make_shared<AsyncLoad::Pending>();
   a->pending_->file = scene_path(name);
-  auto pending = a->pending_;
   // Reading and parsing happen off the frame loop; building happens on it.
-  pending->doc = std::async(std::launch::async, [pending]() -> std::shared_ptr<Json> {
+  // The reader holds only its own copy of the file name, so a load dropped
+  // unfinished leaves nothing behind.
+  a->pending_->result = std::async(std::launch::async, [file = a->pending_->file]() {
+    AsyncLoad::Pending::Result r;
     std::string text;
-    if (!read_file(pending->file, text)) {
-      pending->error = "no such scene file";
-      return nullptr;
-    }
-    return parse(text, pending->error);
+    if (!read_file(file, text))
+      r.error = "no such scene file";
+    else
+      r.doc = parse(text, r.error);
+    return r;
   });
   async_loads_.push_back(a);
   return a;
@@ -680,15 +685,17 @@ std::shared_ptr<AsyncLoad> World::load_scene_async(std::string_view name) {
 bool World::finish_async(AsyncLoad& a) {
   auto& p = *a.pending_;
   if (!a.loaded_) {
-    if (p.doc.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return false;
+    if (cfg_.deterministic) p.result.wait();
+    if (p.result.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return false;
     a.loaded_ = true;
   }
   if (!a.allow_scene_activation) return false;
-  std::shared_ptr<Json> doc = p.doc.get();
+  AsyncLoad::Pending::Result r = p.result.get();
+  std::shared_ptr<Json> doc = std::move(r.doc);
   a.done_ = true;
   if (!doc) {
     a.failed_ = true;
-    log_error("SCENE", "{}: {}", p.file, p.error);
+    log_error("SCENE", "{}: {}", p.file, r.error);
     return true;
   }
   SceneBuilder b(*this, p.file, doc);

@@ -65,9 +65,14 @@ struct WorldConfig {
   std::string settings_path = ":memory:";
   uint64_t seed = 1;
   bool dev_build = false;
+  // Headless runs: work done off the frame loop finishes at a fixed frame, so
+  // a run repeats exactly whatever the machine's speed. A background scene
+  // load is then read by the end of the frame that asked for it.
+  bool deterministic = false;
 };
 
-// A scene load in the background (file read and parsed off the frame loop).
+// A scene load in the background (file read and parsed off the frame loop;
+// with WorldConfig::deterministic, read by the end of the requesting frame).
 class AsyncLoad {
  public:
   // While false the loaded scene waits; it activates at the first frame end
