@@ -467,10 +467,14 @@ PrefabRef World::add_prefab_from_text(std::string_view name, std::string_view te
 
 // ---------------------------------------------------------------- World: instantiate
 
-void World::activate_tree(SceneObject* root) {
-  // First every flag, so that awake() of one object finds the others.
+void World::activate_tree(SceneObject* root) { activate_trees(&root, 1); }
+
+void World::activate_trees(SceneObject* const* roots, size_t count) {
+  // First every flag of every tree, so that awake() of one object finds the
+  // others, wherever they are in the file (a scene's roots come in together).
   std::vector<SceneObject*> order;
-  std::vector<SceneObject*> stack{root};
+  std::vector<SceneObject*> stack;
+  for (size_t r = count; r-- > 0;) stack.push_back(roots[r]);
   while (!stack.empty()) {
     SceneObject* s = stack.back();
     stack.pop_back();
@@ -500,7 +504,7 @@ void World::commit_objects(std::vector<SceneObject*>& staged, SceneObject* paren
       roots_.push_back(o);
     }
   }
-  for (SceneObject* o : staged) activate_tree(o);
+  activate_trees(staged.data(), staged.size());
 }
 
 SceneObject* World::place_and_activate(SceneObject* o, Vec3 pos, Quat rot, SceneObject* parent) {

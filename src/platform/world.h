@@ -238,6 +238,7 @@ class World {
   std::string scene_path(std::string_view name) const;
   bool finish_async(AsyncLoad& a);
   void activate_tree(SceneObject* root);
+  void activate_trees(SceneObject* const* roots, size_t count);
   SceneObject* place_and_activate(SceneObject* o, Vec3 pos, Quat rot, SceneObject* parent);
 
   WorldConfig cfg_;
