@@ -87,6 +87,9 @@ def visual_for(collider, tag):
     if t == "SphereCollider":
         r = collider.get("radius", 0.5)
         return mesh("mesh", "sphere", mat, c, [2 * r] * 3)
+    if t == "MeshCollider" and collider.get("mesh"):
+        return obj("mesh", None, None, None, [{"type": "MeshRenderer", "custom_mesh": collider["mesh"],
+                                                "material": "terrain_grass"}])
     return None
 
 

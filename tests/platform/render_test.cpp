@@ -11,6 +11,7 @@
 
 #include "platform/input.h"
 #include "platform/log.h"
+#include "platform/physics.h"
 #include "platform/render/camera.h"
 #include "platform/render/light.h"
 #include "platform/render/material.h"
@@ -367,6 +368,27 @@ TEST_F(DrawFixture, CamerasDrawSkyAndMeshesThroughMasksViewportsAndDepthOrder) {
   p = draw();
   EXPECT_TRUE(near(p.at(W - 5, H - 5), {0, 1, 0}));
   EXPECT_TRUE(near(p.at(W / 2, H / 2), {1, 0, 0}));
+}
+
+TEST_F(DrawFixture, CustomMeshesDrawFromEitherSideLitBySmoothNormals) {
+  ASSERT_TRUE(load(R"([
+    {"name": "look", "components": [{"type": "RenderSettings", "ambient_light": [0.2, 0.2, 0.2],
+      "sun": {"ref": "sun"}}]},
+    {"name": "sun", "components": [{"type": "Light", "color": [1, 1, 1], "shadows": "none"}]},
+    {"name": "cam", "components": [{"type": "Camera", "clear_flags": "solid_color", "background_color": [0, 0, 0]}]},
+    {"name": "sheet", "position": [0, 0, 10], "components": [{"type": "MeshRenderer"}]}])"));
+  auto* mr = comp<eng::MeshRenderer>("sheet");
+  // A square facing the camera (and the sun, which shines along +Z), wound
+  // one way, then the other: both sides draw and take the light.
+  std::vector<Vec3> v = {{-3, -3, 0}, {-3, 3, 0}, {3, 3, 0}, {3, -3, 0}};
+  for (std::vector<uint32_t> tris : {std::vector<uint32_t>{0, 1, 2, 0, 2, 3}, std::vector<uint32_t>{0, 2, 1, 0, 3, 2}}) {
+    mr->custom_mesh = eng::make_mesh("sheet", v, tris);
+    Pixels p = draw();
+    EXPECT_GT(p.at(W / 2, H / 2).r, 0.9f) << "lit from the front: ambient + sun";
+    EXPECT_TRUE(near(p.at(2, 2), {0, 0, 0})) << "outside the square";
+  }
+  w->find("sun")->set_euler_angles({0, 180, 0});  // shining at the camera: the sheet's back is lit
+  EXPECT_TRUE(near(draw().at(W / 2, H / 2), {0.2f, 0.2f, 0.2f})) << "only ambient on the side we see";
 }
 
 TEST_F(DrawFixture, FogTintAndTransparencyChangeWhatIsSeen) {

@@ -3,12 +3,19 @@
 // Scene data:
 //   {"type": "MeshRenderer", "mesh": "capsule", "material": "soldier_green",
 //    "cast_shadows": true, "receive_shadows": true}
+// or, for level geometry such as terrain, a triangle mesh of data/meshes/
+// (the same files MeshColliders use, see physics.h) in place of the primitive:
+//   {"type": "MeshRenderer", "custom_mesh": "test_terrain", "material": "grass"}
+// A custom mesh is drawn from both sides, with normals smoothed over shared
+// vertices and texture coordinates from the vertices' X and Z (one texture
+// repeat per 4 units, times the material's texture scale).
 // "material" is an asset name (data/materials/NAME.json) or an inline
 // material object (see material.h). Without a material the mesh draws plain
 // white, lit. A disabled renderer, or one on an inactive object, draws nothing.
 #pragma once
 
 #include "platform/object.h"
+#include "platform/physics.h"  // MeshRef: triangle meshes of data/meshes
 #include "platform/render/material.h"
 #include "platform/render/mesh.h"
 
@@ -17,6 +24,7 @@ namespace eng {
 class MeshRenderer : public Behaviour {
  public:
   PrimitiveMesh mesh = PrimitiveMesh::box;
+  MeshRef custom_mesh;  // when set, drawn instead of `mesh`
   bool cast_shadows = true;
   bool receive_shadows = true;
 

@@ -142,6 +142,13 @@ struct Instance {
 };
 static_assert(sizeof(Instance) == 25 * sizeof(float));
 
+// A triangle mesh of data/meshes uploaded for drawing.
+struct GpuMesh {
+  std::weak_ptr<const MeshData> mesh;
+  GLuint vao = 0, vbo = 0, ibo = 0;
+  GLsizei count = 0;
+};
+
 // One mesh renderer as seen this frame.
 struct DrawItem {
   Mat4 model;
@@ -149,6 +156,7 @@ struct DrawItem {
   float radius;
   const Material* material;  // null: default look
   GLuint texture;            // main texture (the white one when none)
+  const GpuMesh* custom;     // a triangle mesh instead of the primitive, or null
   PrimitiveMesh mesh;
   int layer;
   bool cast, receive;
@@ -161,9 +169,10 @@ struct MeshRange {
 // What separates one batch from the next.
 struct BatchKey {
   GLuint texture;
+  const GpuMesh* custom;
   uint8_t mesh, lit, blend, double_sided;  // mesh: index into ranges
   bool operator==(const BatchKey& o) const {
-    return texture == o.texture && mesh == o.mesh && lit == o.lit && blend == o.blend &&
+    return texture == o.texture && custom == o.custom && mesh == o.mesh && lit == o.lit && blend == o.blend &&
            double_sided == o.double_sided;
   }
   bool operator<(const BatchKey& o) const {
@@ -171,6 +180,7 @@ struct BatchKey {
     if (lit != o.lit) return lit < o.lit;
     if (double_sided != o.double_sided) return double_sided < o.double_sided;
     if (mesh != o.mesh) return mesh < o.mesh;
+    if (custom != o.custom) return std::less<const GpuMesh*>()(custom, o.custom);
     return texture < o.texture;
   }
 };
@@ -247,6 +257,7 @@ struct Renderer::Impl {
     GLuint id = 0;
   };
   std::unordered_map<const Picture*, GpuPicture> pictures;
+  std::unordered_map<const MeshData*, GpuMesh> meshes;
   uint64_t frames = 0;
   GLuint shadow_fbo = 0, shadow_tex = 0;
   int shadow_size = 1024;
@@ -265,7 +276,10 @@ struct Renderer::Impl {
   void destroy();
   void build_meshes();
   void setup_instance_attribs(GLsizeiptr base_offset);
+  // Vertex and instance attribute layout of the bound VAO (vertex buffer bound).
+  void bind_vertex_layout();
   GLuint texture_for(const PictureRef& p);
+  const GpuMesh* mesh_for(const MeshRef& m);
   void drop_dead_pictures();
   void ensure_shadow_target();
   void gather(World& w);
@@ -341,6 +355,11 @@ void Renderer::Impl::build_meshes() {
   glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(verts.size() * sizeof(MeshVertex)), verts.data(), GL_STATIC_DRAW);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh_ibo);
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(idx.size() * sizeof(uint32_t)), idx.data(), GL_STATIC_DRAW);
+  bind_vertex_layout();
+  glBindVertexArray(0);
+}
+
+void Renderer::Impl::bind_vertex_layout() {
   glEnableVertexAttribArray(0);
   glEnableVertexAttribArray(1);
   glEnableVertexAttribArray(2);
@@ -353,7 +372,6 @@ void Renderer::Impl::build_meshes() {
     glVertexAttribDivisor(a, 1);
   }
   setup_instance_attribs(0);
-  glBindVertexArray(0);
 }
 
 // GLES 3.0 has no base-instance draws, so each batch points the instance
@@ -387,7 +405,56 @@ GLuint Renderer::Impl::texture_for(const PictureRef& p) {
   return g.id;
 }
 
+// Smooth normals from the faces around each vertex (area weighted), and
+// texture coordinates from X and Z.
+const GpuMesh* Renderer::Impl::mesh_for(const MeshRef& m) {
+  if (!m || m->triangles.size() < 3) return nullptr;
+  GpuMesh& g = meshes[m.get()];
+  if (g.vao && g.mesh.lock() == m) return &g;
+  const size_t n = m->vertices.size();
+  std::vector<MeshVertex> verts(n);
+  for (size_t i = 0; i < n; ++i) {
+    const Vec3& p = m->vertices[i];
+    verts[i] = {p, {}, {p.x * 0.25f, p.z * 0.25f}};
+  }
+  std::vector<uint32_t> idx;
+  idx.reserve(m->triangles.size());
+  for (size_t t = 0; t + 2 < m->triangles.size(); t += 3) {
+    uint32_t a = m->triangles[t], b = m->triangles[t + 1], c = m->triangles[t + 2];
+    if (a >= n || b >= n || c >= n) continue;  // the loader checks; stay safe
+    Vec3 f = cross(verts[b].position - verts[a].position, verts[c].position - verts[a].position);
+    for (uint32_t v : {a, b, c}) verts[v].normal += f;
+    idx.insert(idx.end(), {a, b, c});
+  }
+  for (auto& v : verts) v.normal = v.normal.sqr_length() > 0 ? v.normal.normalized() : Vec3::up();
+  if (!g.vao) {
+    glGenVertexArrays(1, &g.vao);
+    glGenBuffers(1, &g.vbo);
+    glGenBuffers(1, &g.ibo);
+  }
+  g.mesh = m;
+  g.count = GLsizei(idx.size());
+  glBindVertexArray(g.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(verts.size() * sizeof(MeshVertex)), verts.data(), GL_STATIC_DRAW);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(idx.size() * sizeof(uint32_t)), idx.data(), GL_STATIC_DRAW);
+  bind_vertex_layout();
+  glBindVertexArray(0);
+  return &g;
+}
+
 void Renderer::Impl::drop_dead_pictures() {
+  for (auto it = meshes.begin(); it != meshes.end();) {
+    if (it->second.mesh.expired()) {
+      glDeleteVertexArrays(1, &it->second.vao);
+      glDeleteBuffers(1, &it->second.vbo);
+      glDeleteBuffers(1, &it->second.ibo);
+      it = meshes.erase(it);
+    } else {
+      ++it;
+    }
+  }
   for (auto it = pictures.begin(); it != pictures.end();) {
     if (it->second.picture.expired()) {
       glDeleteTextures(1, &it->second.id);
@@ -438,6 +505,11 @@ void Renderer::Impl::destroy() {
   GLuint texs[] = {white_tex, font_tex, shadow_tex};
   glDeleteTextures(3, texs);
   for (auto& [pic, g] : pictures) glDeleteTextures(1, &g.id);
+  for (auto& [mesh, g] : meshes) {
+    glDeleteVertexArrays(1, &g.vao);
+    glDeleteBuffers(1, &g.vbo);
+    glDeleteBuffers(1, &g.ibo);
+  }
   GLuint samplers[] = {repeat_sampler, clamp_sampler, sky_sampler};
   glDeleteSamplers(3, samplers);
   if (shadow_fbo) glDeleteFramebuffers(1, &shadow_fbo);
@@ -458,6 +530,8 @@ void Renderer::Impl::gather_object(SceneObject* o) {
       mr->bounds(d.centre, d.radius);
       d.material = mr->draw_material();
       d.texture = texture_for(d.material ? d.material->main_texture() : nullptr);
+      d.custom = mesh_for(mr->custom_mesh);
+      if (mr->custom_mesh && !d.custom) continue;  // an empty mesh draws nothing
       d.mesh = mr->mesh;
       d.layer = o->layer();
       d.cast = mr->cast_shadows;
@@ -492,11 +566,12 @@ constexpr float kCoarseBelowPixels = 40.f;
 BatchKey key_of(const DrawItem& d, int detail) {
   const Material* m = d.material;
   BatchKey k{};
-  k.mesh = uint8_t(int(d.mesh) * kMeshDetailLevels + detail);
+  k.custom = d.custom;
+  k.mesh = d.custom ? 0 : uint8_t(int(d.mesh) * kMeshDetailLevels + detail);
   k.texture = d.texture;
   k.lit = !m || m->shader == ShaderKind::standard;
   k.blend = m ? uint8_t(m->blend) : 0;
-  k.double_sided = m ? m->double_sided : false;
+  k.double_sided = (m && m->double_sided) || d.custom;
   return k;
 }
 
@@ -568,7 +643,8 @@ void Renderer::Impl::upload_instances() {
 }
 
 void Renderer::Impl::draw_batches(size_t begin, size_t end, bool depth_only) {
-  glBindVertexArray(mesh_vao);
+  GLuint vao = mesh_vao;
+  glBindVertexArray(vao);
   glBindBuffer(GL_ARRAY_BUFFER, instance_vbo);
   int cull = -1, blend = -1, lit = -1;
   GLuint bound_tex = ~0u;
@@ -605,8 +681,12 @@ void Renderer::Impl::draw_batches(size_t begin, size_t end, bool depth_only) {
         bound_tex = tex;
       }
     }
+    if (GLuint want = b.key.custom ? b.key.custom->vao : mesh_vao; want != vao) {
+      vao = want;
+      glBindVertexArray(vao);
+    }
     setup_instance_attribs(GLsizeiptr(b.first_instance) * GLsizeiptr(sizeof(Instance)));
-    const MeshRange& r = ranges[b.key.mesh];
+    const MeshRange r = b.key.custom ? MeshRange{0, b.key.custom->count} : ranges[b.key.mesh];
     glDrawElementsInstanced(GL_TRIANGLES, r.count, GL_UNSIGNED_INT,
                             (void*)(uintptr_t(r.first) * sizeof(uint32_t)), b.count);
     ++stats->draw_calls;
