@@ -7,9 +7,13 @@
 #include "weapons/game_data.h"
 
 eng::Ref<InGameGUI> InGameGUI::instance;
+int InGameGUI::last_animal_die = -1;
+int InGameGUI::meatCollected = 0;
 
 void InGameGUI::awake() {
   instance = this;
+  last_animal_die = -1;
+  meatCollected = 0;
   Mode = 0;
 }
 
@@ -54,6 +58,12 @@ void InGameGUI::player_respwan() {
   if (ingame_penel) ingame_penel->set_active(true);
 }
 
+void InGameGUI::update_soldier_killed() {
+  std::string kills = std::to_string(GameManager::soldier_killed);
+  if (eng::Text* t = enemies_killed_count.get()) t->set_text(kills);
+  if (eng::Text* t = game_end_enimies_killed_count.get()) t->set_text(kills);
+}
+
 void InGameGUI::reflect(eng::ClassBuilder<InGameGUI>& c) {
   c.field("Mode", &InGameGUI::Mode)
       .field("hud_canvas", &InGameGUI::hud_canvas)
@@ -62,11 +72,16 @@ void InGameGUI::reflect(eng::ClassBuilder<InGameGUI>& c) {
       .field("can_fire", &InGameGUI::can_fire)
       .field("is_game_ended", &InGameGUI::is_game_ended)
       .field("game_status", &InGameGUI::game_status)
+      .field("enemies_killed_count", &InGameGUI::enemies_killed_count)
+      .field("game_end_enimies_killed_count", &InGameGUI::game_end_enimies_killed_count)
+      .static_field("last_animal_die", &InGameGUI::last_animal_die)
+      .static_field("meatCollected", &InGameGUI::meatCollected)
       .op("activeate_ingame_panel", &InGameGUI::activeate_ingame_panel)
       .op("deactive_ingame_panel", &InGameGUI::deactive_ingame_panel)
       .op("disbale_ad_panel", &InGameGUI::disbale_ad_panel)
       .op("game_is_ended", &InGameGUI::game_is_ended)
-      .op("player_respwan", &InGameGUI::player_respwan);
+      .op("player_respwan", &InGameGUI::player_respwan)
+      .op("update_soldier_killed", &InGameGUI::update_soldier_killed);
 }
 
 ENG_REGISTER(InGameGUI);

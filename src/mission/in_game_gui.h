@@ -10,6 +10,7 @@
 
 #include "platform/coroutine.h"
 #include "platform/object.h"
+#include "platform/ui.h"
 
 class GameManager;
 
@@ -17,6 +18,10 @@ class InGameGUI : public eng::Behaviour {
  public:
   // The current HUD (the one of the running mission scene), or empty.
   static eng::Ref<InGameGUI> instance;
+  // Enemy hits: the number of the last enemy hit (-1 none) and the weight
+  // tally of every hit; both reset when a mission's HUD is created.
+  static int last_animal_die;
+  static int meatCollected;
 
   int Mode = 0;
   eng::Ref<eng::SceneObject> hud_canvas;    // health, kills and item buttons
@@ -27,6 +32,9 @@ class InGameGUI : public eng::Behaviour {
   // The end of the mission as the results see it.
   bool is_game_ended = false;
   bool game_status = false;  // true: won
+  // Kill count labels: on the HUD and on the results panel.
+  eng::Ref<eng::Text> enemies_killed_count;
+  eng::Ref<eng::Text> game_end_enimies_killed_count;
 
   void awake() override;
   void start() override;
@@ -41,6 +49,8 @@ class InGameGUI : public eng::Behaviour {
   void game_is_ended(bool status);
   // From GameManager, 0.4 s after a revive: play resumes.
   void player_respwan();
+  // After every soldier death: the kill count labels show the mission's kills.
+  void update_soldier_killed();
 
   static void reflect(eng::ClassBuilder<InGameGUI>& c);
 };
