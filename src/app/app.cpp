@@ -102,7 +102,8 @@ std::unique_ptr<eng::World> make_world(const Options& o) {
     for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(cfg.settings_path + suffix, ec);
   cfg.seed = o.seed;
   cfg.dev_build = o.dev_build;
-  cfg.deterministic = o.headless;
+  // Headless, screenshot and scripted runs keep the fixed clock: make them repeat exactly.
+  cfg.deterministic = o.headless || !o.screenshot.empty() || !o.script.empty();
   auto w = std::make_unique<eng::World>(cfg);
   eng::ServiceOptions so;
   // A screenshot run draws in a window but keeps the headless clock and sound.
