@@ -61,6 +61,7 @@ TEST(GameStarter, TheLevelPicksItsEnvironmentOrFallsBackToLevelOne) {
     // Placed at its anchor.
     eng::SceneObject* anchor = m.starter->env_array_pos[static_cast<size_t>(k.played)].get();
     EXPECT_NEAR(env->euler_angles().y, anchor->euler_angles().y, 1e-3);
+    EXPECT_NEAR((env->position() - anchor->position()).length(), 0, 1e-4);
   }
 }
 
