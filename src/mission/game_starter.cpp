@@ -137,11 +137,11 @@ void game_starter::play_start_voice_line() {
 
 // ---------------------------------------------------------------- ads
 
-void game_starter::show_ad_with_date_checker(int type) {
-  if (ads_obj) world().send_message(ads_obj.get(), k_ShowInterstitial, type);
-}
+// The ad manager ignores the date check, so both requests are the same one.
+void game_starter::show_ad_with_date_checker(int type) { request_interstitial(type); }
+void game_starter::show_ad_without_date_checker(int type) { request_interstitial(type); }
 
-void game_starter::show_ad_without_date_checker(int type) {
+void game_starter::request_interstitial(int type) {
   if (ads_obj) world().send_message(ads_obj.get(), k_ShowInterstitial, type);
 }
 

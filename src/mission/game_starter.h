@@ -66,5 +66,6 @@ class game_starter : public eng::Behaviour {
   void build_environment();
   void set_hud_visible(bool on);
   void play_start_voice_line();
+  void request_interstitial(int type);
   bool frozen_once_ = false;
 };
