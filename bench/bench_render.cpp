@@ -9,8 +9,11 @@
 // Without a display the benchmark reports that and exits 0.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <new>
 
 #include "app/app.h"
 #include "platform/log.h"
@@ -18,6 +21,18 @@
 #include "platform/screen.h"
 #include "platform/window.h"
 #include "platform/world.h"
+
+// Every allocation of the process is counted, so the benchmark can show that
+// drawing a frame allocates nothing once the first frames have sized the
+// renderer's lists.
+static std::atomic<long> g_allocations{0};
+void* operator new(std::size_t n) {
+  ++g_allocations;
+  if (void* p = std::malloc(n ? n : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -77,19 +92,26 @@ void BM_DemoFrame(benchmark::State& state) {
     state.SkipWithError("no display with OpenGL ES 3 (run under xvfb-run)");
     return;
   }
+  // Warm-up frames size every list; after that drawing should not allocate.
+  for (int i = 0; i < 3; ++i) f->window->render(*f->world, 1.f / 60.f, f->target->framebuffer(), kW, kH);
+  long draw_allocations = 0;
   for (auto _ : state) {
     f->world->step(1.f / 60.f);
+    long before = g_allocations.load();
     f->window->render(*f->world, 1.f / 60.f, f->target->framebuffer(), kW, kH);
+    draw_allocations += g_allocations.load() - before;
     eng::Renderer::finish();
   }
+  state.counters["allocs_per_draw"] = double(draw_allocations) / double(std::max<int64_t>(state.iterations(), 1));
   const eng::RenderStats& st = f->window->renderer().stats();
   state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
   state.counters["draw_calls"] = st.draw_calls;
   state.counters["instances"] = st.instances;
+  state.counters["shadow_passes"] = st.shadow_passes;
 }
 BENCHMARK(BM_DemoFrame)
     ->ArgNames({"soldiers", "shadows"})
-    ->Args({8, 1})
+    ->Args({11, 1})
     ->Args({60, 1})
     ->Args({60, 0})
     ->Unit(benchmark::kMillisecond)

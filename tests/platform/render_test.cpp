@@ -104,8 +104,10 @@ TEST(PrimitiveMesh, EveryShapeIsClosedWoundClockwiseAndSizedAsDocumented) {
       ASSERT_FALSE(d.indices.empty());
       ASSERT_EQ(d.indices.size() % 3, 0u);
       for (int k = 0; k < 3; ++k) {
-        EXPECT_NEAR((&d.bounds_min.x)[k], (&c.lo.x)[k], 0.03f);  // 10 segments reach cos 18 deg
-        EXPECT_NEAR((&d.bounds_max.x)[k], (&c.hi.x)[k], 0.03f);
+        // The rough level's 6 segments reach only cos 30 degrees across.
+        const float tol = detail == 2 ? 0.07f : 0.03f;
+        EXPECT_NEAR((&d.bounds_min.x)[k], (&c.lo.x)[k], tol);
+        EXPECT_NEAR((&d.bounds_max.x)[k], (&c.hi.x)[k], tol);
       }
       int backwards = 0;
       for (size_t i = 0; i < d.indices.size(); i += 3) {

@@ -46,7 +46,9 @@ Camera* Camera::main(World& w) {
 void Camera::all_cameras(World& w, std::vector<Camera*>& out) {
   out.clear();
   for (SceneObject* r : w.roots()) collect(r, out);
-  std::stable_sort(out.begin(), out.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+  // A handful of cameras: an insertion sort is stable and allocates nothing.
+  for (size_t i = 1; i < out.size(); ++i)
+    for (size_t k = i; k > 0 && out[k]->depth < out[k - 1]->depth; --k) std::swap(out[k], out[k - 1]);
 }
 
 PixelRect Camera::pixel_rect() const { return pixel_rect_for(rect, screen::width(), screen::height()); }

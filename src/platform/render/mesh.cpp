@@ -98,8 +98,8 @@ void hemisphere_rings(std::vector<Ring>& out, float r, float y0, bool top, int s
 }
 
 // Segments around and rings per half for the two levels of detail.
-constexpr int kSegments[kMeshDetailLevels] = {24, 10};
-constexpr int kHalfRings[kMeshDetailLevels] = {8, 3};
+constexpr int kSegments[kMeshDetailLevels] = {24, 10, 6};
+constexpr int kHalfRings[kMeshDetailLevels] = {8, 3, 2};
 
 MeshGeometry sphere(int detail) {
   Builder b;

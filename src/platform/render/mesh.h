@@ -42,10 +42,10 @@ struct MeshGeometry {
   float bounding_radius() const;
 };
 
-// Curved shapes come in two levels of detail: 0 (fine, for close views) and
-// 1 (coarse, for distant objects and shadow maps). Boxes, planes and quads
-// are the same at both.
-inline constexpr int kMeshDetailLevels = 2;
+// Curved shapes come in three levels of detail: 0 (fine, for close views),
+// 1 (coarse, for distant objects) and 2 (rough, for shadow maps). Boxes,
+// planes and quads are the same at every level.
+inline constexpr int kMeshDetailLevels = 3;
 MeshGeometry build_primitive(PrimitiveMesh m, int detail = 0);
 
 }  // namespace eng

@@ -261,6 +261,15 @@ struct Renderer::Impl {
   uint64_t frames = 0;
   GLuint shadow_fbo = 0, shadow_tex = 0;
   int shadow_size = 1024;
+  // What the shadow map holds this frame: the sphere it covers and its
+  // projection. A camera whose region lies inside reuses it (a scope camera
+  // beside the main camera needs no pass of its own).
+  struct ShadowRegion {
+    bool valid = false;
+    Vec3 centre;
+    float radius = 0;
+    Mat4 light_vp;
+  } shadow_region;
 
   // Frame data, kept to avoid allocating every frame.
   std::vector<DrawItem> items;
@@ -560,8 +569,10 @@ void Renderer::Impl::gather(World& w) {
 
 namespace {
 
-// Objects smaller than this on screen (radius in pixels) use coarse meshes.
+// Objects smaller than this on screen (radius in pixels) use coarse meshes;
+// shadow maps always use the rough level.
 constexpr float kCoarseBelowPixels = 40.f;
+constexpr int kShadowDetail = 2;
 
 BatchKey key_of(const DrawItem& d, int detail) {
   const Material* m = d.material;
@@ -606,7 +617,7 @@ void Renderer::Impl::collect_visible(const Camera& cam, const Frustum& f, Vec3 e
     if (!f.sees(d.centre, d.radius)) continue;
     float dist2 = (d.centre - eye).sqr_length();
     float px = d.radius * pixels_per_unit;
-    int detail = px * px < coarse2 * dist2 ? 1 : 0;
+    int detail = casters ? kShadowDetail : px * px < coarse2 * dist2 ? 1 : 0;
     visible.push_back({key_of(d, detail), dist2, i});
   }
 }
@@ -615,8 +626,9 @@ void Renderer::Impl::collect_visible(const Camera& cam, const Frustum& f, Vec3 e
 // and appends their instances and batches.
 void Renderer::Impl::build_batches(size_t begin, size_t end) {
   auto first = visible.begin() + std::ptrdiff_t(begin), last = visible.begin() + std::ptrdiff_t(end);
-  std::stable_partition(first, last, [](const Visible& v) { return v.key.blend == 0; });
-  auto split = std::find_if(first, last, [](const Visible& v) { return v.key.blend != 0; });
+  // Each part is sorted next, so the partition need not keep order (and a
+  // stable one would allocate every frame).
+  auto split = std::partition(first, last, [](const Visible& v) { return v.key.blend == 0; });
   std::sort(first, split, [](const Visible& a, const Visible& b) { return a.key < b.key; });
   std::sort(split, last, [](const Visible& a, const Visible& b) { return a.dist2 > b.dist2; });
   for (auto it = first; it != last; ++it) {
@@ -717,6 +729,10 @@ bool Renderer::Impl::shadow_pass(Camera& cam, float aspect, Mat4& light_vp) {
   float far_r = std::sqrt((f - mid) * (f - mid) + (f * half_diag) * (f * half_diag));
   float radius = std::max(far_r, 1.f);
   Vec3 centre = cam.object()->position() + cam.object()->forward() * mid;
+  if (shadow_region.valid && distance(centre, shadow_region.centre) + radius <= shadow_region.radius) {
+    light_vp = shadow_region.light_vp;
+    return true;
+  }
 
   Vec3 dir = sun->direction().normalized();
   if (dir.sqr_length() < 0.5f) dir = {0, -1, 0};
@@ -752,6 +768,7 @@ bool Renderer::Impl::shadow_pass(Camera& cam, float aspect, Mat4& light_vp) {
   draw_batches(0, batches.size(), true);
   glDisable(GL_POLYGON_OFFSET_FILL);
   ++stats->shadow_passes;
+  shadow_region = {true, centre, radius, light_vp};
   return true;
 }
 
@@ -932,6 +949,7 @@ void Renderer::render_world(World& world, int w, int h, uint32_t fbo) {
   if (++m.frames % 300 == 0) m.drop_dead_pictures();
 
   m.gather(world);
+  m.shadow_region.valid = false;
   glBindFramebuffer(GL_FRAMEBUFFER, fbo);
   glViewport(0, 0, w, h);
   glDisable(GL_SCISSOR_TEST);

@@ -29,11 +29,6 @@ Rect sprite_region(const Sprite& s, const Picture* p) {
   return {s.rect.x / w, s.rect.y / h, s.rect.width / w, s.rect.height / h};
 }
 
-PictureRef sprite_picture(World& w, const Sprite& s) {
-  if (s.picture) return s.picture;
-  return s.name.empty() ? nullptr : load_picture(w, "sprites", s.name);
-}
-
 // Shrinks the rectangle about its centre to the picture's aspect.
 void fit_aspect(Vec2 c[4], float aspect) {
   Vec2 right = c[1] - c[0], up = c[3] - c[0];
@@ -68,8 +63,16 @@ void UiPainter::add_triangles(void* texture, const std::vector<UiVertex>& tris, 
   dl->PopTextureID();
 }
 
+PictureRef UiPainter::picture(World& w, std::unordered_map<std::string, PictureRef>& cache, const char* dir,
+                             const std::string& name) {
+  if (name.empty()) return nullptr;
+  auto it = cache.find(name);
+  if (it == cache.end()) it = cache.emplace(name, load_picture(w, dir, name)).first;
+  return it->second;
+}
+
 void UiPainter::draw_image(World& w, const Image& img, const UiDrawItem& it) {
-  PictureRef pic = sprite_picture(w, img.sprite);
+  PictureRef pic = img.sprite.picture ? img.sprite.picture : picture(w, sprites_, "sprites", img.sprite.name);
   Vec2 c[4] = {it.corners[0], it.corners[1], it.corners[2], it.corners[3]};
   Rect region = sprite_region(img.sprite, pic.get());
   if (img.preserve_aspect && pic && img.image_type != ImageType::filled) {
@@ -82,8 +85,7 @@ void UiPainter::draw_image(World& w, const Image& img, const UiDrawItem& it) {
 }
 
 void UiPainter::draw_raw_image(World& w, const RawImage& img, const UiDrawItem& it) {
-  PictureRef pic = img.texture.picture;
-  if (!pic && !img.texture.name.empty()) pic = load_picture(w, "textures", img.texture.name);
+  PictureRef pic = img.texture.picture ? img.texture.picture : picture(w, textures_, "textures", img.texture.name);
   verts_.clear();
   const int order[6] = {0, 1, 2, 0, 2, 3};
   const Vec2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/ui.h"
@@ -58,6 +59,10 @@ class UiPainter {
   ImFont* bold_[2] = {};
   int w_ = 0, h_ = 0;
   std::vector<UiDrawItem> items_;
+  // Pictures by name, so that drawing does not build file paths every frame.
+  std::unordered_map<std::string, PictureRef> sprites_, textures_;
+  PictureRef picture(World& w, std::unordered_map<std::string, PictureRef>& cache, const char* dir,
+                     const std::string& name);
   std::vector<UiVertex> verts_;
 
   void draw_image(World& w, const Image& img, const UiDrawItem& it);
