@@ -180,6 +180,17 @@ int run(int argc, char** argv) {
     if (window_runner() && has_display) return window_runner()(o);
     std::cerr << "sniper: no display (or no window support built); running the headless demo\n";
     o.headless = true;
+    std::string demo = (o.content_dir.empty() ? default_content_dir() : o.content_dir) +
+                       "/demo/headless_demo.json";
+    std::error_code ec;
+    if (o.script.empty() && o.scene.empty() && fs::exists(demo, ec)) {
+      o.script = demo;
+      // The demo plays a first run: it keeps its own data, not the player's.
+      if (o.data_dir.empty()) {
+        o.data_dir = (fs::temp_directory_path() / "sniper-demo").string();
+        o.fresh_data = true;
+      }
+    }
   }
   return run_headless(o);
 }
