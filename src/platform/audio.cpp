@@ -303,6 +303,12 @@ double AudioSystem::time_of(const AudioSource& s) const {
   return 0;
 }
 
+void AudioSystem::voices_of(const AudioSource& s, std::vector<VoiceInfo>& out) const {
+  Ref<AudioSource> ref(const_cast<AudioSource*>(&s));
+  for (const Voice& v : voices_)
+    if (v.source == ref) out.push_back({v.clip, v.scale, v.one_shot, v.position});
+}
+
 void AudioSystem::refresh_flag(AudioSource* s) {
   if (s) s->playing_now = playing(*s);
 }

@@ -116,6 +116,18 @@ class AudioSystem final : public System {
   bool playing(const AudioSource& s) const;
   double time_of(const AudioSource& s) const;
 
+  // What one voice of a source is playing: its clip, the volume scale it was
+  // started with (1 for play()), whether it is a one-shot, seconds into it.
+  struct VoiceInfo {
+    AudioClipRef clip;
+    float scale = 1;
+    bool one_shot = false;
+    double position = 0;
+  };
+  // Appends the voices of `s`, oldest first (tests and debug views ask which
+  // clips a source is sounding, not only whether it sounds).
+  void voices_of(const AudioSource& s, std::vector<VoiceInfo>& out) const;
+
   // Mixes the current voices into `out` (interleaved stereo, `frames`
   // frames) as the device would hear them, advancing the mixer's own
   // cursors. The SDL backend calls it from its thread; tests call it.

@@ -75,6 +75,12 @@ TEST_F(AudioFixture, OneShotsLoopsStopAndPause) {
   src->play_one_shot(shot, 2.f);
   src->play_one_shot(shot, 2.f);
   EXPECT_EQ(audio->voice_count(), 2) << "one-shots play over each other";
+  std::vector<eng::AudioSystem::VoiceInfo> heard;
+  audio->voices_of(*src, heard);
+  ASSERT_EQ(heard.size(), 2u);
+  EXPECT_EQ(heard[0].clip, shot);
+  EXPECT_FLOAT_EQ(heard[0].scale, 2.f);
+  EXPECT_TRUE(heard[0].one_shot);
   EXPECT_EQ(frames_playing(), 5);
   EXPECT_EQ(audio->voice_count(), 0);
   src->clip = shot;
