@@ -6,8 +6,8 @@
 //   sniper --screenshot FILE.png [--frames N] [--script FILE] [--scene NAME]
 //       runs N frames (default 1) at the fixed headless frame time, draws the
 //       last one at 1280 x 800 into an offscreen image and writes it as PNG.
-// Environment: SNIPER_MAX_FPS (frame cap, default 60, 0 = none) and
-// SNIPER_VSYNC=0 (no vsync).
+// Environment: SNIPER_MAX_FPS (frame cap, default 60, 0 = none),
+// SNIPER_VSYNC=0 (no vsync), SNIPER_FRAME_TIMES=1 (the F3 counter from the start).
 #include <cstdlib>
 #include <iostream>
 #include <nlohmann/json.hpp>
@@ -83,6 +83,7 @@ int run_window(const Options& o) {
     h.headless = true;
     return run_headless(h);
   }
+  win->show_frame_times(env_int("SNIPER_FRAME_TIMES", 0) != 0);
   auto w = make_world(o);
   if (!start_world(w, o) && o.script.empty()) return 1;
   long limit = o.frames >= 0 ? o.frames : o.seconds >= 0 ? long(o.seconds * 60.0 + 0.5) : -1;

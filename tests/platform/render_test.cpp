@@ -514,7 +514,15 @@ TEST_F(DrawFixture, TheWindowFeedsSdlEventsToInputAndKeepsItsOwnKeys) {
   EXPECT_TRUE(in->key(eng::Key::w));
   EXPECT_FALSE(in->key(eng::Key::f3)) << "F3 belongs to the window";
   EXPECT_TRUE(win->frame_times_shown());
+  // The counter sits in the top-right corner: a dark box with light text.
+  eng::screen::set_size(W, H);
+  Pixels shown = draw();
   win->show_frame_times(false);
+  Pixels hidden = draw();
+  int differ = 0;
+  for (int y = H - 30; y < H; ++y)
+    for (int x = W / 2; x < W; ++x) differ += std::fabs(shown.at(x, y).r - hidden.at(x, y).r) > 0.2f;
+  EXPECT_GT(differ, 50);
 
   SDL_Event up{};
   up.type = SDL_MOUSEBUTTONUP;

@@ -160,6 +160,7 @@ struct DrawItem {
   PrimitiveMesh mesh;
   int layer;
   bool cast, receive;
+  bool mirrored;  // a negative scale turns the triangles' winding around
 };
 
 struct MeshRange {
@@ -170,15 +171,16 @@ struct MeshRange {
 struct BatchKey {
   GLuint texture;
   const GpuMesh* custom;
-  uint8_t mesh, lit, blend, double_sided;  // mesh: index into ranges
+  uint8_t mesh, lit, blend, double_sided, mirrored;  // mesh: index into ranges
   bool operator==(const BatchKey& o) const {
     return texture == o.texture && custom == o.custom && mesh == o.mesh && lit == o.lit && blend == o.blend &&
-           double_sided == o.double_sided;
+           double_sided == o.double_sided && mirrored == o.mirrored;
   }
   bool operator<(const BatchKey& o) const {
     if (blend != o.blend) return blend < o.blend;
     if (lit != o.lit) return lit < o.lit;
     if (double_sided != o.double_sided) return double_sided < o.double_sided;
+    if (mirrored != o.mirrored) return mirrored < o.mirrored;
     if (mesh != o.mesh) return mesh < o.mesh;
     if (custom != o.custom) return std::less<const GpuMesh*>()(custom, o.custom);
     return texture < o.texture;
@@ -545,6 +547,10 @@ void Renderer::Impl::gather_object(SceneObject* o) {
       d.layer = o->layer();
       d.cast = mr->cast_shadows;
       d.receive = mr->receive_shadows;
+      const float* m = d.model.m;
+      float det = m[0] * (m[5] * m[10] - m[6] * m[9]) - m[4] * (m[1] * m[10] - m[2] * m[9]) +
+                  m[8] * (m[1] * m[6] - m[2] * m[5]);
+      d.mirrored = det < 0;
       items.push_back(d);
     } else if (ci.is_a(&class_of<Light>())) {
       if (!sun) sun = static_cast<Light*>(b);
@@ -583,6 +589,7 @@ BatchKey key_of(const DrawItem& d, int detail) {
   k.lit = !m || m->shader == ShaderKind::standard;
   k.blend = m ? uint8_t(m->blend) : 0;
   k.double_sided = (m && m->double_sided) || d.custom;
+  k.mirrored = d.mirrored;
   return k;
 }
 
@@ -658,12 +665,19 @@ void Renderer::Impl::draw_batches(size_t begin, size_t end, bool depth_only) {
   GLuint vao = mesh_vao;
   glBindVertexArray(vao);
   glBindBuffer(GL_ARRAY_BUFFER, instance_vbo);
-  int cull = -1, blend = -1, lit = -1;
+  int cull = -1, blend = -1, lit = -1, mirrored = 0;
+  glFrontFace(GL_CW);
+  // Shadow maps take both sides: a thin wall or a quad casts from any angle.
+  if (depth_only) glDisable(GL_CULL_FACE);
   GLuint bound_tex = ~0u;
   if (!depth_only) glBindSampler(0, repeat_sampler);
   for (size_t i = begin; i < end; ++i) {
     const Batch& b = batches[i];
-    if (int want = b.key.double_sided ? 0 : 1; want != cull) {
+    if (b.key.mirrored != mirrored) {
+      mirrored = b.key.mirrored;
+      glFrontFace(mirrored ? GL_CCW : GL_CW);
+    }
+    if (int want = b.key.double_sided ? 0 : 1; !depth_only && want != cull) {
       cull = want;
       if (cull) glEnable(GL_CULL_FACE);
       else glDisable(GL_CULL_FACE);
@@ -707,6 +721,7 @@ void Renderer::Impl::draw_batches(size_t begin, size_t end, bool depth_only) {
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
   glEnable(GL_CULL_FACE);
+  glFrontFace(GL_CW);
 }
 
 // ===========================================================================
