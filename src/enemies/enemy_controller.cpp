@@ -1,9 +1,9 @@
 // enemy_controller.cpp
 #include "enemies/enemy_controller.h"
 
-#include "enemies/enemy_bullet_mover.h"
 #include "enemies/play_mode.h"
 #include "enemies/projectile_explosion.h"
+#include "enemies/soldier_aim.h"
 #include "mission/game_manager.h"
 #include "mission/in_game_gui.h"
 #include "platform/log.h"
@@ -99,14 +99,10 @@ eng::Task enemy_controller::landing() {
 
 void enemy_controller::fire_bullet() {
   eng::SceneObject* muzzle = bullet_fire_pos.get();
-  if (!bullet || !muzzle) return;
-  eng::SceneObject* b = world().instantiate(bullet, muzzle->position(), eng::Quat::identity());
-  if (!b) return;
-  eng::Vec3 aim = cam_transform ? cam_transform->position() : player_pos;
-  aim += eng::Vec3(static_cast<float>(eng::rng().range(-2, 2)), eng::rng().range(-1.5f, 0.5f), 0);
+  if (!muzzle) return;
   ++bullet_count;
-  if (bullet_count % 5 == 0) aim = player_pos;  // every fifth shot is dead on
-  if (auto* mover = b->get_component<enemy_bullet_mover>()) mover->target = aim;
+  eng::Vec3 cam = cam_transform ? cam_transform->position() : player_pos;
+  fire_enemy_bullet(world(), bullet, muzzle->position(), soldier_bullet_target(cam, player_pos, bullet_count));
 }
 
 void enemy_controller::start_shooting() {
