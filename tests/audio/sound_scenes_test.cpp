@@ -49,3 +49,32 @@ TEST_F(SoundFixture, EveryScenePlacesItsSoundObjectsWithClipsThatExist) {
     }
   }
 }
+
+TEST_F(SoundFixture, SoldiersMutterAndCryOutWhenKilled) {
+  for (const char* prefab : {"soldier_ragdoll", "soldier_simple"}) {
+    SCOPED_TRACE(prefab);
+    eng::logging::clear_capture();
+    eng::SceneObject* s = w.instantiate(w.prefab(prefab), {0, 0, 20}, eng::Quat::identity());
+    ASSERT_TRUE(s);
+    auto* src = s->get_component<eng::AudioSource>();
+    ASSERT_TRUE(src);
+    bool muttered = false;
+    for (int i = 0; i < 60 * 15 && !muttered; ++i) {
+      step();
+      muttered = !heard(src).empty();
+    }
+    EXPECT_TRUE(muttered);
+    for (const eng::LogLine& l : eng::logging::captured())
+      EXPECT_EQ(l.text.rfind("AUDIO:", 0), std::string::npos) << l.text;
+    w.destroy(s);
+    step();
+  }
+  // The health behaviour of the controller-driven soldier calls for the death cry.
+  eng::SceneObject* s = w.instantiate(w.prefab("soldier_ragdoll"), {0, 0, 20}, eng::Quat::identity());
+  step();
+  w.send_message(s, "damage_is", 1000.f);
+  Heard h = heard(s->get_component<eng::AudioSource>());
+  ASSERT_EQ(h.size(), 1u);
+  EXPECT_EQ(h[0].first.rfind("soldier_die_", 0), 0u) << h[0].first;
+  EXPECT_FLOAT_EQ(h[0].second, 5);
+}
