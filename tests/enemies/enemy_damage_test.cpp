@@ -7,6 +7,8 @@
 #include "mission/game_manager.h"
 #include "mission/in_game_gui.h"
 #include "platform/animation.h"
+#include "platform/audio.h"
+#include "startup/game_manager1.h"
 #include "platform/physics.h"
 #include "platform/services.h"
 
@@ -127,6 +129,19 @@ TEST_F(SoldierWorld, AirStrikeOnTheDeadShowsItsBlastButCountsNothing) {
   s->die_with_barrel_explosion();
   EXPECT_EQ(GameManager::soldier_killed, 1);
   EXPECT_EQ(roots_named("air_blast"), 2);
+}
+
+TEST_F(SoldierWorld, TheDyingSoldierCries) {
+  float volume = GameManager1::sound_volume;
+  GameManager1::sound_volume = 1;
+  enemy_damage* s = soldier();
+  frames(1);
+  w.send_message(s->object(), k_damage_is, 1000.f);
+  std::vector<eng::AudioSystem::VoiceInfo> voices;
+  w.system<eng::AudioSystem>()->voices_of(*s->get_component<eng::AudioSource>(), voices);
+  ASSERT_EQ(voices.size(), 1u);
+  EXPECT_EQ(voices[0].clip->name.rfind("soldier_die_", 0), 0u);
+  GameManager1::sound_volume = volume;
 }
 
 TEST_F(SoldierWorld, MissingOptionalPartsAreSkipped) {
