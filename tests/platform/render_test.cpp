@@ -393,6 +393,18 @@ TEST_F(DrawFixture, CustomMeshesDrawFromEitherSideLitBySmoothNormals) {
   EXPECT_TRUE(near(draw().at(W / 2, H / 2), {0.2f, 0.2f, 0.2f})) << "only ambient on the side we see";
 }
 
+TEST_F(DrawFixture, APanoramaSkyTurnsWithItsRotation) {
+  // checker.png is red, green over blue, white; looking 45 degrees up sees
+  // its top row, and a quarter turn either way puts red or green ahead.
+  ASSERT_TRUE(load(R"([
+    {"name": "look", "components": [{"type": "RenderSettings",
+      "skybox": {"shader": "sky", "_MainTex": "checker", "_Rotation": 90}}]},
+    {"name": "cam", "rotation": [-45, 0, 0], "components": [{"type": "Camera", "field_of_view": 10}]}])"));
+  EXPECT_TRUE(near(draw().at(W / 2, H / 2), {1, 0, 0}, 0.1f));
+  comp<eng::RenderSettings>("look")->skybox_material()->set_float(eng::prop::rotation, -90);
+  EXPECT_TRUE(near(draw().at(W / 2, H / 2), {0, 1, 0}, 0.1f));
+}
+
 TEST_F(DrawFixture, FogTintAndTransparencyChangeWhatIsSeen) {
   ASSERT_TRUE(load(kBoxView));
   auto* box = comp<eng::MeshRenderer>("box");
