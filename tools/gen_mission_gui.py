@@ -1,0 +1,371 @@
+#!/usr/bin/env python3
+"""Writes data/prefabs/mission_gui.json: the mission's screen object tagged
+"ingamegui" (InGameGUI + GameManager) with its HUD, pause and result screens,
+laid out on the 1280 x 800 reference canvas.
+
+The prefab is plain scene data and may be edited by hand; this script is the
+quick way to move whole screens around consistently. Run from the repo root:
+    python3 tools/gen_mission_gui.py
+"""
+import json
+import os
+
+ROOT = "ingamegui"
+GOLD = "#e0b445ff"
+OLIVE = "#1d2618e6"
+OLIVE_LIGHT = "#2f3d26f0"
+DIM = "#000000a0"
+GREEN = "#4f8a32ff"
+RED = "#b8322aff"
+GREY = "#55606aff"
+BLUE = "#3f78c8ff"
+WHITE = "#ffffffff"
+
+
+def ref(path):
+    return {"ref": ROOT + "/" + path}
+
+
+def rect(anchor=(0.5, 0.5), pos=(0, 0), size=(100, 100), pivot=None, anchor_max=None):
+    r = {"type": "RectTransform", "anchor_min": list(anchor),
+         "anchor_max": list(anchor_max or anchor),
+         "pivot": list(pivot or anchor), "anchored_position": list(pos), "size": list(size)}
+    return r
+
+
+def fill():
+    return {"type": "RectTransform", "anchor_min": [0, 0], "anchor_max": [1, 1],
+            "pivot": [0.5, 0.5], "anchored_position": [0, 0], "size": [0, 0]}
+
+
+def obj(name, components, children=None, active=True):
+    o = {"name": name}
+    if not active:
+        o["active"] = False
+    o["components"] = components
+    if children:
+        o["children"] = children
+    return o
+
+
+def text(name, t, size, anchor=(0.5, 0.5), pos=(0, 0), box=(300, 60), color=WHITE,
+         bold=False, align="middle_center", pivot=None, active=True):
+    return obj(name, [rect(anchor, pos, box, pivot),
+                      {"type": "Text", "text": t, "font_size": size, "bold": bold,
+                       "color": color, "alignment": align, "raycast_target": False}],
+               active=active)
+
+
+def icon(name, sprite, anchor=(0.5, 0.5), pos=(0, 0), size=(48, 48), color=WHITE):
+    return obj(name, [rect(anchor, pos, size),
+                      {"type": "Image", "sprite": sprite, "color": color,
+                       "preserve_aspect": True, "raycast_target": False}])
+
+
+def call(op, arg=None, target="", component="InGameGUI"):
+    c = {"target": {"ref": ROOT + ("/" + target if target else "")},
+         "component": component, "operation": op}
+    if arg is not None:
+        c["arg"] = arg
+    return c
+
+
+def button(name, label, on_click, anchor=(0.5, 0.5), pos=(0, 0), size=(220, 96),
+           color=GREEN, font=34, children=None, active=True):
+    kids = [text("label", label, font, box=size, bold=True)] if label else []
+    kids += children or []
+    return obj(name, [rect(anchor, pos, size),
+                      {"type": "Image", "color": color},
+                      {"type": "Button", "on_click": on_click}], kids, active)
+
+
+def panel(name, size, color, children, pos=(0, 0), active=True, extra=None):
+    comps = [rect((0.5, 0.5), pos, size), {"type": "Panel", "color": color}] + (extra or [])
+    return obj(name, comps, children, active)
+
+
+def dialog(name, size, children, active=False, extra=None, dim=True):
+    """A centred box over a dimmed screen."""
+    box = panel("box", size, OLIVE, children)
+    comps = [fill(), {"type": "Panel", "color": DIM if dim else "#00000000"}] + (extra or [])
+    return obj(name, comps, [box], active)
+
+
+def title(t, color=GOLD, y=-36, size=44):
+    return text("title", t, size, anchor=(0.5, 1), pos=(0, y), box=(640, 64), color=color,
+                bold=True, pivot=(0.5, 1))
+
+
+def stat_row(name, label, value_name, y, value="0", sprite=None):
+    kids = [text("caption", label, 28, anchor=(0, 0.5), pos=(24, 0), box=(330, 50),
+                 align="middle_left", pivot=(0, 0.5), color="#d8d2bcff")]
+    if sprite:
+        kids.append(icon("icon", sprite, anchor=(1, 0.5), pos=(-150, 0), size=(40, 40), color=GOLD))
+    kids.append(text(value_name, value, 36, anchor=(1, 0.5), pos=(-24, 0), box=(120, 50),
+                     align="middle_right", pivot=(1, 0.5), bold=True))
+    return obj(name, [rect((0.5, 1), (0, y), (560, 58), (0.5, 1)),
+                      {"type": "Panel", "color": "#00000040", "raycast_target": False}], kids)
+
+
+# ------------------------------------------------------------------ HUD
+
+def item_button(name, sprite, tint, op, count_name, y):
+    return button(name, None, call(op), anchor=(0, 0.5), pos=(24, y), size=(112, 112),
+                  color="#00000088", children=[
+                      icon("icon", sprite, size=(64, 64), color=tint),
+                      text(count_name, "0", 28, anchor=(1, 0), pos=(-8, 6), box=(60, 36),
+                           bold=True, align="lower_right", pivot=(1, 0))])
+
+
+def hud_canvas():
+    health = obj("health", [rect((0, 1), (24, -20), (380, 64), (0, 1)),
+                            {"type": "Panel", "color": "#00000080", "raycast_target": False}], [
+        icon("heart", "hud_heart", anchor=(0, 0.5), pos=(34, 0), size=(42, 42), color="#e8453cff"),
+        obj("bar_back", [rect((0, 0.5), (66, 0), (220, 24), (0, 0.5)),
+                         {"type": "Panel", "color": "#3c1412ff", "raycast_target": False}]),
+        obj("health_img", [rect((0, 0.5), (66, 0), (220, 24), (0, 0.5)),
+                           {"type": "Image", "image_type": "filled", "fill_method": "horizontal",
+                            "fill_amount": 1, "color": "#dd3b2bff", "raycast_target": False}]),
+        text("health_value_count", "100", 34, anchor=(0, 0.5), pos=(300, 0), box=(72, 50),
+             bold=True, align="middle_left", pivot=(0, 0.5))])
+    armour = obj("armour_label", [rect((0, 1), (24, -92), (200, 52), (0, 1)),
+                                  {"type": "Panel", "color": "#00000080", "raycast_target": False}], [
+        icon("shield", "hud_shield", anchor=(0, 0.5), pos=(32, 0), size=(38, 38), color="#6fa8ffff"),
+        text("armour_value_count", "0", 30, anchor=(0, 0.5), pos=(62, 0), box=(120, 46),
+             bold=True, align="middle_left", pivot=(0, 0.5))], active=False)
+    kills = obj("kills", [rect((0.5, 1), (0, -20), (230, 64), (0.5, 1)),
+                          {"type": "Panel", "color": "#00000080", "raycast_target": False}], [
+        icon("skull", "hud_skull", anchor=(0, 0.5), pos=(40, 0), size=(44, 44)),
+        text("enemies_killed_count", "0", 38, anchor=(0, 0.5), pos=(76, 0), box=(130, 56),
+             bold=True, align="middle_left", pivot=(0, 0.5))])
+    weight = text("meatCollectedText", "0Kg", 20, anchor=(0.5, 1), pos=(0, -88), box=(200, 28),
+                  color="#ffffffb0", pivot=(0.5, 1))
+    pause = button("pause_btn", None, call("paused_btn_pressed"), anchor=(1, 1), pos=(-24, -20),
+                   size=(96, 96), color="#00000088",
+                   children=[icon("icon", "hud_pause", size=(56, 56))])
+    escaping = obj("escapingText", [rect((0.5, 1), (0, -124), (640, 60), (0.5, 1)),
+                                    {"type": "Panel", "color": "#b8322ad0", "raycast_target": False}], [
+        text("label", "ENEMY ESCAPING - TAKE HIM DOWN!", 32, box=(640, 60), bold=True)],
+        active=False)
+    rockets = obj("rocket_count_left", [rect((1, 1), (-24, -132), (170, 60), (1, 1)),
+                                        {"type": "Panel", "color": "#00000080", "raycast_target": False}], [
+        icon("rocket", "hud_rocket", anchor=(0, 0.5), pos=(34, 0), size=(44, 44), color=GOLD),
+        text("rocket_count", "0", 34, anchor=(0, 0.5), pos=(70, 0), box=(90, 50), bold=True,
+             align="middle_left", pivot=(0, 0.5))], active=False)
+    slow_timer = obj("SlowTimerImage", [rect((0.5, 0.5), (0, 0), (104, 104)),
+                                        {"type": "Image", "sprite": "hud_ring", "image_type": "filled",
+                                         "fill_method": "radial_360", "fill_origin": 2,
+                                         "fill_amount": 1, "color": "#7fe07fff",
+                                         "raycast_target": False}], active=False)
+    medic = item_button("medic_btn", "hud_medic", "#5fd35fff", "medi_kit_pressed", "medi_kit_count", -40)
+    medic["children"].append(slow_timer)
+    ingame = obj("ingame_penel", [fill()], [
+        item_button("air_strike_btn", "hud_airstrike", "#ff9a3cff", "air_strike_pressed",
+                    "air_strike_count", 96),
+        medic,
+        button("crouch_btn", None, call("Duck_Pressed"), anchor=(0, 0), pos=(24, 24),
+               size=(112, 112), color="#00000088",
+               children=[icon("icon", "hud_crouch", size=(60, 60))]),
+        rockets])
+    out_of_rockets = dialog("out_of_rockets", (560, 340), [
+        title("OUT OF ROCKETS", y=-28, size=40),
+        text("offer", "3 rockets for 750 coins", 28, pos=(0, 40), box=(500, 44)),
+        icon("coin", "hud_coin", pos=(-60, -20), size=(40, 40), color=GOLD),
+        text("current_coins_are", "0", 32, pos=(0, -20), box=(120, 44), bold=True,
+             align="middle_left", pivot=(0, 0.5)),
+        button("buy_btn", "BUY", call("rocket_kit_pressed"), anchor=(0.5, 0), pos=(-130, 28),
+               size=(220, 90)),
+        button("close_btn", "CLOSE", call("disbale_out_of_rocket"), anchor=(0.5, 0),
+               pos=(130, 28), size=(220, 90), color=GREY)])
+    scraths = obj("scrath_panel", [fill(), {"type": "Panel", "color": "#5a0000a0",
+                                            "raycast_target": False}], active=False)
+    return obj("hud_canvas", [{"type": "Canvas", "sort_order": 0}],
+               [scraths, health, armour, kills, weight, escaping, pause, ingame, out_of_rockets])
+
+
+# ------------------------------------------------------------------ pause and small screens
+
+def screens_canvas():
+    pause = dialog("pause_panel", (560, 470), [
+        title("PAUSED"),
+        button("resume_btn", "RESUME", call("resume_pressed"), pos=(0, 50), size=(400, 100),
+               font=40),
+        button("restart_btn", "RESTART", call("restart_btn_pressed"), pos=(-102, -90),
+               size=(196, 90), color=GREY, font=30),
+        button("home_btn", "HOME", call("home_btn_pressed"), pos=(102, -90), size=(196, 90),
+               color=GREY, font=30)])
+    loading = obj("loading_panel", [fill(), {"type": "Panel", "color": "#101410ff"}], [
+        text("label", "LOADING...", 48, box=(600, 80), bold=True, color=GOLD)], active=False)
+    not_enough = dialog("not_enough_panel", (560, 320), [
+        title("NOT ENOUGH COINS", color="#ff7a6aff", size=40),
+        text("hint", "Win missions to earn more coins.", 28, pos=(0, 20), box=(500, 44)),
+        button("ok_btn", "OK", call("close_not_enough_panel"), anchor=(0.5, 0), pos=(0, 30),
+               size=(240, 90))])
+    return obj("screens_canvas", [{"type": "Canvas", "sort_order": 20}],
+               [pause, loading, not_enough])
+
+
+# ------------------------------------------------------------------ results
+
+def results_canvas():
+    stars = obj("stars", [rect((0.5, 1), (0, -104), (300, 70), (0.5, 1))], [
+        icon("s1", "hud_star", pos=(-90, -6), size=(60, 60), color=GOLD),
+        icon("s2", "hud_star", pos=(0, 4), size=(76, 76), color=GOLD),
+        icon("s3", "hud_star", pos=(90, -6), size=(60, 60), color=GOLD)], )
+    stars["active"] = False  # shown by the entrance
+    success = dialog("level_success_panel", (720, 600), [
+        title("MISSION COMPLETE"),
+        stars,
+        stat_row("kills_row", "ENEMIES KILLED", "game_end_enimies_killed_count", -190),
+        stat_row("headshot_row", "HEAD SHOTS", "game_end_headshot_count", -254),
+        stat_row("reward_row", "REWARD", "game_end_total_coins", -318, sprite="hud_coin"),
+        stat_row("total_row", "TOTAL COINS", "coins_value", -382),
+        text("enemies_killed_meat", "0Kg", 20, anchor=(0.5, 1), pos=(0, -448), box=(300, 26),
+             color="#ffffff80", pivot=(0.5, 1)),
+        button("home_btn", "HOME", call("home_btn_pressed"), anchor=(0.5, 0), pos=(-230, 30),
+               size=(180, 96), color=GREY, font=30),
+        button("restart_btn", "RESTART", call("restart_btn_pressed"), anchor=(0.5, 0),
+               pos=(-30, 30), size=(200, 96), color=GREY, font=30),
+        button("next_btn", "NEXT", call("next_button_pressed"), anchor=(0.5, 0), pos=(200, 30),
+               size=(240, 96), font=40)])
+    R_TOTAL = "results_canvas/level_success_panel/box/total_row/coins_value"
+    box = success["children"][0]
+    # The total-coins row shows the stored coins, refreshed when the panel opens.
+    total_value = box["children"][5]["children"][1]
+    total_value["components"].append({"type": "show_values", "fields": {"type": 0}, "text": ref(R_TOTAL)})
+    success["components"] += [
+        {"type": "AudioSource", "clip": "buy", "volume": 0.8},
+        {"type": "Success_animator", "anim": [], "disable": [ref("hud_canvas")],
+         "level_obj": ref("results_canvas/level_success_panel/box/stars")}]
+
+    fail = dialog("level_fail_panel", (720, 520), [
+        title("MISSION FAILED", color="#ff6a5aff"),
+        text("hint", "A lost mission pays no coins.", 26, anchor=(0.5, 1), pos=(0, -130),
+             box=(600, 40), color="#d8d2bcff", pivot=(0.5, 1)),
+        button("revive_btn", "REVIVE", call("open_respwan_panel"), pos=(0, -10), size=(360, 96),
+               color=BLUE, font=38),
+        button("home_btn", "HOME", call("home_btn_pressed"), anchor=(0.5, 0), pos=(-230, 30),
+               size=(180, 96), color=GREY, font=30),
+        button("store_btn", "STORE", call("buy_button_pressed"), anchor=(0.5, 0), pos=(-30, 30),
+               size=(200, 96), color=GREY, font=30),
+        button("restart_btn", "RETRY", call("restart_btn_pressed"), anchor=(0.5, 0),
+               pos=(200, 30), size=(240, 96), font=38)])
+    price_path = "results_canvas/level_respwan_panel/box/pay_btn/price"
+    respwan = dialog("level_respwan_panel", (600, 500), [
+        title("REVIVE?"),
+        obj("ring_back", [rect((0.5, 0.5), (0, 60), (170, 170)),
+                          {"type": "Image", "sprite": "hud_ring", "color": "#ffffff30",
+                           "raycast_target": False}]),
+        obj("respwan_image_fill", [rect((0.5, 0.5), (0, 60), (170, 170)),
+                                   {"type": "Image", "sprite": "hud_ring", "image_type": "filled",
+                                    "fill_method": "radial_360", "fill_origin": 2,
+                                    "fill_amount": 0, "color": "#ff6a5aff",
+                                    "raycast_target": False}]),
+        icon("heart", "hud_heart", pos=(0, 60), size=(80, 80), color="#e8453cff"),
+        button("pay_btn", None, call("respwan_button_pressed", {"ref": ROOT + "/" + price_path}),
+               anchor=(0.5, 0), pos=(0, 130), size=(320, 96), color=GREEN, children=[
+                   icon("coin", "hud_coin", anchor=(0, 0.5), pos=(70, 0), size=(48, 48), color=GOLD),
+                   text("price", "200", 40, anchor=(0, 0.5), pos=(110, 0), box=(140, 60),
+                        bold=True, align="middle_left", pivot=(0, 0.5))]),
+        button("no_btn", "NO THANKS", call("open_fail_panel"), anchor=(0.5, 0), pos=(0, 24),
+               size=(320, 88), color=GREY, font=30)])
+    rate_check = dialog("rate_us_check", (600, 320), [
+        title("DO YOU LIKE THE GAME?", size=38),
+        button("yes_btn", "YES", call("yes_or_no", 1), anchor=(0.5, 0), pos=(-140, 40),
+               size=(240, 96)),
+        button("no_btn", "NO", call("yes_or_no", 0), anchor=(0.5, 0), pos=(140, 40),
+               size=(240, 96), color=GREY)])
+    rate = dialog("rate_us_panel", (600, 360), [
+        title("RATE US", size=40),
+        obj("stars", [rect((0.5, 0.5), (0, 40), (400, 70))], [
+            icon("s%d" % i, "hud_star", pos=(-140 + 70 * i, 0), size=(58, 58), color=GOLD)
+            for i in range(5)]),
+        button("rate_btn", "RATE NOW", call("rate_us_pressed"), anchor=(0.5, 0), pos=(-140, 36),
+               size=(240, 96), font=30),
+        button("later_btn", "LATER", call("set_active", False, "results_canvas/rate_us_panel",
+                                          "SceneObject"),
+               anchor=(0.5, 0), pos=(140, 36), size=(240, 96), color=GREY, font=30)])
+    share = dialog("share_us_panel", (600, 340), [
+        title("SHARE THE GAME", size=40),
+        text("offer", "Tell your friends and get 100 coins.", 26, pos=(0, 30), box=(540, 44)),
+        button("share_btn", "SHARE +100", call("share_game"), anchor=(0.5, 0), pos=(-140, 36),
+               size=(260, 96), color=BLUE, font=30),
+        button("close_btn", "CLOSE", call("share_close_btn"), anchor=(0.5, 0), pos=(150, 36),
+               size=(220, 96), color=GREY, font=30)])
+    shared = dialog("share_added_coins", (520, 280), [
+        title("+100 COINS", size=44),
+        button("ok_btn", "OK", call("ok_pressed_share_added_coins"), anchor=(0.5, 0),
+               pos=(0, 36), size=(240, 96))])
+    doubled = dialog("doubled_panel", (520, 320), [
+        title("REWARD DOUBLED!", size=40),
+        icon("coin", "hud_coin", pos=(-70, 20), size=(52, 52), color=GOLD),
+        text("double_coins_text", "0", 44, pos=(-30, 20), box=(200, 64), bold=True,
+             align="middle_left", pivot=(0, 0.5)),
+        button("ok_btn", "OK", call("ok_pressed_doubled"), anchor=(0.5, 0), pos=(0, 30),
+               size=(240, 96))])
+    no_ad = dialog("ad_not_available_panel", (560, 300), [
+        title("NO VIDEO AVAILABLE", size=36),
+        text("hint", "Please try again later.", 26, pos=(0, 20), box=(500, 44)),
+        button("ok_btn", "OK", call("ok_pressed_ad_not_avalable"), anchor=(0.5, 0), pos=(0, 30),
+               size=(240, 96))])
+    return obj("results_canvas", [{"type": "Canvas", "sort_order": 10}],
+               [success, fail, respwan, rate_check, rate, share, shared, doubled, no_ad])
+
+
+def main():
+    R = "results_canvas/"
+    H = "hud_canvas/"
+    HI = H + "ingame_penel/"
+    gui = {
+        "type": "InGameGUI",
+        "hud_canvas": ref("hud_canvas"), "ingame_penel": ref(HI[:-1]),
+        "pause_panel": ref("screens_canvas/pause_panel"), "store_panel": None,
+        "not_enough_panel": ref("screens_canvas/not_enough_panel"),
+        "out_of_rockets": ref(H + "out_of_rockets"),
+        "rocket_count_left": ref(HI + "rocket_count_left"),
+        "armour_label": ref(H + "armour_label"),
+        "SlowTimerImage": ref(HI + "medic_btn/SlowTimerImage"),
+        "slowMotion_btn": ref(HI + "medic_btn"),
+        "escapingText": ref(H + "escapingText"),
+        "loading_obj": ref("screens_canvas/loading_panel"),
+        "enemies_killed_count": ref(H + "kills/enemies_killed_count"),
+        "health_value_count": ref(H + "health/health_value_count"),
+        "armour_value_count": ref(H + "armour_label/armour_value_count"),
+        "air_strike_count": ref(HI + "air_strike_btn/air_strike_count"),
+        "medi_kit_count": ref(HI + "medic_btn/medi_kit_count"),
+        "rocket_count": ref(HI + "rocket_count_left/rocket_count"),
+        "current_coins_are": ref(H + "out_of_rockets/box/current_coins_are"),
+        "meatCollectedText": ref(H + "meatCollectedText"),
+        "health_img": ref(H + "health/health_img"),
+        "level_success_panel": ref(R + "level_success_panel"),
+        "level_fail_panel": ref(R + "level_fail_panel"),
+        "level_respwan_panel": ref(R + "level_respwan_panel"),
+        "scrath_panel": ref(H + "scrath_panel"),
+        "rate_us_check": ref(R + "rate_us_check"),
+        "rate_us_panel": ref(R + "rate_us_panel"),
+        "share_us_panel": ref(R + "share_us_panel"),
+        "share_added_coins": ref(R + "share_added_coins"),
+        "doubled_panel": ref(R + "doubled_panel"),
+        "ad_not_available_panel": ref(R + "ad_not_available_panel"),
+        "animals": [],
+        "game_end_total_coins": ref(R + "level_success_panel/box/reward_row/game_end_total_coins"),
+        "game_end_enimies_killed_count":
+            ref(R + "level_success_panel/box/kills_row/game_end_enimies_killed_count"),
+        "game_end_headshot_count":
+            ref(R + "level_success_panel/box/headshot_row/game_end_headshot_count"),
+        "enemies_killed_meat": ref(R + "level_success_panel/box/enemies_killed_meat"),
+        "double_coins_text": ref(R + "doubled_panel/box/double_coins_text"),
+        "respwan_image_fill": ref(R + "level_respwan_panel/box/respwan_image_fill"),
+    }
+    root = {"name": ROOT, "tag": "ingamegui", "components": [gui, {"type": "GameManager"}],
+            "children": [hud_canvas(), screens_canvas(), results_canvas()]}
+    out = os.path.join(os.path.dirname(__file__), "..", "data", "prefabs", "mission_gui.json")
+    with open(out, "w") as f:
+        f.write("// The mission's screens: HUD, pause, results. Written by tools/gen_mission_gui.py;\n")
+        f.write("// plain scene data, safe to edit by hand.\n")
+        json.dump({"objects": [root]}, f, indent=1)
+        f.write("\n")
+
+
+if __name__ == "__main__":
+    main()
