@@ -122,6 +122,9 @@ struct Sprite {
 // (a class name) on `target`, with an optional argument.
 struct UiCall {
   Ref<SceneObject> target;
+  // Set instead of target: the first active object with this tag when the
+  // call runs (screens kept in prefabs reach the scene's objects this way).
+  Name target_tag;
   std::string component;
   Name operation;
   enum class ArgKind : uint8_t { none, boolean, integer, number, string, object, dynamic };
@@ -135,8 +138,9 @@ struct UiCall {
 
 // What a button click or slider change runs: the calls in order. Scene data:
 // one call object or an array of them, each
-//   {"target": {"ref": "path"}, "component": "Class", "operation": "op",
-//    "arg": 3 | 2.5 | "text" | true | {"ref": "path"}}
+//   {"target": {"ref": "path"} | {"tag": "ingamegui"}, "component": "Class",
+//    "operation": "op", "arg": 3 | 2.5 | "text" | true | {"ref": "path"}}
+// A {"tag": ...} target is looked up when the call runs.
 // A slider call may give "arg": "value" to receive the slider's new value.
 // A call whose target is gone or lacks the component logs a "UI: ..." line
 // and is skipped; the other calls still run.

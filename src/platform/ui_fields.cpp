@@ -94,8 +94,17 @@ bool read_call(const Json& j, UiCall& call, LoadContext& c) {
     return false;
   }
   UiCall* p = &call;
-  c.defer_ref(j.contains("target") ? j["target"] : Json(), nullptr,
-              [p](Object* o) { p->target = static_cast<SceneObject*>(o); });
+  const Json* tgt = j.contains("target") ? &j["target"] : nullptr;
+  if (tgt && tgt->is_object() && tgt->contains("tag")) {
+    if (!(*tgt)["tag"].is_string() || (*tgt)["tag"].get<std::string>().empty()) {
+      c.error("a bound call's {\"tag\": ...} target needs a tag name");
+      return false;
+    }
+    call.target_tag = Name((*tgt)["tag"].get<std::string>());
+  } else {
+    c.defer_ref(tgt ? *tgt : Json(), nullptr,
+                [p](Object* o) { p->target = static_cast<SceneObject*>(o); });
+  }
   using K = UiCall::ArgKind;
   if (j.value("dynamic", false)) call.arg_kind = K::dynamic;
   const Json* a = nullptr;
@@ -132,7 +141,10 @@ bool read_call(const Json& j, UiCall& call, LoadContext& c) {
 
 void write_call(Json& out, const UiCall& call) {
   out = Json::object();
-  write_object_ref(out["target"], call.target.get());
+  if (!call.target_tag.empty())
+    out["target"] = {{"tag", std::string(call.target_tag.str())}};
+  else
+    write_object_ref(out["target"], call.target.get());
   if (!call.component.empty()) out["component"] = call.component;
   out["operation"] = std::string(call.operation.str());
   using K = UiCall::ArgKind;
@@ -150,6 +162,7 @@ void write_call(Json& out, const UiCall& call) {
 // Runs one bound call; false with a "UI: ..." line when it cannot.
 bool run_call(World& w, const UiCall& call, float dynamic) {
   SceneObject* target = call.target.get();
+  if (!target && !call.target_tag.empty()) target = w.find_with_tag(call.target_tag);
   if (!target) {
     log_debug("UI", "bound call {}: its target is missing or was destroyed", call.operation.str());
     return false;

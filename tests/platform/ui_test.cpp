@@ -118,6 +118,27 @@ TEST_F(UiFixture, ButtonBindingsDeliverTheirArguments) {
   EXPECT_EQ(probe->last_object.get(), obj("Canvas/panel"));
 }
 
+TEST_F(UiFixture, TagTargetIsFoundWhenTheCallRuns) {
+  // A screen from a prefab reaches an object of the scene by its tag.
+  w.add_prefab_from_text("tagged_screen", R"({"objects": [{"name": "screen", "components": [
+      {"type": "Canvas"}], "children": [{"name": "btn", "components": [
+      {"type": "RectTransform", "size": [200, 100]}, {"type": "Image"},
+      {"type": "Button", "on_click": {"target": {"tag": "hud_tag"}, "component": "ui_probe",
+                                      "operation": "take_int", "arg": 5}}]}]}]})");
+  eng::SceneObject* screen = w.instantiate(w.prefab("tagged_screen"));
+  ASSERT_TRUE(screen);
+  auto* button = screen->find_child("btn")->get_component<eng::Button>();
+  button->click();  // nobody has the tag yet: skipped with a line
+  eng::SceneObject* hud = w.create_object("late_hud");
+  hud->set_tag("hud_tag");
+  auto* probe = hud->add_component<ui_probe>();
+  button->click();
+  EXPECT_EQ(probe->last_int, 5);
+  nlohmann::json out;
+  eng::write_field(out, button->on_click);
+  EXPECT_EQ(out[0]["target"]["tag"], "hud_tag");
+}
+
 TEST_F(UiFixture, HiddenParentBlocksClicksOnItsChildren) {
   load(kButtons);
   auto* probe = obj("hud")->get_component<ui_probe>();
