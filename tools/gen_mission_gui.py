@@ -1,16 +1,21 @@
 #!/usr/bin/env python3
-"""Writes data/prefabs/mission_gui.json: the mission's screen object tagged
-"ingamegui" (InGameGUI + GameManager) with its HUD, pause and result screens,
-laid out on the 1280 x 800 reference canvas.
+"""Writes the mission's screens as prefabs, laid out on the 1280 x 800 reference
+canvas:
+  hud_status       health, armour, kills, pause button, escape warning, out of rockets
+  hud_items        air strike, medic kit, crouch, rocket count (inside the in-mission panel)
+  mission_screens  pause, not enough coins, loading
+  mission_results  success, failure, revive, rate, share, doubled, no video
+Buttons call InGameGUI on the object tagged "ingamegui"; the mission scene sets
+InGameGUI's panel and label fields to objects inside these prefabs.
 
-The prefab is plain scene data and may be edited by hand; this script is the
+The prefabs are plain scene data and may be edited by hand; this script is the
 quick way to move whole screens around consistently. Run from the repo root:
     python3 tools/gen_mission_gui.py
 """
 import json
 import os
+import sys
 
-ROOT = "ingamegui"
 GOLD = "#e0b445ff"
 OLIVE = "#1d2618e6"
 OLIVE_LIGHT = "#2f3d26f0"
@@ -23,7 +28,7 @@ WHITE = "#ffffffff"
 
 
 def ref(path):
-    return {"ref": ROOT + "/" + path}
+    return {"ref": path}
 
 
 def rect(anchor=(0.5, 0.5), pos=(0, 0), size=(100, 100), pivot=None, anchor_max=None):
@@ -57,13 +62,13 @@ def text(name, t, size, anchor=(0.5, 0.5), pos=(0, 0), box=(300, 60), color=WHIT
 
 
 def icon(name, sprite, anchor=(0.5, 0.5), pos=(0, 0), size=(48, 48), color=WHITE):
-    return obj(name, [rect(anchor, pos, size),
+    return obj(name, [rect(anchor, pos, size, pivot=(0.5, 0.5)),
                       {"type": "Image", "sprite": sprite, "color": color,
                        "preserve_aspect": True, "raycast_target": False}])
 
 
 def call(op, arg=None, target="", component="InGameGUI"):
-    c = {"target": {"ref": ROOT + ("/" + target if target else "")},
+    c = {"target": {"ref": target} if target else {"tag": "ingamegui"},
          "component": component, "operation": op}
     if arg is not None:
         c["arg"] = arg
@@ -117,7 +122,7 @@ def item_button(name, sprite, tint, op, count_name, y):
                            bold=True, align="lower_right", pivot=(1, 0))])
 
 
-def hud_canvas():
+def hud_status():
     health = obj("health", [rect((0, 1), (24, -20), (380, 64), (0, 1)),
                             {"type": "Panel", "color": "#00000080", "raycast_target": False}], [
         icon("heart", "hud_heart", anchor=(0, 0.5), pos=(34, 0), size=(42, 42), color="#e8453cff"),
@@ -147,6 +152,31 @@ def hud_canvas():
                                     {"type": "Panel", "color": "#b8322ad0", "raycast_target": False}], [
         text("label", "ENEMY ESCAPING - TAKE HIM DOWN!", 32, box=(640, 60), bold=True)],
         active=False)
+    out_of_rockets = dialog("out_of_rockets", (560, 340), [
+        title("OUT OF ROCKETS", y=-28, size=40),
+        text("offer", "3 rockets for 750 coins", 28, pos=(0, 40), box=(500, 44)),
+        icon("coin", "hud_coin", pos=(-60, -20), size=(40, 40), color=GOLD),
+        text("current_coins_are", "0", 32, pos=(0, -20), box=(120, 44), bold=True,
+             align="middle_left", pivot=(0, 0.5)),
+        button("buy_btn", "BUY", call("rocket_kit_pressed"), anchor=(0.5, 0), pos=(-130, 28),
+               size=(220, 90)),
+        button("close_btn", "CLOSE", call("disbale_out_of_rocket"), anchor=(0.5, 0),
+               pos=(130, 28), size=(220, 90), color=GREY)], dim=False)
+    scraths = obj("scrath_panel", [fill(), {"type": "Panel", "color": "#5a0000a0",
+                                            "raycast_target": False}], active=False)
+    return obj("hud_status", [fill()],
+               [scraths, health, armour, kills, weight, escaping, pause, out_of_rockets])
+
+
+def item_button(name, sprite, tint, op, count_name, y):
+    return button(name, None, call(op), anchor=(0, 0.5), pos=(24, y), size=(112, 112),
+                  color="#00000088", children=[
+                      icon("icon", sprite, size=(64, 64), color=tint),
+                      text(count_name, "0", 28, anchor=(1, 0), pos=(-8, 6), box=(60, 36),
+                           bold=True, align="lower_right", pivot=(1, 0))])
+
+
+def hud_items():
     rockets = obj("rocket_count_left", [rect((1, 1), (-24, -132), (170, 60), (1, 1)),
                                         {"type": "Panel", "color": "#00000080", "raycast_target": False}], [
         icon("rocket", "hud_rocket", anchor=(0, 0.5), pos=(34, 0), size=(44, 44), color=GOLD),
@@ -159,7 +189,7 @@ def hud_canvas():
                                          "raycast_target": False}], active=False)
     medic = item_button("medic_btn", "hud_medic", "#5fd35fff", "medi_kit_pressed", "medi_kit_count", -40)
     medic["children"].append(slow_timer)
-    ingame = obj("ingame_penel", [fill()], [
+    return obj("hud_items", [fill()], [
         item_button("air_strike_btn", "hud_airstrike", "#ff9a3cff", "air_strike_pressed",
                     "air_strike_count", 96),
         medic,
@@ -167,20 +197,6 @@ def hud_canvas():
                size=(112, 112), color="#00000088",
                children=[icon("icon", "hud_crouch", size=(60, 60))]),
         rockets])
-    out_of_rockets = dialog("out_of_rockets", (560, 340), [
-        title("OUT OF ROCKETS", y=-28, size=40),
-        text("offer", "3 rockets for 750 coins", 28, pos=(0, 40), box=(500, 44)),
-        icon("coin", "hud_coin", pos=(-60, -20), size=(40, 40), color=GOLD),
-        text("current_coins_are", "0", 32, pos=(0, -20), box=(120, 44), bold=True,
-             align="middle_left", pivot=(0, 0.5)),
-        button("buy_btn", "BUY", call("rocket_kit_pressed"), anchor=(0.5, 0), pos=(-130, 28),
-               size=(220, 90)),
-        button("close_btn", "CLOSE", call("disbale_out_of_rocket"), anchor=(0.5, 0),
-               pos=(130, 28), size=(220, 90), color=GREY)])
-    scraths = obj("scrath_panel", [fill(), {"type": "Panel", "color": "#5a0000a0",
-                                            "raycast_target": False}], active=False)
-    return obj("hud_canvas", [{"type": "Canvas", "sort_order": 0}],
-               [scraths, health, armour, kills, weight, escaping, pause, ingame, out_of_rockets])
 
 
 # ------------------------------------------------------------------ pause and small screens
@@ -201,7 +217,7 @@ def screens_canvas():
         text("hint", "Win missions to earn more coins.", 28, pos=(0, 20), box=(500, 44)),
         button("ok_btn", "OK", call("close_not_enough_panel"), anchor=(0.5, 0), pos=(0, 30),
                size=(240, 90))])
-    return obj("screens_canvas", [{"type": "Canvas", "sort_order": 20}],
+    return obj("mission_screens", [{"type": "Canvas", "sort_order": 20}],
                [pause, loading, not_enough])
 
 
@@ -228,15 +244,15 @@ def results_canvas():
                pos=(-30, 30), size=(200, 96), color=GREY, font=30),
         button("next_btn", "NEXT", call("next_button_pressed"), anchor=(0.5, 0), pos=(200, 30),
                size=(240, 96), font=40)])
-    R_TOTAL = "results_canvas/level_success_panel/box/total_row/coins_value"
+    R_TOTAL = "mission_results/level_success_panel/box/total_row/coins_value"
     box = success["children"][0]
     # The total-coins row shows the stored coins, refreshed when the panel opens.
     total_value = box["children"][5]["children"][1]
     total_value["components"].append({"type": "show_values", "fields": {"type": 0}, "text": ref(R_TOTAL)})
     success["components"] += [
         {"type": "AudioSource", "clip": "buy", "volume": 0.8},
-        {"type": "Success_animator", "anim": [], "disable": [ref("hud_canvas")],
-         "level_obj": ref("results_canvas/level_success_panel/box/stars")}]
+        {"type": "Success_animator", "anim": [], "disable": [],
+         "level_obj": ref("mission_results/level_success_panel/box/stars")}]
 
     fail = dialog("level_fail_panel", (720, 520), [
         title("MISSION FAILED", color="#ff6a5aff"),
@@ -250,7 +266,7 @@ def results_canvas():
                size=(200, 96), color=GREY, font=30),
         button("restart_btn", "RETRY", call("restart_btn_pressed"), anchor=(0.5, 0),
                pos=(200, 30), size=(240, 96), font=38)])
-    price_path = "results_canvas/level_respwan_panel/box/pay_btn/price"
+    price_path = "mission_results/level_respwan_panel/box/pay_btn/price"
     respwan = dialog("level_respwan_panel", (600, 500), [
         title("REVIVE?"),
         obj("ring_back", [rect((0.5, 0.5), (0, 60), (170, 170)),
@@ -262,7 +278,7 @@ def results_canvas():
                                     "fill_amount": 0, "color": "#ff6a5aff",
                                     "raycast_target": False}]),
         icon("heart", "hud_heart", pos=(0, 60), size=(80, 80), color="#e8453cff"),
-        button("pay_btn", None, call("respwan_button_pressed", {"ref": ROOT + "/" + price_path}),
+        button("pay_btn", None, call("respwan_button_pressed", {"ref": price_path}),
                anchor=(0.5, 0), pos=(0, 130), size=(320, 96), color=GREEN, children=[
                    icon("coin", "hud_coin", anchor=(0, 0.5), pos=(70, 0), size=(48, 48), color=GOLD),
                    text("price", "200", 40, anchor=(0, 0.5), pos=(110, 0), box=(140, 60),
@@ -282,7 +298,7 @@ def results_canvas():
             for i in range(5)]),
         button("rate_btn", "RATE NOW", call("rate_us_pressed"), anchor=(0.5, 0), pos=(-140, 36),
                size=(240, 96), font=30),
-        button("later_btn", "LATER", call("set_active", False, "results_canvas/rate_us_panel",
+        button("later_btn", "LATER", call("set_active", False, "mission_results/rate_us_panel",
                                           "SceneObject"),
                anchor=(0.5, 0), pos=(140, 36), size=(240, 96), color=GREY, font=30)])
     share = dialog("share_us_panel", (600, 340), [
@@ -308,46 +324,45 @@ def results_canvas():
         text("hint", "Please try again later.", 26, pos=(0, 20), box=(500, 44)),
         button("ok_btn", "OK", call("ok_pressed_ad_not_avalable"), anchor=(0.5, 0), pos=(0, 30),
                size=(240, 96))])
-    return obj("results_canvas", [{"type": "Canvas", "sort_order": 10}],
+    return obj("mission_results", [{"type": "Canvas", "sort_order": 15}],
                [success, fail, respwan, rate_check, rate, share, shared, doubled, no_ad])
 
 
-def main():
-    R = "results_canvas/"
-    H = "hud_canvas/"
-    HI = H + "ingame_penel/"
-    gui = {
-        "type": "InGameGUI",
-        "hud_canvas": ref("hud_canvas"), "ingame_penel": ref(HI[:-1]),
-        "pause_panel": ref("screens_canvas/pause_panel"), "store_panel": None,
-        "not_enough_panel": ref("screens_canvas/not_enough_panel"),
+def scene_fields():
+    """InGameGUI's fields as the mission scene sets them (paths of the instances)."""
+    R = "mission_results/"
+    S = "mission_screens/"
+    H = "hud_canvas/hud_status/"
+    I = "hud_canvas/ingame_penel/hud_items/"
+    return {
+        "pause_panel": ref(S + "pause_panel"),
+        "not_enough_panel": ref(S + "not_enough_panel"),
+        "loading_obj": ref(S + "loading_panel"),
         "out_of_rockets": ref(H + "out_of_rockets"),
-        "rocket_count_left": ref(HI + "rocket_count_left"),
         "armour_label": ref(H + "armour_label"),
-        "SlowTimerImage": ref(HI + "medic_btn/SlowTimerImage"),
-        "slowMotion_btn": ref(HI + "medic_btn"),
         "escapingText": ref(H + "escapingText"),
-        "loading_obj": ref("screens_canvas/loading_panel"),
+        "scrath_panel": ref(H + "scrath_panel"),
         "enemies_killed_count": ref(H + "kills/enemies_killed_count"),
         "health_value_count": ref(H + "health/health_value_count"),
         "armour_value_count": ref(H + "armour_label/armour_value_count"),
-        "air_strike_count": ref(HI + "air_strike_btn/air_strike_count"),
-        "medi_kit_count": ref(HI + "medic_btn/medi_kit_count"),
-        "rocket_count": ref(HI + "rocket_count_left/rocket_count"),
         "current_coins_are": ref(H + "out_of_rockets/box/current_coins_are"),
         "meatCollectedText": ref(H + "meatCollectedText"),
         "health_img": ref(H + "health/health_img"),
+        "rocket_count_left": ref(I + "rocket_count_left"),
+        "SlowTimerImage": ref(I + "medic_btn/SlowTimerImage"),
+        "slowMotion_btn": ref(I + "medic_btn"),
+        "air_strike_count": ref(I + "air_strike_btn/air_strike_count"),
+        "medi_kit_count": ref(I + "medic_btn/medi_kit_count"),
+        "rocket_count": ref(I + "rocket_count_left/rocket_count"),
         "level_success_panel": ref(R + "level_success_panel"),
         "level_fail_panel": ref(R + "level_fail_panel"),
         "level_respwan_panel": ref(R + "level_respwan_panel"),
-        "scrath_panel": ref(H + "scrath_panel"),
         "rate_us_check": ref(R + "rate_us_check"),
         "rate_us_panel": ref(R + "rate_us_panel"),
         "share_us_panel": ref(R + "share_us_panel"),
         "share_added_coins": ref(R + "share_added_coins"),
         "doubled_panel": ref(R + "doubled_panel"),
         "ad_not_available_panel": ref(R + "ad_not_available_panel"),
-        "animals": [],
         "game_end_total_coins": ref(R + "level_success_panel/box/reward_row/game_end_total_coins"),
         "game_end_enimies_killed_count":
             ref(R + "level_success_panel/box/kills_row/game_end_enimies_killed_count"),
@@ -357,14 +372,34 @@ def main():
         "double_coins_text": ref(R + "doubled_panel/box/double_coins_text"),
         "respwan_image_fill": ref(R + "level_respwan_panel/box/respwan_image_fill"),
     }
-    root = {"name": ROOT, "tag": "ingamegui", "components": [gui, {"type": "GameManager"}],
-            "children": [hud_canvas(), screens_canvas(), results_canvas()]}
-    out = os.path.join(os.path.dirname(__file__), "..", "data", "prefabs", "mission_gui.json")
+
+
+HEADERS = {
+    "hud_status": "The HUD's status: health and armour, kills, pause, the escape warning and the\n"
+                  "// out-of-rockets offer. Placed under the mission scene's hud_canvas.",
+    "hud_items": "The item buttons: air strike, medic kit (with its slow-motion timer), crouch, and\n"
+                 "// the rocket count. Placed under the mission scene's in-mission panel.",
+    "mission_screens": "Pause, not-enough-coins and loading screens of the mission scene.",
+    "mission_results": "The mission's result screens: success, failure, revive, rate, share, doubled\n"
+                       "// reward and no video.",
+}
+
+
+def write_prefab(root):
+    out = os.path.join(os.path.dirname(__file__), "..", "data", "prefabs", root["name"] + ".json")
     with open(out, "w") as f:
-        f.write("// The mission's screens: HUD, pause, results. Written by tools/gen_mission_gui.py;\n")
-        f.write("// plain scene data, safe to edit by hand.\n")
+        f.write("// " + HEADERS[root["name"]] + "\n")
+        f.write("// Buttons call InGameGUI on the object tagged \"ingamegui\". Written by\n")
+        f.write("// tools/gen_mission_gui.py; plain scene data, safe to edit by hand.\n")
         json.dump({"objects": [root]}, f, indent=1)
         f.write("\n")
+
+
+def main():
+    for root in (hud_status(), hud_items(), screens_canvas(), results_canvas()):
+        write_prefab(root)
+    if "--fields" in sys.argv:
+        print(json.dumps(scene_fields(), indent=1))
 
 
 if __name__ == "__main__":

@@ -75,6 +75,7 @@ void InGameGUI::calculate_scores() {
   soldier_killed = GameManager::soldier_killed;
   infantry_units_killed = GameManager::humvee_destroyed;
   heli_destroyed = GameManager::heli_destroyed;
+  update_soldier_killed();
   int per_soldier = mission_rules::draw_soldier_reward(eng::rng());
   int reward = mission_rules::kill_reward({soldier_killed, infantry_units_killed, heli_destroyed},
                                           per_soldier);
