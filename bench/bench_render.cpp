@@ -93,7 +93,8 @@ void BM_DemoFrame(benchmark::State& state) {
     return;
   }
   // Warm-up frames size every list; after that drawing should not allocate.
-  for (int i = 0; i < 3; ++i) f->window->render(*f->world, 1.f / 60.f, f->target->framebuffer(), kW, kH);
+  for (int i = 0; i < 3; ++i)
+    f->window->render(*f->world, 1.f / 60.f, f->target->framebuffer(), kW, kH);
   long draw_allocations = 0;
   for (auto _ : state) {
     f->world->step(1.f / 60.f);
@@ -102,9 +103,11 @@ void BM_DemoFrame(benchmark::State& state) {
     draw_allocations += g_allocations.load() - before;
     eng::Renderer::finish();
   }
-  state.counters["allocs_per_draw"] = double(draw_allocations) / double(std::max<int64_t>(state.iterations(), 1));
+  state.counters["allocs_per_draw"] =
+      double(draw_allocations) / double(std::max<int64_t>(state.iterations(), 1));
   const eng::RenderStats& st = f->window->renderer().stats();
-  state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["fps"] =
+      benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
   state.counters["draw_calls"] = st.draw_calls;
   state.counters["instances"] = st.instances;
   state.counters["shadow_passes"] = st.shadow_passes;

@@ -62,9 +62,9 @@ int run_screenshot(const Options& o) {
   eng::Renderer::read_pixels(target.framebuffer(), W, H, px);
   if (!eng::Renderer::write_png(o.screenshot, W, H, px)) return 1;
   const eng::RenderStats& st = win->renderer().stats();
-  std::cout << nlohmann::json{{"screenshot", o.screenshot}, {"scene", w->active_scene()},
+  std::cout << nlohmann::json{{"screenshot", o.screenshot},      {"scene", w->active_scene()},
                               {"frames", w->time().frame_count}, {"cameras", st.cameras},
-                              {"draw_calls", st.draw_calls}, {"instances", st.instances}}
+                              {"draw_calls", st.draw_calls},     {"instances", st.instances}}
                    .dump()
             << std::endl;
   return ok ? 0 : 1;

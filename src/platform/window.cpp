@@ -45,8 +45,9 @@ std::unique_ptr<Window> Window::open(const WindowConfig& cfg) {
   if (cfg.resizable) flags |= SDL_WINDOW_RESIZABLE;
   if (cfg.hidden) flags |= SDL_WINDOW_HIDDEN;
   if (cfg.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  SDL_Window* w = SDL_CreateWindow(cfg.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                   std::max(cfg.width, 64), std::max(cfg.height, 64), flags);
+  SDL_Window* w =
+      SDL_CreateWindow(cfg.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                       std::max(cfg.width, 64), std::max(cfg.height, 64), flags);
   if (!w) {
     log_error("WINDOW", "cannot open a window: {}", SDL_GetError());
     return nullptr;
@@ -88,8 +89,10 @@ void Window::refresh_size() {
   bool awake = screen::sleep_timeout() == screen::kNeverSleep;
   if (awake != keep_awake_) {
     keep_awake_ = awake;
-    if (awake) SDL_DisableScreenSaver();
-    else SDL_EnableScreenSaver();
+    if (awake)
+      SDL_DisableScreenSaver();
+    else
+      SDL_EnableScreenSaver();
   }
 }
 
@@ -120,9 +123,12 @@ bool Window::poll_events(World* world) {
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     switch (e.type) {
-      case SDL_QUIT: open = false; break;
+      case SDL_QUIT:
+        open = false;
+        break;
       case SDL_WINDOWEVENT:
-        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED) {
+        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+            e.window.event == SDL_WINDOWEVENT_RESIZED) {
           refresh_size();
         }
         if (world) feed_pointer(*world, e, w_, h_);

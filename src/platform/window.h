@@ -29,8 +29,8 @@ struct WindowConfig {
   bool resizable = true;
   bool hidden = false;  // offscreen work (screenshots, benchmarks)
   bool vsync = true;
-  int max_fps = 60;     // 0: no cap beyond vsync
-  std::string data_dir; // fonts are read from here
+  int max_fps = 60;      // 0: no cap beyond vsync
+  std::string data_dir;  // fonts are read from here
 };
 
 class Window {

@@ -17,23 +17,41 @@ Key key_of(SDL_Keycode k) {
   if (k >= SDLK_0 && k <= SDLK_9) return Key(int(Key::num0) + (k - SDLK_0));
   if (k >= SDLK_F1 && k <= SDLK_F12) return Key(int(Key::f1) + (k - SDLK_F1));
   switch (k) {
-    case SDLK_SPACE: return Key::space;
-    case SDLK_RETURN: case SDLK_KP_ENTER: return Key::enter;
-    case SDLK_ESCAPE: return Key::escape;
-    case SDLK_AC_BACK: return Key::back;
-    case SDLK_TAB: return Key::tab;
-    case SDLK_BACKSPACE: return Key::backspace;
-    case SDLK_LEFT: return Key::left;
-    case SDLK_RIGHT: return Key::right;
-    case SDLK_UP: return Key::up;
-    case SDLK_DOWN: return Key::down;
-    case SDLK_LSHIFT: return Key::left_shift;
-    case SDLK_RSHIFT: return Key::right_shift;
-    case SDLK_LCTRL: return Key::left_ctrl;
-    case SDLK_RCTRL: return Key::right_ctrl;
-    case SDLK_LALT: return Key::left_alt;
-    case SDLK_RALT: return Key::right_alt;
-    default: return Key::none;
+    case SDLK_SPACE:
+      return Key::space;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+      return Key::enter;
+    case SDLK_ESCAPE:
+      return Key::escape;
+    case SDLK_AC_BACK:
+      return Key::back;
+    case SDLK_TAB:
+      return Key::tab;
+    case SDLK_BACKSPACE:
+      return Key::backspace;
+    case SDLK_LEFT:
+      return Key::left;
+    case SDLK_RIGHT:
+      return Key::right;
+    case SDLK_UP:
+      return Key::up;
+    case SDLK_DOWN:
+      return Key::down;
+    case SDLK_LSHIFT:
+      return Key::left_shift;
+    case SDLK_RSHIFT:
+      return Key::right_shift;
+    case SDLK_LCTRL:
+      return Key::left_ctrl;
+    case SDLK_RCTRL:
+      return Key::right_ctrl;
+    case SDLK_LALT:
+      return Key::left_alt;
+    case SDLK_RALT:
+      return Key::right_alt;
+    default:
+      return Key::none;
   }
 }
 
@@ -137,8 +155,10 @@ void feed_pointer(World& w, const SDL_Event& e, int width, int height) {
         Vec2 p = window_pixels(e.button.x, e.button.y, width, height);
         in->feed_mouse_move(in->window_to_screen(p.x, p.y));
       }
-      int b = e.button.button == SDL_BUTTON_LEFT ? 0 : e.button.button == SDL_BUTTON_RIGHT ? 1
-              : e.button.button == SDL_BUTTON_MIDDLE ? 2 : -1;
+      int b = e.button.button == SDL_BUTTON_LEFT     ? 0
+              : e.button.button == SDL_BUTTON_RIGHT  ? 1
+              : e.button.button == SDL_BUTTON_MIDDLE ? 2
+                                                     : -1;
       if (b >= 0) in->feed_mouse_button(b, e.type == SDL_MOUSEBUTTONDOWN);
       return;
     }
@@ -157,7 +177,8 @@ void feed_pointer(World& w, const SDL_Event& e, int width, int height) {
         fingers() = {};
       }
       return;
-    default: return;
+    default:
+      return;
   }
 }
 

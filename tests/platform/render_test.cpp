@@ -40,8 +40,9 @@ struct ContentDir {
     fs::create_directories(root / "textures");
     fs::create_directories(root / "scenes");
     write("materials/red.json", R"({"shader": "unlit", "_Color": [1, 0, 0]})");
-    write("materials/sky_grad.json",
-          R"({"shader": "sky", "_TopColor": [0, 0, 1], "_HorizonColor": [1, 1, 1], "_Exponent": 1})");
+    write(
+        "materials/sky_grad.json",
+        R"({"shader": "sky", "_TopColor": [0, 0, 1], "_HorizonColor": [1, 1, 1], "_Exponent": 1})");
     write("materials/broken.json", R"({"shader": "glass"})");
     write("materials/not_json.json", R"({"shader": )");
     const uint8_t px[16] = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255};
@@ -98,8 +99,8 @@ TEST(PrimitiveMesh, EveryShapeIsClosedWoundClockwiseAndSizedAsDocumented) {
   };
   for (const Case& c : cases)
     for (int detail = 0; detail < eng::kMeshDetailLevels; ++detail) {
-      SCOPED_TRACE(std::string(eng::EnumNames<eng::PrimitiveMesh>::names[int(c.mesh)]) + " detail " +
-                   std::to_string(detail));
+      SCOPED_TRACE(std::string(eng::EnumNames<eng::PrimitiveMesh>::names[int(c.mesh)]) +
+                   " detail " + std::to_string(detail));
       eng::MeshGeometry d = eng::build_primitive(c.mesh, detail);
       ASSERT_FALSE(d.indices.empty());
       ASSERT_EQ(d.indices.size() % 3, 0u);
@@ -136,7 +137,8 @@ TEST_F(RenderFixture, MaterialsComeFromAssetsOrInlineAndGameCodeChangesTheirProp
     {"name": "c", "components": [{"type": "MeshRenderer", "mesh": "quad", "cast_shadows": false,
       "material": {"blend": "alpha", "double_sided": true, "_TintColor": "#ffffff80", "_Glow": 2.5,
                    "_MainTex": {"texture": "checker", "offset": [0.25, 0], "scale": [4, 2]}}}]}])"));
-  auto *a = comp<eng::MeshRenderer>("a"), *b = comp<eng::MeshRenderer>("b"), *c = comp<eng::MeshRenderer>("c");
+  auto *a = comp<eng::MeshRenderer>("a"), *b = comp<eng::MeshRenderer>("b"),
+       *c = comp<eng::MeshRenderer>("c");
   ASSERT_TRUE(a && b && c);
   EXPECT_EQ(a->mesh, eng::PrimitiveMesh::capsule);
   EXPECT_EQ(a->shared_material(), b->shared_material()) << "an asset is loaded once and shared";
@@ -185,8 +187,9 @@ TEST_F(RenderFixture, BadMaterialDataIsReportedAndDrawsTheDefaultLook) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.material);
     eng::logging::clear_capture();
-    bool ok = load(std::string(R"([{"name": "m", "components": [{"type": "MeshRenderer", "material": )") +
-                   c.material + "}]}]");
+    bool ok =
+        load(std::string(R"([{"name": "m", "components": [{"type": "MeshRenderer", "material": )") +
+             c.material + "}]}]");
     EXPECT_EQ(ok, c.scene_loads);
     EXPECT_TRUE(eng::logging::captured_contains(c.log));
     if (ok) {
@@ -317,8 +320,9 @@ struct Pixels {
 ::testing::AssertionResult near(Color a, Color b, float tol = 0.06f) {
   if (std::fabs(a.r - b.r) <= tol && std::fabs(a.g - b.g) <= tol && std::fabs(a.b - b.b) <= tol)
     return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << "(" << a.r << ", " << a.g << ", " << a.b << ") is not near ("
-                                       << b.r << ", " << b.g << ", " << b.b << ")";
+  return ::testing::AssertionFailure()
+         << "(" << a.r << ", " << a.g << ", " << a.b << ") is not near (" << b.r << ", " << b.g
+         << ", " << b.b << ")";
 }
 
 struct DrawFixture : RenderFixture {
@@ -352,7 +356,8 @@ TEST_F(DrawFixture, CamerasDrawSkyAndMeshesThroughMasksViewportsAndDepthOrder) {
   ASSERT_TRUE(load(kBoxView));
   Pixels p = draw();
   EXPECT_TRUE(near(p.at(W / 2, H / 2), {1, 0, 0})) << "the box fills the centre";
-  EXPECT_GT(p.at(W / 2, H - 2).b, p.at(W / 2, H - 2).r + 0.2f) << "sky above is bluer (gradient to _TopColor)";
+  EXPECT_GT(p.at(W / 2, H - 2).b, p.at(W / 2, H - 2).r + 0.2f)
+      << "sky above is bluer (gradient to _TopColor)";
   EXPECT_GT(p.at(2, H / 2 + 3).r, 0.85f) << "sky at the horizon is near white";
 
   // A disabled renderer and a layer outside the culling mask draw nothing.
@@ -383,14 +388,16 @@ TEST_F(DrawFixture, CustomMeshesDrawFromEitherSideLitBySmoothNormals) {
   // A square facing the camera (and the sun, which shines along +Z), wound
   // one way, then the other: both sides draw and take the light.
   std::vector<Vec3> v = {{-3, -3, 0}, {-3, 3, 0}, {3, 3, 0}, {3, -3, 0}};
-  for (std::vector<uint32_t> tris : {std::vector<uint32_t>{0, 1, 2, 0, 2, 3}, std::vector<uint32_t>{0, 2, 1, 0, 3, 2}}) {
+  for (std::vector<uint32_t> tris :
+       {std::vector<uint32_t>{0, 1, 2, 0, 2, 3}, std::vector<uint32_t>{0, 2, 1, 0, 3, 2}}) {
     mr->custom_mesh = eng::make_mesh("sheet", v, tris);
     Pixels p = draw();
     EXPECT_GT(p.at(W / 2, H / 2).r, 0.9f) << "lit from the front: ambient + sun";
     EXPECT_TRUE(near(p.at(2, 2), {0, 0, 0})) << "outside the square";
   }
   w->find("sun")->set_euler_angles({0, 180, 0});  // shining at the camera: the sheet's back is lit
-  EXPECT_TRUE(near(draw().at(W / 2, H / 2), {0.2f, 0.2f, 0.2f})) << "only ambient on the side we see";
+  EXPECT_TRUE(near(draw().at(W / 2, H / 2), {0.2f, 0.2f, 0.2f}))
+      << "only ambient on the side we see";
 }
 
 TEST_F(DrawFixture, APanoramaSkyTurnsWithItsRotation) {
@@ -533,7 +540,8 @@ TEST_F(DrawFixture, TheWindowFeedsSdlEventsToInputAndKeepsItsOwnKeys) {
   Pixels hidden = draw();
   int differ = 0;
   for (int y = H - 30; y < H; ++y)
-    for (int x = W / 2; x < W; ++x) differ += std::fabs(shown.at(x, y).r - hidden.at(x, y).r) > 0.2f;
+    for (int x = W / 2; x < W; ++x)
+      differ += std::fabs(shown.at(x, y).r - hidden.at(x, y).r) > 0.2f;
   EXPECT_GT(differ, 50);
 
   SDL_Event up{};

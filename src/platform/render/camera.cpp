@@ -48,10 +48,13 @@ void Camera::all_cameras(World& w, std::vector<Camera*>& out) {
   for (SceneObject* r : w.roots()) collect(r, out);
   // A handful of cameras: an insertion sort is stable and allocates nothing.
   for (size_t i = 1; i < out.size(); ++i)
-    for (size_t k = i; k > 0 && out[k]->depth < out[k - 1]->depth; --k) std::swap(out[k], out[k - 1]);
+    for (size_t k = i; k > 0 && out[k]->depth < out[k - 1]->depth; --k)
+      std::swap(out[k], out[k - 1]);
 }
 
-PixelRect Camera::pixel_rect() const { return pixel_rect_for(rect, screen::width(), screen::height()); }
+PixelRect Camera::pixel_rect() const {
+  return pixel_rect_for(rect, screen::width(), screen::height());
+}
 
 PixelRect pixel_rect_for(const Rect& rect, int w, int h) {
   float sw = float(w), sh = float(h);
@@ -99,10 +102,14 @@ Ray Camera::viewport_point_to_ray(Vec3 v) const {
   Quat q = object()->rotation();
   Vec3 dir = (q * local).normalized();
   // Rays start on the near plane, as hit tests against close objects expect.
-  return {object()->position() + dir * (std::max(near_clip_plane, 0.f) / std::max(dot(dir, q * Vec3::forward()), 1e-6f)), dir};
+  return {object()->position() + dir * (std::max(near_clip_plane, 0.f) /
+                                        std::max(dot(dir, q * Vec3::forward()), 1e-6f)),
+          dir};
 }
 
-Ray Camera::screen_point_to_ray(Vec3 s) const { return viewport_point_to_ray(screen_to_viewport_point(s)); }
+Ray Camera::screen_point_to_ray(Vec3 s) const {
+  return viewport_point_to_ray(screen_to_viewport_point(s));
+}
 
 Vec3 Camera::world_to_viewport_point(Vec3 w) const {
   Vec3 local = object()->rotation().inverse() * (w - object()->position());

@@ -46,7 +46,7 @@ class Camera : public Behaviour {
   float near_clip_plane = 0.3f;
   float far_clip_plane = 1000;
   float depth = 0;
-  Rect rect{0, 0, 1, 1};  // scene data: [x, y, width, height]
+  Rect rect{0, 0, 1, 1};                            // scene data: [x, y, width, height]
   int culling_mask = static_cast<int>(kAllLayers);  // bit n: layer n is seen (layers.h)
   CameraClearFlags clear_flags = CameraClearFlags::skybox;
   Color background_color{0.19f, 0.30f, 0.47f, 1};

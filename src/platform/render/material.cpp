@@ -31,8 +31,10 @@ namespace fs = std::filesystem;
 // Properties
 
 bool Material::has_property(Name n) const {
-  for (auto& p : colors_) if (p.name == n) return true;
-  for (auto& p : floats_) if (p.name == n) return true;
+  for (auto& p : colors_)
+    if (p.name == n) return true;
+  for (auto& p : floats_)
+    if (p.name == n) return true;
   return tex_slot(n) != nullptr;
 }
 
@@ -181,7 +183,8 @@ void read_property(Material& m, Name n, const Json& v, LoadContext& c) {
 // Reads material files outside a scene build: no references, errors kept.
 class FileContext final : public LoadContext {
  public:
-  FileContext(std::string data_dir, std::string file) : dir_(std::move(data_dir)), file_(std::move(file)) {}
+  FileContext(std::string data_dir, std::string file)
+      : dir_(std::move(data_dir)), file_(std::move(file)) {}
   void error(std::string message) override {
     if (first_.empty()) first_ = message;
   }
@@ -213,21 +216,27 @@ std::shared_ptr<Material> Material::from_json(const Json& j, LoadContext& c) {
     const std::string& k = it.key();
     const Json& v = it.value();
     if (k == "shader") {
-      if (!read_enum(v, m->shader, {{"standard", ShaderKind::standard},
-                                    {"unlit", ShaderKind::unlit},
-                                    {"sky", ShaderKind::sky}}))
+      if (!read_enum(v, m->shader,
+                     {{"standard", ShaderKind::standard},
+                      {"unlit", ShaderKind::unlit},
+                      {"sky", ShaderKind::sky}}))
         c.error("\"shader\" is \"standard\", \"unlit\" or \"sky\"");
     } else if (k == "blend") {
-      if (!read_enum(v, m->blend, {{"opaque", BlendMode::opaque},
-                                   {"alpha", BlendMode::alpha},
-                                   {"additive", BlendMode::additive}}))
+      if (!read_enum(v, m->blend,
+                     {{"opaque", BlendMode::opaque},
+                      {"alpha", BlendMode::alpha},
+                      {"additive", BlendMode::additive}}))
         c.error("\"blend\" is \"opaque\", \"alpha\" or \"additive\"");
     } else if (k == "double_sided") {
-      if (v.is_boolean()) m->double_sided = v.get<bool>();
-      else c.error("\"double_sided\" must be true or false");
+      if (v.is_boolean())
+        m->double_sided = v.get<bool>();
+      else
+        c.error("\"double_sided\" must be true or false");
     } else if (k == "name") {
-      if (v.is_string()) m->name = v.get<std::string>();
-      else c.error("\"name\" must be a string");
+      if (v.is_string())
+        m->name = v.get<std::string>();
+      else
+        c.error("\"name\" must be a string");
     } else if (k == "comment") {
     } else if (!k.empty() && k[0] == '_') {
       read_property(*m, Name(k), v, c);
@@ -286,8 +295,6 @@ bool read_field(const Json& j, MaterialRef& v, LoadContext& c) {
   return false;
 }
 
-void write_field(Json& out, const MaterialRef& v) {
-  out = v ? Json(v->name) : Json(nullptr);
-}
+void write_field(Json& out, const MaterialRef& v) { out = v ? Json(v->name) : Json(nullptr); }
 
 }  // namespace eng

@@ -41,16 +41,16 @@ enum class BlendMode : uint8_t { opaque, alpha, additive };
 
 // Well-known property names, interned once.
 namespace prop {
-extern const Name color;        // "_Color"
-extern const Name tint_color;   // "_TintColor"
-extern const Name main_tex;     // "_MainTex"
-extern const Name rotation;     // "_Rotation"
-extern const Name exposure;     // "_Exposure"
-extern const Name tint;         // "_Tint"
-extern const Name top_color;    // "_TopColor"
+extern const Name color;          // "_Color"
+extern const Name tint_color;     // "_TintColor"
+extern const Name main_tex;       // "_MainTex"
+extern const Name rotation;       // "_Rotation"
+extern const Name exposure;       // "_Exposure"
+extern const Name tint;           // "_Tint"
+extern const Name top_color;      // "_TopColor"
 extern const Name horizon_color;  // "_HorizonColor"
 extern const Name bottom_color;   // "_BottomColor"
-extern const Name exponent;     // "_Exponent"
+extern const Name exponent;       // "_Exponent"
 }  // namespace prop
 
 class Material {
@@ -91,9 +91,20 @@ class Material {
   static std::shared_ptr<Material> load(const std::string& data_dir, std::string_view name);
 
  private:
-  struct ColorProp { Name name; Color value; };
-  struct FloatProp { Name name; float value; };
-  struct TexProp { Name name; PictureRef texture; Vec2 offset{0, 0}; Vec2 scale{1, 1}; };
+  struct ColorProp {
+    Name name;
+    Color value;
+  };
+  struct FloatProp {
+    Name name;
+    float value;
+  };
+  struct TexProp {
+    Name name;
+    PictureRef texture;
+    Vec2 offset{0, 0};
+    Vec2 scale{1, 1};
+  };
   TexProp* tex_slot(Name n, bool create);
   const TexProp* tex_slot(Name n) const;
   std::vector<ColorProp> colors_;

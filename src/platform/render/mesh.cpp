@@ -24,8 +24,10 @@ struct Builder {
   MeshGeometry finish() {
     Vec3 lo{1e9f, 1e9f, 1e9f}, hi{-1e9f, -1e9f, -1e9f};
     for (auto& v : d.vertices) {
-      lo = {std::min(lo.x, v.position.x), std::min(lo.y, v.position.y), std::min(lo.z, v.position.z)};
-      hi = {std::max(hi.x, v.position.x), std::max(hi.y, v.position.y), std::max(hi.z, v.position.z)};
+      lo = {std::min(lo.x, v.position.x), std::min(lo.y, v.position.y),
+            std::min(lo.z, v.position.z)};
+      hi = {std::max(hi.x, v.position.x), std::max(hi.y, v.position.y),
+            std::max(hi.z, v.position.z)};
     }
     d.bounds_min = lo;
     d.bounds_max = hi;
@@ -34,7 +36,8 @@ struct Builder {
 };
 
 // A flat grid facing `n`, spanned by `u` (right) and `v` (up) as seen from the front.
-void face(Builder& b, Vec3 centre, Vec3 u, Vec3 v, Vec3 n, int cells_u, int cells_v, float uv_scale = 1) {
+void face(Builder& b, Vec3 centre, Vec3 u, Vec3 v, Vec3 n, int cells_u, int cells_v,
+          float uv_scale = 1) {
   uint32_t base = uint32_t(b.d.vertices.size());
   for (int j = 0; j <= cells_v; ++j)
     for (int i = 0; i <= cells_u; ++i) {
@@ -44,13 +47,16 @@ void face(Builder& b, Vec3 centre, Vec3 u, Vec3 v, Vec3 n, int cells_u, int cell
   auto at = [&](int i, int j) { return base + uint32_t(j * (cells_u + 1) + i); };
   // In a left-handed frame, bottom-left -> top-left -> top-right is clockwise seen from +n.
   for (int j = 0; j < cells_v; ++j)
-    for (int i = 0; i < cells_u; ++i) b.quad(at(i, j), at(i, j + 1), at(i + 1, j + 1), at(i + 1, j));
+    for (int i = 0; i < cells_u; ++i)
+      b.quad(at(i, j), at(i, j + 1), at(i + 1, j + 1), at(i + 1, j));
 }
 
 MeshGeometry box() {
   Builder b;
   const float h = 0.5f;
-  struct F { Vec3 n, u, v; };
+  struct F {
+    Vec3 n, u, v;
+  };
   const F faces[] = {
       {{0, 0, -1}, {1, 0, 0}, {0, 1, 0}},   // front (towards -Z)
       {{0, 0, 1}, {-1, 0, 0}, {0, 1, 0}},   // back
@@ -65,7 +71,9 @@ MeshGeometry box() {
 
 // A surface of revolution about Y from a profile of (radius, height, normal
 // radial part, normal y part, v) points, bottom to top.
-struct Ring { float r, y, nr, ny, v; };
+struct Ring {
+  float r, y, nr, ny, v;
+};
 void revolve(Builder& b, const std::vector<Ring>& rings, int segments) {
   uint32_t base = uint32_t(b.d.vertices.size());
   for (auto& ring : rings)
@@ -86,7 +94,8 @@ void revolve(Builder& b, const std::vector<Ring>& rings, int segments) {
 }
 
 // Hemisphere rings from the equator (k = 0) towards a pole.
-void hemisphere_rings(std::vector<Ring>& out, float r, float y0, bool top, int steps, float v0, float v1) {
+void hemisphere_rings(std::vector<Ring>& out, float r, float y0, bool top, int steps, float v0,
+                      float v1) {
   for (int k = 0; k <= steps; ++k) {
     int kk = top ? k : steps - k;
     float phi = 0.5f * kPi * float(kk) / steps;  // 0 at the equator
@@ -126,13 +135,16 @@ void disc(Builder& b, float y, bool up, int segments) {
   uint32_t first = uint32_t(b.d.vertices.size());
   for (int s = 0; s <= segments; ++s) {
     float a = 2 * kPi * float(s) / segments;
-    b.vert({std::cos(a) * 0.5f, y, std::sin(a) * 0.5f}, n, {0.5f + std::cos(a) * 0.5f, 0.5f + std::sin(a) * 0.5f});
+    b.vert({std::cos(a) * 0.5f, y, std::sin(a) * 0.5f}, n,
+           {0.5f + std::cos(a) * 0.5f, 0.5f + std::sin(a) * 0.5f});
   }
   for (int s = 0; s < segments; ++s) {
     uint32_t a = first + s, c = first + s + 1;
     // Seen from above, the angle grows counter-clockwise: (centre, c, a) is clockwise.
-    if (up) b.tri(centre, c, a);
-    else b.tri(centre, a, c);
+    if (up)
+      b.tri(centre, c, a);
+    else
+      b.tri(centre, a, c);
   }
 }
 
@@ -168,13 +180,20 @@ float MeshGeometry::bounding_radius() const {
 MeshGeometry build_primitive(PrimitiveMesh m, int detail) {
   detail = std::clamp(detail, 0, kMeshDetailLevels - 1);
   switch (m) {
-    case PrimitiveMesh::box: return box();
-    case PrimitiveMesh::sphere: return sphere(detail);
-    case PrimitiveMesh::capsule: return capsule(detail);
-    case PrimitiveMesh::cylinder: return cylinder(detail);
-    case PrimitiveMesh::plane: return plane();
-    case PrimitiveMesh::quad: return quad();
-    default: return {};
+    case PrimitiveMesh::box:
+      return box();
+    case PrimitiveMesh::sphere:
+      return sphere(detail);
+    case PrimitiveMesh::capsule:
+      return capsule(detail);
+    case PrimitiveMesh::cylinder:
+      return cylinder(detail);
+    case PrimitiveMesh::plane:
+      return plane();
+    case PrimitiveMesh::quad:
+      return quad();
+    default:
+      return {};
   }
 }
 

@@ -173,8 +173,8 @@ struct BatchKey {
   const GpuMesh* custom;
   uint8_t mesh, lit, blend, double_sided, mirrored;  // mesh: index into ranges
   bool operator==(const BatchKey& o) const {
-    return texture == o.texture && custom == o.custom && mesh == o.mesh && lit == o.lit && blend == o.blend &&
-           double_sided == o.double_sided && mirrored == o.mirrored;
+    return texture == o.texture && custom == o.custom && mesh == o.mesh && lit == o.lit &&
+           blend == o.blend && double_sided == o.double_sided && mirrored == o.mirrored;
   }
   bool operator<(const BatchKey& o) const {
     if (blend != o.blend) return blend < o.blend;
@@ -328,9 +328,12 @@ bool Renderer::Impl::init() {
   glEnableVertexAttribArray(0);
   glEnableVertexAttribArray(1);
   glEnableVertexAttribArray(2);
-  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(ImDrawVert), (void*)offsetof(ImDrawVert, pos));
-  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(ImDrawVert), (void*)offsetof(ImDrawVert, uv));
-  glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(ImDrawVert), (void*)offsetof(ImDrawVert, col));
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(ImDrawVert),
+                        (void*)offsetof(ImDrawVert, pos));
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(ImDrawVert),
+                        (void*)offsetof(ImDrawVert, uv));
+  glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(ImDrawVert),
+                        (void*)offsetof(ImDrawVert, col));
   glBindVertexArray(0);
 
   const uint8_t white[4] = {255, 255, 255, 255};
@@ -363,9 +366,11 @@ void Renderer::Impl::build_meshes() {
   glGenBuffers(1, &instance_vbo);
   glBindVertexArray(mesh_vao);
   glBindBuffer(GL_ARRAY_BUFFER, mesh_vbo);
-  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(verts.size() * sizeof(MeshVertex)), verts.data(), GL_STATIC_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(verts.size() * sizeof(MeshVertex)), verts.data(),
+               GL_STATIC_DRAW);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh_ibo);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(idx.size() * sizeof(uint32_t)), idx.data(), GL_STATIC_DRAW);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(idx.size() * sizeof(uint32_t)), idx.data(),
+               GL_STATIC_DRAW);
   bind_vertex_layout();
   glBindVertexArray(0);
 }
@@ -374,9 +379,12 @@ void Renderer::Impl::bind_vertex_layout() {
   glEnableVertexAttribArray(0);
   glEnableVertexAttribArray(1);
   glEnableVertexAttribArray(2);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), (void*)offsetof(MeshVertex, position));
-  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), (void*)offsetof(MeshVertex, normal));
-  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), (void*)offsetof(MeshVertex, uv));
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                        (void*)offsetof(MeshVertex, position));
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                        (void*)offsetof(MeshVertex, normal));
+  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                        (void*)offsetof(MeshVertex, uv));
   glBindBuffer(GL_ARRAY_BUFFER, instance_vbo);
   for (GLuint a = 3; a <= 9; ++a) {
     glEnableVertexAttribArray(a);
@@ -390,10 +398,13 @@ void Renderer::Impl::bind_vertex_layout() {
 void Renderer::Impl::setup_instance_attribs(GLsizeiptr base) {
   const GLsizei stride = sizeof(Instance);
   for (GLuint c = 0; c < 4; ++c)
-    glVertexAttribPointer(3 + c, 4, GL_FLOAT, GL_FALSE, stride, (void*)(base + offsetof(Instance, model) + c * 16));
-  glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, stride, (void*)(base + offsetof(Instance, color)));
+    glVertexAttribPointer(3 + c, 4, GL_FLOAT, GL_FALSE, stride,
+                          (void*)(base + offsetof(Instance, model) + c * 16));
+  glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, stride,
+                        (void*)(base + offsetof(Instance, color)));
   glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, stride, (void*)(base + offsetof(Instance, uvst)));
-  glVertexAttribPointer(9, 1, GL_FLOAT, GL_FALSE, stride, (void*)(base + offsetof(Instance, receive)));
+  glVertexAttribPointer(9, 1, GL_FLOAT, GL_FALSE, stride,
+                        (void*)(base + offsetof(Instance, receive)));
 }
 
 GLuint Renderer::Impl::texture_for(const PictureRef& p) {
@@ -447,9 +458,11 @@ const GpuMesh* Renderer::Impl::mesh_for(const MeshRef& m) {
   g.count = GLsizei(idx.size());
   glBindVertexArray(g.vao);
   glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
-  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(verts.size() * sizeof(MeshVertex)), verts.data(), GL_STATIC_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(verts.size() * sizeof(MeshVertex)), verts.data(),
+               GL_STATIC_DRAW);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(idx.size() * sizeof(uint32_t)), idx.data(), GL_STATIC_DRAW);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(idx.size() * sizeof(uint32_t)), idx.data(),
+               GL_STATIC_DRAW);
   bind_vertex_layout();
   glBindVertexArray(0);
   return &g;
@@ -476,13 +489,12 @@ void Renderer::Impl::drop_dead_pictures() {
   }
 }
 
-
 void Renderer::Impl::ensure_shadow_target() {
   if (shadow_tex || shadow_size <= 0) return;
   glGenTextures(1, &shadow_tex);
   glBindTexture(GL_TEXTURE_2D, shadow_tex);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadow_size, shadow_size, 0, GL_DEPTH_COMPONENT,
-               GL_UNSIGNED_INT, nullptr);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadow_size, shadow_size, 0,
+               GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -566,7 +578,8 @@ void Renderer::Impl::gather(World& w) {
   sun = nullptr;
   settings = nullptr;
   for (SceneObject* r : w.roots()) gather_object(r);
-  if (settings && settings->sun && settings->sun->is_active_and_enabled()) sun = settings->sun.get();
+  if (settings && settings->sun && settings->sun->is_active_and_enabled())
+    sun = settings->sun.get();
   Camera::all_cameras(w, cameras);
 }
 
@@ -632,7 +645,8 @@ void Renderer::Impl::collect_visible(const Camera& cam, const Frustum& f, Vec3 e
 // Sorts [begin, end) of `visible` (opaque by state, transparent far to near)
 // and appends their instances and batches.
 void Renderer::Impl::build_batches(size_t begin, size_t end) {
-  auto first = visible.begin() + std::ptrdiff_t(begin), last = visible.begin() + std::ptrdiff_t(end);
+  auto first = visible.begin() + std::ptrdiff_t(begin),
+       last = visible.begin() + std::ptrdiff_t(end);
   // Each part is sorted next, so the partition need not keep order (and a
   // stable one would allocate every frame).
   auto split = std::partition(first, last, [](const Visible& v) { return v.key.blend == 0; });
@@ -679,8 +693,10 @@ void Renderer::Impl::draw_batches(size_t begin, size_t end, bool depth_only) {
     }
     if (int want = b.key.double_sided ? 0 : 1; !depth_only && want != cull) {
       cull = want;
-      if (cull) glEnable(GL_CULL_FACE);
-      else glDisable(GL_CULL_FACE);
+      if (cull)
+        glEnable(GL_CULL_FACE);
+      else
+        glDisable(GL_CULL_FACE);
     }
     if (!depth_only) {
       if (b.key.blend != blend) {
@@ -691,8 +707,11 @@ void Renderer::Impl::draw_batches(size_t begin, size_t end, bool depth_only) {
         } else {
           glEnable(GL_BLEND);
           glDepthMask(GL_FALSE);
-          if (blend == int(BlendMode::additive)) glBlendFunc(GL_SRC_ALPHA, GL_ONE);
-          else glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+          if (blend == int(BlendMode::additive))
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+          else
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE,
+                                GL_ONE_MINUS_SRC_ALPHA);
         }
         glUniform1i(mesh.additive, blend == int(BlendMode::additive));
       }
@@ -744,7 +763,8 @@ bool Renderer::Impl::shadow_pass(Camera& cam, float aspect, Mat4& light_vp) {
   float far_r = std::sqrt((f - mid) * (f - mid) + (f * half_diag) * (f * half_diag));
   float radius = std::max(far_r, 1.f);
   Vec3 centre = cam.object()->position() + cam.object()->forward() * mid;
-  if (shadow_region.valid && distance(centre, shadow_region.centre) + radius <= shadow_region.radius) {
+  if (shadow_region.valid &&
+      distance(centre, shadow_region.centre) + radius <= shadow_region.radius) {
     light_vp = shadow_region.light_vp;
     return true;
   }
@@ -759,8 +779,8 @@ bool Renderer::Impl::shadow_pass(Camera& cam, float aspect, Mat4& light_vp) {
   lc.x = std::floor(lc.x / texel) * texel;
   lc.y = std::floor(lc.y / texel) * texel;
   const float back = 150.f;  // casters behind the sphere (towers, hills) still cast
-  Mat4 proj = Mat4::ortho(lc.x - radius, lc.x + radius, lc.y - radius, lc.y + radius, lc.z - radius - back,
-                          lc.z + radius);
+  Mat4 proj = Mat4::ortho(lc.x - radius, lc.x + radius, lc.y - radius, lc.y + radius,
+                          lc.z - radius - back, lc.z + radius);
   light_vp = proj * light_view;
 
   Frustum lf(light_vp);
@@ -855,12 +875,16 @@ void Renderer::Impl::draw_camera(Camera& cam, int w, int h, GLuint fbo) {
       glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
       break;
     }
-    case CameraClearFlags::depth: glClear(GL_DEPTH_BUFFER_BIT); break;
-    case CameraClearFlags::nothing: break;
+    case CameraClearFlags::depth:
+      glClear(GL_DEPTH_BUFFER_BIT);
+      break;
+    case CameraClearFlags::nothing:
+      break;
   }
 
   Frustum f(view_proj);
-  float ppu = float(pr.height) / (2.f * std::tan(clamp(cam.field_of_view, 0.01f, 179.f) * kDeg2Rad * 0.5f));
+  float ppu =
+      float(pr.height) / (2.f * std::tan(clamp(cam.field_of_view, 0.01f, 179.f) * kDeg2Rad * 0.5f));
   collect_visible(cam, f, eye, false, ppu);
   instances.clear();
   batches.clear();
@@ -888,8 +912,10 @@ void Renderer::Impl::draw_camera(Camera& cam, int w, int h, GLuint fbo) {
     glUniform3f(mesh.light_color, 0, 0, 0);
     glUniform1f(mesh.shadow_strength, 0);
   }
-  float radius_texel = settings ? settings->shadow_distance : 80.f;
-  glUniform1f(mesh.shadow_bias, 0.5f / float(std::max(shadow_size, 1)) + 0.0002f * (radius_texel / 80.f));
+  // Depth bias in shadow-map depth units: half a texel, plus a little more
+  // when the map spreads over a longer distance (coarser depth steps).
+  float reach = settings ? settings->shadow_distance : 80.f;
+  glUniform1f(mesh.shadow_bias, 0.5f / float(std::max(shadow_size, 1)) + 0.0002f * (reach / 80.f));
   if (settings && settings->fog) {
     Color fc = settings->fog_color;
     glUniform4f(mesh.fog, fc.r, fc.g, fc.b, std::max(settings->fog_density, 0.f));
@@ -993,7 +1019,9 @@ void* Renderer::set_font_atlas(const unsigned char* rgba, int w, int h) {
   return font_texture_id();
 }
 
-void* Renderer::font_texture_id() const { return reinterpret_cast<void*>(uintptr_t(impl_->font_tex)); }
+void* Renderer::font_texture_id() const {
+  return reinterpret_cast<void*>(uintptr_t(impl_->font_tex));
+}
 
 void* Renderer::ui_texture(const PictureRef& p) {
   return reinterpret_cast<void*>(uintptr_t(impl_->texture_for(p)));
@@ -1013,9 +1041,11 @@ void Renderer::draw_ui(const ImDrawData* dd, int w, int h, uint32_t fbo) {
   glUseProgram(m.ui_prog);
   glUniform1i(m.ui_tex, 0);
   // ImGui's y runs down from the top; clip space y runs up.
-  float L = dd->DisplayPos.x, R = L + dd->DisplaySize.x, T = dd->DisplayPos.y, B = T + dd->DisplaySize.y;
-  const float proj[16] = {2 / (R - L), 0, 0, 0, 0, 2 / (T - B), 0, 0, 0, 0, -1, 0,
-                          (R + L) / (L - R), (T + B) / (B - T), 0, 1};
+  float L = dd->DisplayPos.x, R = L + dd->DisplaySize.x, T = dd->DisplayPos.y,
+        B = T + dd->DisplaySize.y;
+  const float proj[16] = {2 / (R - L), 0, 0, 0,  0, 2 / (T - B),       0,
+                          0,           0, 0, -1, 0, (R + L) / (L - R), (T + B) / (B - T),
+                          0,           1};
   glUniformMatrix4fv(m.ui_proj, 1, GL_FALSE, proj);
   glBindVertexArray(m.ui_vao);
   glActiveTexture(GL_TEXTURE0);
@@ -1024,11 +1054,11 @@ void Renderer::draw_ui(const ImDrawData* dd, int w, int h, uint32_t fbo) {
   for (int n = 0; n < dd->CmdListsCount; ++n) {
     const ImDrawList* cl = dd->CmdLists[n];
     glBindBuffer(GL_ARRAY_BUFFER, m.ui_vbo);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(cl->VtxBuffer.Size * sizeof(ImDrawVert)), cl->VtxBuffer.Data,
-                 GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(cl->VtxBuffer.Size * sizeof(ImDrawVert)),
+                 cl->VtxBuffer.Data, GL_STREAM_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ui_ibo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(cl->IdxBuffer.Size * sizeof(ImDrawIdx)), cl->IdxBuffer.Data,
-                 GL_STREAM_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(cl->IdxBuffer.Size * sizeof(ImDrawIdx)),
+                 cl->IdxBuffer.Data, GL_STREAM_DRAW);
     for (const ImDrawCmd& cmd : cl->CmdBuffer) {
       if (cmd.UserCallback) continue;
       ImVec4 c = cmd.ClipRect;

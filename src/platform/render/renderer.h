@@ -25,8 +25,8 @@ class World;
 
 struct RenderStats {
   int cameras = 0;
-  int draw_calls = 0;   // instanced draws of meshes (the sky and UI not counted)
-  int instances = 0;    // mesh instances drawn, all cameras and shadow passes
+  int draw_calls = 0;  // instanced draws of meshes (the sky and UI not counted)
+  int instances = 0;   // mesh instances drawn, all cameras and shadow passes
   int shadow_passes = 0;
 };
 

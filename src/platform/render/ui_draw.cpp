@@ -35,8 +35,10 @@ void fit_aspect(Vec2 c[4], float aspect) {
   float w = right.length(), h = up.length();
   if (w <= 0 || h <= 0 || aspect <= 0) return;
   float sx = 1, sy = 1;
-  if (w / h > aspect) sx = aspect * h / w;
-  else sy = (w / aspect) / h;
+  if (w / h > aspect)
+    sx = aspect * h / w;
+  else
+    sy = (w / aspect) / h;
   Vec2 centre = (c[0] + c[2]) * 0.5f;
   Vec2 hr = right * (0.5f * sx), hu = up * (0.5f * sy);
   c[0] = centre - hr - hu;
@@ -63,8 +65,8 @@ void UiPainter::add_triangles(void* texture, const std::vector<UiVertex>& tris, 
   dl->PopTextureID();
 }
 
-PictureRef UiPainter::picture(World& w, std::unordered_map<std::string, PictureRef>& cache, const char* dir,
-                             const std::string& name) {
+PictureRef UiPainter::picture(World& w, std::unordered_map<std::string, PictureRef>& cache,
+                              const char* dir, const std::string& name) {
   if (name.empty()) return nullptr;
   auto it = cache.find(name);
   if (it == cache.end()) it = cache.emplace(name, load_picture(w, dir, name)).first;
@@ -72,7 +74,8 @@ PictureRef UiPainter::picture(World& w, std::unordered_map<std::string, PictureR
 }
 
 void UiPainter::draw_image(World& w, const Image& img, const UiDrawItem& it) {
-  PictureRef pic = img.sprite.picture ? img.sprite.picture : picture(w, sprites_, "sprites", img.sprite.name);
+  PictureRef pic =
+      img.sprite.picture ? img.sprite.picture : picture(w, sprites_, "sprites", img.sprite.name);
   Vec2 c[4] = {it.corners[0], it.corners[1], it.corners[2], it.corners[3]};
   Rect region = sprite_region(img.sprite, pic.get());
   if (img.preserve_aspect && pic && img.image_type != ImageType::filled) {
@@ -85,7 +88,8 @@ void UiPainter::draw_image(World& w, const Image& img, const UiDrawItem& it) {
 }
 
 void UiPainter::draw_raw_image(World& w, const RawImage& img, const UiDrawItem& it) {
-  PictureRef pic = img.texture.picture ? img.texture.picture : picture(w, textures_, "textures", img.texture.name);
+  PictureRef pic = img.texture.picture ? img.texture.picture
+                                       : picture(w, textures_, "textures", img.texture.name);
   verts_.clear();
   const int order[6] = {0, 1, 2, 0, 2, 3};
   const Vec2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
@@ -108,7 +112,11 @@ void UiPainter::draw_text(const Text& t, const UiDrawItem& it) {
   float box_w = std::max(x1 - x0, 1.f);
   float scale = px / font->FontSize;
   // Break into lines: at newlines, and by words where a line is too wide.
-  struct Line { const char* b; const char* e; float w; };
+  struct Line {
+    const char* b;
+    const char* e;
+    float w;
+  };
   Line lines[64];
   int n = 0;
   const char* s = t.text.c_str();
@@ -131,7 +139,8 @@ void UiPainter::draw_text(const Text& t, const UiDrawItem& it) {
   ImDrawList* dl = draw_list();
   for (int i = 0; i < n; ++i) {
     float x = col == 0 ? x0 : col == 1 ? (x0 + x1 - lines[i].w) * 0.5f : x1 - lines[i].w;
-    dl->AddText(font, px, ImVec2(std::floor(x), std::floor(y + (line_h - px) * 0.5f)), c, lines[i].b, lines[i].e);
+    dl->AddText(font, px, ImVec2(std::floor(x), std::floor(y + (line_h - px) * 0.5f)), c,
+                lines[i].b, lines[i].e);
     y += line_h;
   }
 }
@@ -142,9 +151,12 @@ void UiPainter::draw_world_ui(World& w) {
   ui->build_draw_list(w, items_);
   for (const UiDrawItem& it : items_) {
     const ClassInfo& ci = it.graphic->class_info();
-    if (ci.is_a(&class_of<Text>())) draw_text(static_cast<const Text&>(*it.graphic), it);
-    else if (ci.is_a(&class_of<RawImage>())) draw_raw_image(w, static_cast<const RawImage&>(*it.graphic), it);
-    else if (ci.is_a(&class_of<Image>())) draw_image(w, static_cast<const Image&>(*it.graphic), it);
+    if (ci.is_a(&class_of<Text>()))
+      draw_text(static_cast<const Text&>(*it.graphic), it);
+    else if (ci.is_a(&class_of<RawImage>()))
+      draw_raw_image(w, static_cast<const RawImage&>(*it.graphic), it);
+    else if (ci.is_a(&class_of<Image>()))
+      draw_image(w, static_cast<const Image&>(*it.graphic), it);
   }
 }
 

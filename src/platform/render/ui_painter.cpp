@@ -66,7 +66,8 @@ void load_family(ImFontAtlas& atlas, const fs::path& file, ImFont* (&out)[2]) {
       continue;
     }
     // The atlas frees `mem` (FontDataOwnedByAtlas is the default).
-    out[i] = atlas.AddFontFromMemoryTTF(mem, size, kFontSizes[i], nullptr, atlas.GetGlyphRangesDefault());
+    out[i] = atlas.AddFontFromMemoryTTF(mem, size, kFontSizes[i], nullptr,
+                                        atlas.GetGlyphRangesDefault());
   }
 }
 
@@ -119,7 +120,8 @@ void UiPainter::draw_frame_times(const FrameTimeCounter& c) {
   ImVec2 size = f->CalcTextSizeA(18, 1e9f, 0, text);
   ImDrawList* dl = ImGui::GetForegroundDrawList();
   ImVec2 p(float(w_) - size.x - 16, 8);
-  dl->AddRectFilled(ImVec2(p.x - 8, p.y - 4), ImVec2(p.x + size.x + 8, p.y + size.y + 4), IM_COL32(0, 0, 0, 160), 4);
+  dl->AddRectFilled(ImVec2(p.x - 8, p.y - 4), ImVec2(p.x + size.x + 8, p.y + size.y + 4),
+                    IM_COL32(0, 0, 0, 160), 4);
   dl->AddText(f, 18, p, IM_COL32(255, 255, 255, 255), text);
 }
 
