@@ -238,6 +238,7 @@ void InGameGUI::next_button_pressed() {
   int played = level_no;
   ++level_no;
   GameManager::level_no = mission_rules::level_after(played, eng::rng());
+  eng::log_debug("MISSION", "next mission: level {} after level {}", GameManager::level_no, played);
   leave_results(false);
   load_through(world(), loading_obj, k_start_loading, k_mission_scene);
   GameManager1::make_weapon_selection = true;
