@@ -257,6 +257,25 @@ TEST_F(RenderFixture, CamerasReadTheirDataAndMapScreenPointsToRays) {
   EXPECT_GT(main->world_to_screen_point(p).y - 400, (sp.y - 400) * 10);
 }
 
+TEST_F(RenderFixture, AnOrthographicCameraLooksAlongParallelRays) {
+  // A minimap: straight down from 50 units, 10 units from the centre to the top.
+  ASSERT_TRUE(load(R"([{"name": "map", "position": [0, 50, 0], "rotation": [90, 0, 0],
+    "components": [{"type": "Camera", "orthographic": true, "orthographic_size": 10}]}])"));
+  auto* cam = comp<eng::Camera>("map");
+  ASSERT_TRUE(cam && cam->orthographic);
+  for (Vec3 ground : {Vec3{0, 0, 0}, Vec3{6, 0, -4}, Vec3{-9, 0, 9}}) {
+    Vec3 sp = cam->world_to_screen_point(ground);
+    EXPECT_NEAR(sp.z, 50, 1e-3f);
+    eng::Ray r = cam->screen_point_to_ray(sp);
+    EXPECT_NEAR(r.direction.y, -1, 1e-4f) << "every ray points straight down";
+    EXPECT_NEAR(r.origin.x, ground.x, 1e-3f);
+    EXPECT_NEAR(r.origin.z, ground.z, 1e-3f);
+  }
+  // The top edge of the view is 10 units up the screen (+Z on the ground).
+  EXPECT_NEAR(cam->world_to_viewport_point({0, 0, 10}).y, 1, 1e-4f);
+  EXPECT_NEAR(cam->half_height_at(1), cam->half_height_at(500), 1e-6f);
+}
+
 // ---------------------------------------------------------------- scene look
 
 TEST_F(RenderFixture, RenderSettingsComeFromTheSceneOrAreMadeWhenMissing) {
@@ -410,6 +429,19 @@ TEST_F(DrawFixture, APanoramaSkyTurnsWithItsRotation) {
   EXPECT_TRUE(near(draw().at(W / 2, H / 2), {1, 0, 0}, 0.1f));
   comp<eng::RenderSettings>("look")->skybox_material()->set_float(eng::prop::rotation, -90);
   EXPECT_TRUE(near(draw().at(W / 2, H / 2), {0, 1, 0}, 0.1f));
+}
+
+TEST_F(DrawFixture, AnOrthographicViewKeepsSizesAtAnyDistance) {
+  ASSERT_TRUE(load(kBoxView));
+  auto* cam = comp<eng::Camera>("cam");
+  cam->orthographic = true;
+  cam->orthographic_size = 2;  // the 2-unit box fills half the height
+  for (float z : {10.f, 60.f}) {
+    w->find("box")->set_position({0, 0, z});
+    Pixels p = draw();
+    EXPECT_TRUE(near(p.at(W / 2, H / 2 + H / 5), {1, 0, 0})) << "inside the box at " << z;
+    EXPECT_FALSE(near(p.at(W / 2, H / 2 + H / 3), {1, 0, 0})) << "above the box at " << z;
+  }
 }
 
 TEST_F(DrawFixture, FogTintAndTransparencyChangeWhatIsSeen) {

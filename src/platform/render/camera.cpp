@@ -12,6 +12,8 @@ ENG_REGISTER(Camera);
 
 void Camera::reflect(ClassBuilder<Camera>& c) {
   c.field("field_of_view", &Camera::field_of_view)
+      .field("orthographic", &Camera::orthographic)
+      .field("orthographic_size", &Camera::orthographic_size)
       .field("near_clip_plane", &Camera::near_clip_plane)
       .field("far_clip_plane", &Camera::far_clip_plane)
       .field("depth", &Camera::depth)
@@ -82,7 +84,16 @@ Mat4 Camera::projection_matrix() const { return projection_matrix(aspect()); }
 Mat4 Camera::projection_matrix(float aspect) const {
   float n = std::max(near_clip_plane, 1e-4f);
   float f = std::max(far_clip_plane, n * 1.001f);
+  if (orthographic) {
+    float s = std::max(orthographic_size, 1e-4f);
+    return Mat4::ortho(-s * aspect, s * aspect, -s, s, n, f);
+  }
   return Mat4::perspective(clamp(field_of_view, 0.01f, 179.f), aspect, n, f);
+}
+
+float Camera::half_height_at(float distance) const {
+  if (orthographic) return std::max(orthographic_size, 1e-4f);
+  return distance * std::tan(clamp(field_of_view, 0.01f, 179.f) * kDeg2Rad * 0.5f);
 }
 
 Vec3 Camera::screen_to_viewport_point(Vec3 s) const {
@@ -97,9 +108,15 @@ Vec3 Camera::viewport_to_screen_point(Vec3 v) const {
 }
 
 Ray Camera::viewport_point_to_ray(Vec3 v) const {
-  float t = std::tan(clamp(field_of_view, 0.01f, 179.f) * kDeg2Rad * 0.5f);
-  Vec3 local{(v.x * 2 - 1) * t * aspect(), (v.y * 2 - 1) * t, 1};
   Quat q = object()->rotation();
+  if (orthographic) {
+    // Parallel rays, from the point of the near plane under the viewport point.
+    float s = half_height_at(1);
+    Vec3 local{(v.x * 2 - 1) * s * aspect(), (v.y * 2 - 1) * s, std::max(near_clip_plane, 0.f)};
+    return {object()->position() + q * local, q * Vec3::forward()};
+  }
+  float t = half_height_at(1);
+  Vec3 local{(v.x * 2 - 1) * t * aspect(), (v.y * 2 - 1) * t, 1};
   Vec3 dir = (q * local).normalized();
   // Rays start on the near plane, as hit tests against close objects expect.
   return {object()->position() + dir * (std::max(near_clip_plane, 0.f) /
@@ -113,7 +130,11 @@ Ray Camera::screen_point_to_ray(Vec3 s) const {
 
 Vec3 Camera::world_to_viewport_point(Vec3 w) const {
   Vec3 local = object()->rotation().inverse() * (w - object()->position());
-  float t = std::tan(clamp(field_of_view, 0.01f, 179.f) * kDeg2Rad * 0.5f);
+  if (orthographic) {
+    float s = half_height_at(1);
+    return {local.x / (s * aspect()) * 0.5f + 0.5f, local.y / s * 0.5f + 0.5f, local.z};
+  }
+  float t = half_height_at(1);
   float z = local.z;
   if (std::fabs(z) < 1e-6f) z = z < 0 ? -1e-6f : 1e-6f;
   return {(local.x / (z * t * aspect())) * 0.5f + 0.5f, (local.y / (z * t)) * 0.5f + 0.5f, local.z};

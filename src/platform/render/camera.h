@@ -3,8 +3,10 @@
 // Every enabled Camera on an active object renders each frame, in order of
 // `depth` (lowest first, so a higher depth draws on top, e.g. a scope inset).
 // It sees the objects whose layer bit is set in `culling_mask`, through a
-// perspective projection of vertical `field_of_view` degrees between the clip
-// planes, into `rect`, a part of the screen in 0..1 units (origin bottom left).
+// perspective projection of vertical `field_of_view` degrees (or, when
+// `orthographic`, a parallel one `orthographic_size` units from the centre to
+// the top edge, as a minimap looking down wants) between the clip planes,
+// into `rect`, a part of the screen in 0..1 units (origin bottom left).
 //
 // Screen points are in pixels with the origin at the bottom left of the screen
 // (platform/screen.h gives its size); viewport points are 0..1 across the
@@ -43,6 +45,8 @@ PixelRect pixel_rect_for(const Rect& rect, int w, int h);
 class Camera : public Behaviour {
  public:
   float field_of_view = 60;  // vertical, degrees, clamped to 0.01..179 when used
+  bool orthographic = false;
+  float orthographic_size = 5;  // half the view's height in world units
   float near_clip_plane = 0.3f;
   float far_clip_plane = 1000;
   float depth = 0;
@@ -61,6 +65,8 @@ class Camera : public Behaviour {
   int pixel_width() const { return pixel_rect().width; }
   int pixel_height() const { return pixel_rect().height; }
   float aspect() const;
+  // Half the view's height in world units at `distance` in front of the camera.
+  float half_height_at(float distance) const;
 
   Mat4 view_matrix() const;        // world to camera (left-handed, +Z forward)
   Mat4 projection_matrix() const;  // camera to clip space, for the screen's aspect

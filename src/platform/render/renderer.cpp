@@ -298,10 +298,10 @@ struct Renderer::Impl {
   void draw_camera(Camera& cam, int w, int h, GLuint fbo);
   bool shadow_pass(Camera& cam, float aspect, Mat4& light_vp);
   void draw_sky(const Camera& cam, const Mat4& view_proj, const Material& sky);
-  // pixels_per_unit: screen pixels per world unit at distance 1 (0: shadow
-  // pass, always coarse).
+  // viewport_height: the camera's height in pixels, for the level of detail
+  // (shadow casters always take the rough level).
   void collect_visible(const Camera& cam, const Frustum& f, Vec3 eye, bool shadow_casters,
-                       float pixels_per_unit);
+                       float viewport_height);
   void build_batches(size_t begin, size_t end);
   void upload_instances();
   void draw_batches(size_t begin, size_t end, bool depth_only);
@@ -627,17 +627,21 @@ void fill_instance(Instance& in, const DrawItem& d) {
 }  // namespace
 
 void Renderer::Impl::collect_visible(const Camera& cam, const Frustum& f, Vec3 eye, bool casters,
-                                     float pixels_per_unit) {
+                                     float viewport_height) {
   visible.clear();
-  const float coarse2 = kCoarseBelowPixels * kCoarseBelowPixels;
   for (uint32_t i = 0; i < items.size(); ++i) {
     const DrawItem& d = items[i];
     if (casters ? !d.cast : !cam.sees_layer(d.layer)) continue;
     if (casters && d.material && d.material->transparent()) continue;
     if (!f.sees(d.centre, d.radius)) continue;
     float dist2 = (d.centre - eye).sqr_length();
-    float px = d.radius * pixels_per_unit;
-    int detail = casters ? kShadowDetail : px * px < coarse2 * dist2 ? 1 : 0;
+    int detail = kShadowDetail;
+    if (!casters) {
+      // The object's radius in pixels on this camera.
+      float px = d.radius * viewport_height /
+                 (2.f * std::max(cam.half_height_at(std::sqrt(dist2)), 1e-6f));
+      detail = px < kCoarseBelowPixels ? 1 : 0;
+    }
     visible.push_back({key_of(d, detail), dist2, i});
   }
 }
@@ -756,11 +760,10 @@ bool Renderer::Impl::shadow_pass(Camera& cam, float aspect, Mat4& light_vp) {
   float n = std::max(cam.near_clip_plane, 0.01f);
   float f = std::min(cam.far_clip_plane, dist);
   if (f <= n) return false;
-  // Sphere around the view frustum between n and f.
-  float t = std::tan(clamp(cam.field_of_view, 0.01f, 179.f) * kDeg2Rad * 0.5f);
-  float half_diag = t * std::sqrt(1 + aspect * aspect);
+  // Sphere around the view volume between n and f.
+  float half_diag = cam.half_height_at(f) * std::sqrt(1 + aspect * aspect);
   float mid = 0.5f * (n + f);
-  float far_r = std::sqrt((f - mid) * (f - mid) + (f * half_diag) * (f * half_diag));
+  float far_r = std::sqrt((f - mid) * (f - mid) + half_diag * half_diag);
   float radius = std::max(far_r, 1.f);
   Vec3 centre = cam.object()->position() + cam.object()->forward() * mid;
   if (shadow_region.valid &&
@@ -883,9 +886,7 @@ void Renderer::Impl::draw_camera(Camera& cam, int w, int h, GLuint fbo) {
   }
 
   Frustum f(view_proj);
-  float ppu =
-      float(pr.height) / (2.f * std::tan(clamp(cam.field_of_view, 0.01f, 179.f) * kDeg2Rad * 0.5f));
-  collect_visible(cam, f, eye, false, ppu);
+  collect_visible(cam, f, eye, false, float(pr.height));
   instances.clear();
   batches.clear();
   build_batches(0, visible.size());
