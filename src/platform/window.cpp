@@ -64,9 +64,12 @@ std::unique_ptr<Window> Window::open(const WindowConfig& cfg) {
   win->fullscreen_ = cfg.fullscreen;
   win->max_fps_ = std::max(cfg.max_fps, 0);
   // Adaptive vsync first, then plain vsync; some drivers offer neither.
-  if (cfg.vsync && SDL_GL_SetSwapInterval(-1) != 0 && SDL_GL_SetSwapInterval(1) != 0)
-    log_debug("WINDOW", "no vsync here; the frame cap paces frames");
+  win->vsync_ = cfg.vsync && (SDL_GL_SetSwapInterval(-1) == 0 || SDL_GL_SetSwapInterval(1) == 0);
+  if (cfg.vsync && !win->vsync_) log_debug("WINDOW", "no vsync here; the frame cap paces frames");
   if (!cfg.vsync) SDL_GL_SetSwapInterval(0);
+  SDL_DisplayMode mode;
+  if (SDL_GetCurrentDisplayMode(SDL_GetWindowDisplayIndex(w), &mode) == 0 && mode.refresh_rate > 0)
+    win->refresh_hz_ = mode.refresh_rate;
   win->renderer_ = Renderer::create();
   if (!win->renderer_) return nullptr;
   win->ui_ = std::make_unique<UiPainter>(*win->renderer_, cfg.data_dir);
@@ -163,7 +166,10 @@ void Window::render(World& world, float frame_seconds, uint32_t fbo, int w, int 
 
 float Window::pace() {
   const double freq = double(SDL_GetPerformanceFrequency());
-  if (max_fps_ > 0) {
+  // With vsync the swap already waits for the display; a cap at or above its
+  // rate would only make frames miss a refresh now and then.
+  bool cap = max_fps_ > 0 && (!vsync_ || max_fps_ < refresh_hz_ - 1);
+  if (cap) {
     double budget = 1.0 / max_fps_;
     for (;;) {
       double spent = double(SDL_GetPerformanceCounter() - last_tick_) / freq;

@@ -74,6 +74,8 @@ class Window {
   FrameTimeCounter times_;
   int w_ = 0, h_ = 0;
   int max_fps_ = 60;
+  int refresh_hz_ = 60;  // the display's, when SDL knows it
+  bool vsync_ = false;   // the swap waits for the display
   bool fullscreen_ = false;
   bool show_times_ = false;
   bool keep_awake_ = true;  // SDL holds the screen saver off by default
