@@ -120,6 +120,7 @@ bool SceneObject::is_child_of(const SceneObject* ancestor) const {
 }
 
 void SceneObject::mark_dirty() {
+  ++transform_version_;
   if (world_dirty_) {
     // Children may still be clean if they were read after our last change.
     for (SceneObject* c : children_)

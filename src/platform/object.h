@@ -108,6 +108,10 @@ class SceneObject final : public Object {
   Vec3 transform_direction(Vec3 local) const;
   Vec3 inverse_transform_direction(Vec3 world) const;
   const Mat4& local_to_world() const;
+  // Grows whenever this object's world transform may have changed (its own
+  // move, an ancestor's move, re-parenting). A cache that reads position() /
+  // rotation() and then this number can skip the object until it changes.
+  uint32_t transform_version() const { return transform_version_; }
 
   // --- behaviours
   const std::vector<Behaviour*>& behaviours() const { return behaviour_ptrs_; }
@@ -176,6 +180,7 @@ class SceneObject final : public Object {
   Quat local_rot_{};
   Vec3 local_scale_ = Vec3::one();
   mutable bool world_dirty_ = true;
+  uint32_t transform_version_ = 0;
   mutable Vec3 world_pos_{};
   mutable Quat world_rot_{};
   mutable Vec3 world_scale_ = Vec3::one();
