@@ -19,7 +19,11 @@
 //
 // Each physics step (World::fixed_step) the service
 //   1. moves static colliders whose object moved, and kinematic bodies and
-//      colliders attached to them to their objects' transforms;
+//      colliders attached to them to their objects' transforms (a collider
+//      with no body that has stayed put for a second is looked at an eighth
+//      at a time, so moving it later takes up to eight steps to be seen and
+//      resizing it up to 32; things that move belong on a kinematic
+//      Rigidbody, and sync_transforms() sees every change at once);
 //   2. steps the simulation by the fixed time step;
 //   3. writes dynamic bodies' poses back to their objects (parents first);
 //   4. delivers on_trigger_* / on_collision_* to every behaviour of both
@@ -61,7 +65,8 @@ enum class QueryTriggers { ignore = 0, collide = 1 };
 // ------------------------------------------------------------------ colliders
 
 // What a collider looks like to the simulation; compared every step so that a
-// changed field takes effect without a setter call.
+// changed field takes effect without a setter call. shape_desc() leaves
+// `scale` at one: the service fills in the object's scale.
 struct ShapeDesc {
   int kind = 0;  // 0 box, 1 sphere, 2 capsule, 3 mesh
   Vec3 dims{};   // box: size; sphere: (radius); capsule: (radius, height, direction)

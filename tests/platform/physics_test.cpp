@@ -372,4 +372,17 @@ TEST_F(PhysicsTest, DisabledColliderLeavesQueriesAndReturns) {
   frames(1);
   ASSERT_TRUE(physics->raycast({0, 0, 0}, {0, 0, 1}, 10, kAllLayers, hit));
   EXPECT_NEAR(hit.distance, 2.5f, 1e-3f);
+
+  // Once settled, a moved static collider is seen within eight steps, or at
+  // once after sync_transforms().
+  frames(60);
+  wall->set_position({0, 0, 7});
+  frames(8);
+  ASSERT_TRUE(physics->raycast({0, 0, 0}, {0, 0, 1}, 10, kAllLayers, hit));
+  EXPECT_NEAR(hit.distance, 4.5f, 1e-3f);
+  frames(60);
+  wall->set_position({0, 0, 6});
+  physics->sync_transforms();
+  ASSERT_TRUE(physics->raycast({0, 0, 0}, {0, 0, 1}, 10, kAllLayers, hit));
+  EXPECT_NEAR(hit.distance, 3.5f, 1e-3f);
 }

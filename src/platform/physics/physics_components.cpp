@@ -133,11 +133,11 @@ bool Collider::world_bounds(Vec3& mn, Vec3& mx) const {
 }
 
 namespace {
+// The object's scale is added by the service when it builds the shape.
 ShapeDesc base_desc(const Collider& c, int kind) {
   ShapeDesc d;
   d.kind = kind;
   d.center = c.center;
-  d.scale = c.object() ? c.object()->lossy_scale() : Vec3::one();
   d.is_trigger = c.is_trigger;
   return d;
 }

@@ -51,13 +51,18 @@ struct Part {
   // The collider-like behaviour that a contact or hit on `child` (compound
   // child index, or -1) belongs to.
   virtual Behaviour* resolve(int child) const = 0;
+  // The same as a collider and its body, for query results (null collider
+  // for a character's capsule).
+  virtual void describe(int child, Collider*& c, Rigidbody*& rb) const = 0;
 };
 
 // One collider.
 struct Slot final : Part {
   Slot() : Part(kColliderPart) {}
   Behaviour* resolve(int) const override { return collider; }
+  void describe(int, Collider*& c, Rigidbody*& rb) const override;
   Collider* collider = nullptr;
+  SceneObject* obj = nullptr;  // the collider's object (it never changes)
   ShapeDesc desc;  // what the shape was built from
   std::unique_ptr<btCollisionShape> shape;
   std::unique_ptr<btCollisionShape> inner;       // wrapped mesh shape (scaled meshes)
@@ -66,16 +71,38 @@ struct Slot final : Part {
   int child_index = -1;                          // in owner's compound
   bool moving = false;                           // a bodiless collider seen moving
   bool queued = false;
-  Vec3 pos{}, scale_seen{};
+  Vec3 pos{};
   Quat rot{};
+  uint32_t version = ~0u;  // object's transform_version when last synced
+  int layer = 0;
+  Vec3 local_scale = Vec3::one();
+  uint16_t still = 0;    // steps in a row without a change
+  bool settled = false;  // in the list checked a share at a time
+  // Local pose of a body part's object when its place in the compound was
+  // last computed (a direct child of the body's object only moves within
+  // the body when its local pose changes).
+  Vec3 part_local_pos{};
+  Quat part_local_rot{};
+  bool part_pose_known = false;
   int group = 0;
   uint32_t id = 0;
+  // Whether the object (and the body's object) carries only physics
+  // components, which ignore contacts; remembered with what it was worked
+  // out from (the behaviour count and the last behaviour's id).
+  bool quiet = false;
+  uint32_t quiet_count = ~0u;
+  uint64_t quiet_last = 0;
 };
 
 struct BodySlot final : Part {
   BodySlot() : Part(kBodyPart) {}
   Behaviour* resolve(int child) const override;
+  void describe(int child, Collider*& c, Rigidbody*& r) const override {
+    c = parts.empty() ? nullptr : static_cast<Collider*>(resolve(child));
+    r = rb;
+  }
   Rigidbody* rb = nullptr;
+  SceneObject* obj = nullptr;  // the body's object (it never changes)
   std::unique_ptr<btRigidBody> body;
   std::unique_ptr<btCompoundShape> compound;
   std::unique_ptr<btEmptyShape> empty;
@@ -88,15 +115,30 @@ struct BodySlot final : Part {
   float mass = 0, drag = -1, angular_drag = -1;
   Vec3 written_pos{};
   Quat written_rot{};
+  uint32_t version = ~0u;  // object's transform_version after the last sync or write
+  uint16_t parts_still = 0;
+  uint8_t parts_round = 0;
   int depth = 0;
+  int layer = 0;
+  bool unit_scale = false;           // its object's scale (and its parents') is one
+  BodySlot* parent_body = nullptr;   // the body on the object's parent, if any
   int group = 0;
   // Forces queued before the body existed.
   Vec3 pending_force{}, pending_impulse{};
 };
 
+inline void Slot::describe(int, Collider*& c, Rigidbody*& rb) const {
+  c = collider;
+  rb = owner ? owner->rb : nullptr;
+}
+
 struct CharacterSlot final : Part {
   CharacterSlot() : Part(kCharacterPart) {}
   Behaviour* resolve(int) const override { return cc; }
+  void describe(int, Collider*& c, Rigidbody*& rb) const override {
+    c = nullptr;
+    rb = nullptr;
+  }
   CharacterController* cc = nullptr;
   std::unique_ptr<btPairCachingGhostObject> ghost;
   std::unique_ptr<btCapsuleShape> shape;
@@ -140,10 +182,12 @@ class Impl {
 
   // --- simulation
   void flush();
-  void sync_transforms();
+  // Brings Bullet up to date with the objects; `full` checks settled colliders too.
+  void sync_transforms(bool full = true);
   void step(float dt);
   void write_back();
   void gather_contacts();
+  bool quiet(Slot& s) const;
   void deliver_events();
   void clear_all();
 
@@ -161,6 +205,13 @@ class Impl {
   void move_character(CharacterSlot& s, Vec3 motion);
 
   btDiscreteDynamicsWorld& world() { return *world_; }
+  // The body a collider-like behaviour belongs to, from its slot.
+  static Rigidbody* body_of(Behaviour* b) {
+    static const ClassInfo& collider = class_of<Collider>();
+    if (!b->class_info().is_a(&collider)) return nullptr;
+    auto* c = static_cast<Collider*>(b);
+    return c->slot_ && c->slot_->owner ? c->slot_->owner->rb : nullptr;
+  }
   PhysicsStats stats() const;
   float last_dt = 0.02f;
 
@@ -175,8 +226,10 @@ class Impl {
   void build_joint(JointSlot& j);
   void drop_joint(JointSlot& j);
   void drop_joints_of(BodySlot& b);
-  void sync_slot(Slot& s);
+  bool sync_slot(Slot& s, bool check_fields);  // true when something changed
   void sync_body(BodySlot& b);
+  void sync_parts(BodySlot& b);
+  bool parent_pose(const BodySlot& b, const SceneObject& o, Vec3& pp, Quat& pr) const;
   void sync_character(CharacterSlot& c, float dt);
   BodySlot* owner_of(Collider* c) const;
   void set_group(btCollisionObject* o, int group, bool body);
@@ -192,6 +245,11 @@ class Impl {
   std::vector<BodySlot*> bodies_;
   std::vector<CharacterSlot*> characters_;
   std::vector<JointSlot*> joints_;
+  std::vector<Slot*> active_;   // checked every step
+  std::vector<Slot*> settled_;  // checked a share per step
+  std::vector<Slot*> woken_;
+  size_t settle_cursor_ = 0;
+  uint32_t settle_round_ = 0;
   std::vector<Slot*> dirty_slots_;
   std::vector<BodySlot*> dirty_bodies_;
   bool joints_dirty_ = false;
@@ -199,6 +257,7 @@ class Impl {
   std::vector<BodySlot*> write_order_;  // dynamic bodies, parents first
 
   std::vector<PairRecord> pairs_, prev_pairs_;
+  uint32_t contact_round_ = 0;
   struct Event {
     int kind;  // 0 enter, 1 stay, 2 exit
     PairRecord rec;

@@ -59,7 +59,9 @@ struct Overlaps final : btCollisionWorld::ContactResultCallback {
     int child = first_is_query ? i1 : i0;
     auto* part = static_cast<Part*>(other->getUserPointer());
     if (!part) return 0;
-    auto* c = dynamic_cast<Collider*>(part->resolve(child));
+    Collider* c = nullptr;
+    Rigidbody* rb = nullptr;
+    part->describe(child, c, rb);
     if (!c) return 0;
     for (int i = 0; i < count; ++i)
       if (out[i] == c) return 0;
@@ -95,11 +97,7 @@ void Impl::fill_hit(const btCollisionObject* o, int child, Vec3 point, Vec3 norm
   out.distance = distance;
   if (!b) return;
   out.object = b->object();
-  out.collider = dynamic_cast<Collider*>(b);
-  if (part->kind == Part::kBodyPart)
-    out.rigidbody = static_cast<BodySlot*>(part)->rb;
-  else if (out.collider)
-    out.rigidbody = out.collider->attached_rigidbody();
+  part->describe(child, out.collider, out.rigidbody);
 }
 
 bool Impl::raycast(Vec3 origin, Vec3 dir, float max_distance, uint32_t mask, RaycastHit& out,

@@ -73,6 +73,8 @@ void Impl::clear_all() {
     delete s;
   }
   slots_.clear();
+  active_.clear();
+  settled_.clear();
   for (BodySlot* b : bodies_) {
     remove_body_from_world(*b);
     if (b->rb) b->rb->slot_ = nullptr;
@@ -112,9 +114,11 @@ PhysicsStats Impl::stats() const {
 void Impl::add(Collider* c) {
   auto* s = new Slot();
   s->collider = c;
+  s->obj = c->object();
   s->id = next_id_++;
   c->slot_ = s;
   slots_.push_back(s);
+  active_.push_back(s);
   s->queued = true;
   dirty_slots_.push_back(s);
 }
@@ -125,6 +129,8 @@ void Impl::remove(Collider* c) {
   detach_slot(*s);
   c->slot_ = nullptr;
   slots_.erase(std::find(slots_.begin(), slots_.end(), s));
+  auto& list = s->settled ? settled_ : active_;
+  list.erase(std::find(list.begin(), list.end(), s));
   dirty_slots_.erase(std::remove(dirty_slots_.begin(), dirty_slots_.end(), s), dirty_slots_.end());
   delete s;
 }
@@ -132,6 +138,7 @@ void Impl::remove(Collider* c) {
 void Impl::add(Rigidbody* rb) {
   auto* b = new BodySlot();
   b->rb = rb;
+  b->obj = rb->object();
   rb->slot_ = b;
   bodies_.push_back(b);
   b->queued = true;
@@ -267,6 +274,12 @@ btTransform collider_world(const Collider& c, Vec3 scale) {
 bool near(Vec3 a, Vec3 b, float eps = 1e-5f) {
   return std::fabs(a.x - b.x) <= eps && std::fabs(a.y - b.y) <= eps && std::fabs(a.z - b.z) <= eps;
 }
+// A root object's world pose is its local pose: reading that skips the
+// world-matrix work a moved object would otherwise do at once. (The stored
+// transform_version stays valid: a root's pose changes only through itself.)
+inline Vec3 pose_position(const SceneObject& o) { return o.parent() ? o.position() : o.local_position(); }
+inline Quat pose_rotation(const SceneObject& o) { return o.parent() ? o.rotation() : o.local_rotation(); }
+
 bool near(Quat a, Quat b, float eps = 1e-6f) {
   return std::fabs(a.x - b.x) <= eps && std::fabs(a.y - b.y) <= eps &&
          std::fabs(a.z - b.z) <= eps && std::fabs(a.w - b.w) <= eps;
@@ -377,7 +390,11 @@ void Impl::build_slot(Slot& s) {
   detach_slot(s);
   Collider& c = *s.collider;
   s.desc = c.shape_desc();
-  s.scale_seen = c.object()->lossy_scale();
+  s.desc.scale = c.object()->lossy_scale();
+  s.local_scale = c.object()->local_scale();
+  s.layer = c.object()->layer();
+  s.version = ~0u;
+  s.part_pose_known = false;
   make_shape(s);
   if (!s.shape) return;
   BodySlot* owner = owner_of(&c);
@@ -448,9 +465,11 @@ void Impl::rebuild_body(BodySlot& b) {
     b.body->setFriction(c0.friction);
     b.body->setRestitution(c0.bounciness);
   }
-  b.body->setUserIndex(o->layer());
+  b.layer = o->layer();
+  b.body->setUserIndex(b.layer);
   b.written_pos = o->position();
   b.written_rot = o->rotation();
+  b.version = o->transform_version();
   b.shape_dirty = false;
   apply_body_params(b, true);
   add_body_to_world(b);
@@ -543,6 +562,11 @@ void Impl::flush() {
       int d = 0;
       for (SceneObject* o = b->rb->object()->parent(); o; o = o->parent()) ++d;
       b->depth = d;
+      SceneObject* o = b->rb->object();
+      Vec3 sc = o->lossy_scale();
+      b->unit_scale = near(sc, Vec3::one()) && o->local_scale() == Vec3::one();
+      Rigidbody* prb = o->parent() ? o->parent()->get_component<Rigidbody>() : nullptr;
+      b->parent_body = prb ? prb->slot_ : nullptr;
       write_order_.push_back(b);
     }
     std::stable_sort(write_order_.begin(), write_order_.end(),
@@ -618,22 +642,47 @@ void Impl::build_joint(JointSlot& j) {
 
 // ================================================================ [sync]
 
-void Impl::sync_slot(Slot& s) {
+namespace {
+// Everything but the scale, which is checked only when the transform changed.
+bool same_fields(const ShapeDesc& a, const ShapeDesc& b) {
+  return a.kind == b.kind && a.dims == b.dims && a.center == b.center &&
+         a.is_trigger == b.is_trigger && a.mesh == b.mesh;
+}
+}  // namespace
+
+bool Impl::sync_slot(Slot& s, bool check_fields) {
   Collider& c = *s.collider;
-  SceneObject* o = c.object();
-  Vec3 p = o->position();
-  Quat r = o->rotation();
-  ShapeDesc d = c.shape_desc();
-  if (!(d == s.desc)) {
-    // A changed size, centre, scale or trigger flag: build the shape anew.
+  SceneObject* o = s.obj;
+  if (check_fields && !same_fields(c.shape_desc(), s.desc)) {
+    // A changed size, centre or trigger flag: build the shape anew.
     s.queued = true;
     dirty_slots_.push_back(&s);
-    return;
+    return true;
   }
-  if (!s.object) return;  // part of a body's shape
-  if (s.object->getUserIndex() != o->layer()) s.object->setUserIndex(o->layer());
-  bool moved = !near(p, s.pos) || !near(r, s.rot);
-  if (!moved) return;
+  if (!s.object) {
+    // Part of a body's shape: the body places it; only a new scale matters.
+    if (o->local_scale() == s.local_scale) return false;
+    s.queued = true;
+    dirty_slots_.push_back(&s);
+    return true;
+  }
+  bool changed = false;
+  if (o->layer() != s.layer) {
+    s.layer = o->layer();
+    s.object->setUserIndex(s.layer);
+    changed = true;
+  }
+  if (o->transform_version() == s.version) return changed;
+  Vec3 p = pose_position(*o);
+  Quat r = pose_rotation(*o);
+  Vec3 sc = o->lossy_scale();
+  s.version = o->transform_version();
+  if (!near(sc, s.desc.scale)) {
+    s.queued = true;
+    dirty_slots_.push_back(&s);
+    return true;
+  }
+  if (near(p, s.pos) && near(r, s.rot)) return changed;
   s.pos = p;
   s.rot = r;
   s.object->setWorldTransform(collider_world(c, s.desc.scale));
@@ -646,31 +695,68 @@ void Impl::sync_slot(Slot& s) {
     set_group(s.object.get(), s.group, false);
   }
   world_->updateSingleAabb(s.object.get());
+  return true;
+}
+
+// Child colliders of a kinematic body may move within it (animated bones).
+void Impl::sync_parts(BodySlot& b) {
+  // Parts that kept still for a second are looked at every eighth step.
+  constexpr uint16_t kSettleSteps = 50;
+  if (b.parts_still >= kSettleSteps && (++b.parts_round & 7)) return;
+  bool changed = false;
+  SceneObject* o = b.obj;
+  bool have_inv = false;
+  btTransform inv;
+  for (Slot* s : b.parts) {
+    SceneObject* po = s->collider->object();
+    if (po == o) continue;  // its centre is a field: a change rebuilds the body
+    bool direct = po->parent() == o;
+    if (direct && s->part_pose_known && po->local_position() == s->part_local_pos &&
+        po->local_rotation() == s->part_local_rot)
+      continue;
+    if (!have_inv) {
+      inv = b.body->getWorldTransform().inverse();
+      have_inv = true;
+    }
+    btTransform rel = inv * collider_world(*s->collider, s->desc.scale);
+    const btTransform& cur = b.compound->getChildTransform(s->child_index);
+    if (!(rel.getOrigin() - cur.getOrigin()).fuzzyZero() ||
+        !(rel.getBasis()[0] - cur.getBasis()[0]).fuzzyZero() ||
+        !(rel.getBasis()[1] - cur.getBasis()[1]).fuzzyZero()) {
+      b.compound->updateChildTransform(s->child_index, rel, false);
+      changed = true;
+    }
+    s->part_pose_known = direct;
+    s->part_local_pos = po->local_position();
+    s->part_local_rot = po->local_rotation();
+  }
+  if (changed)
+    b.parts_still = 0;
+  else if (b.parts_still < kSettleSteps)
+    ++b.parts_still;
 }
 
 void Impl::sync_body(BodySlot& b) {
   apply_body_params(b, false);
-  SceneObject* o = b.rb->object();
-  if (b.body->getUserIndex() != o->layer()) b.body->setUserIndex(o->layer());
-  Vec3 p = o->position();
-  Quat r = o->rotation();
+  SceneObject* o = b.obj;
+  if (b.layer != o->layer()) {
+    b.layer = o->layer();
+    b.body->setUserIndex(b.layer);
+  }
+  bool moved = o->transform_version() != b.version;
   if (b.kinematic) {
-    btTransform t(bt(r), bt(p));
-    b.body->setWorldTransform(t);
-    if (b.compound) {
-      // Animated child colliders of a kinematic body move within its shape.
-      btTransform inv = t.inverse();
-      for (Slot* s : b.parts) {
-        btTransform rel = inv * collider_world(*s->collider, s->desc.scale);
-        const btTransform& cur = b.compound->getChildTransform(s->child_index);
-        if (!(rel.getOrigin() - cur.getOrigin()).fuzzyZero() ||
-            !(rel.getBasis()[0] - cur.getBasis()[0]).fuzzyZero() ||
-            !(rel.getBasis()[1] - cur.getBasis()[1]).fuzzyZero())
-          b.compound->updateChildTransform(s->child_index, rel, false);
-      }
+    if (moved) {
+      btTransform t(bt(pose_rotation(*o)), bt(pose_position(*o)));
+      b.version = o->transform_version();
+      b.body->setWorldTransform(t);
     }
+    if (b.compound) sync_parts(b);
     return;
   }
+  if (!moved) return;
+  Vec3 p = pose_position(*o);
+  Quat r = pose_rotation(*o);
+  b.version = o->transform_version();
   if (!near(p, b.written_pos, 1e-4f) || !near(r, b.written_rot, 1e-5f)) {
     // Moved by hand: teleport, keeping its velocity.
     btTransform t(bt(r), bt(p));
@@ -698,10 +784,50 @@ void Impl::sync_character(CharacterSlot& c, float dt) {
   }
 }
 
-void Impl::sync_transforms() {
+// Colliders that have not changed for a second are "settled" and checked an
+// eighth at a time: a level's hundreds of still boxes then cost almost
+// nothing per step, and a settled collider that is moved after all is seen
+// within eight steps, a changed size within 32 (a full sync sees both at once).
+void Impl::sync_transforms(bool full) {
+  constexpr uint16_t kSettleSteps = 50;
+  constexpr size_t kShare = 8;
   flush();
-  for (Slot* s : slots_)
-    if (!s->queued) sync_slot(*s);
+  for (size_t i = 0; i < active_.size();) {
+    Slot* s = active_[i];
+    bool can_settle = !s->moving && (!s->owner || !s->object);
+    if (s->queued || sync_slot(*s, true) || !can_settle) {
+      s->still = 0;
+      ++i;
+    } else if (++s->still < kSettleSteps) {
+      ++i;
+    } else {
+      s->settled = true;
+      settled_.push_back(s);
+      active_[i] = active_.back();
+      active_.pop_back();
+    }
+  }
+  size_t n = settled_.size();
+  size_t count = full ? n : std::min(n, (n + kShare - 1) / kShare);
+  woken_.clear();
+  for (size_t k = 0; k < count; ++k) {
+    if (++settle_cursor_ >= n) {
+      settle_cursor_ = 0;
+      ++settle_round_;
+    }
+    Slot* s = settled_[settle_cursor_];
+    // Fields of settled colliders change even more rarely than their places:
+    // they are compared on every fourth visit.
+    bool fields = full || (settle_round_ & 3) == 0;
+    if (!s->queued && !sync_slot(*s, fields)) continue;
+    woken_.push_back(s);
+  }
+  for (Slot* s : woken_) {
+    settled_.erase(std::find(settled_.begin(), settled_.end(), s));
+    s->settled = false;
+    s->still = 0;
+    active_.push_back(s);
+  }
   for (BodySlot* b : bodies_)
     if (b->body && b->in_world) sync_body(*b);
   flush();  // shapes changed during the walk
@@ -709,9 +835,21 @@ void Impl::sync_transforms() {
 
 void Impl::step(float dt) {
   last_dt = dt;
-  sync_transforms();
+  sync_transforms(false);
   for (CharacterSlot* c : characters_) sync_character(*c, dt);
   world_->stepSimulation(dt, 0, dt);
+}
+
+// A bone whose parent bone was just written (or is as we last wrote it) gets
+// its local pose from the two world poses: that skips the matrix inverse and
+// the world-matrix rebuild a general set_position would do per bone.
+bool Impl::parent_pose(const BodySlot& b, const SceneObject& o, Vec3& pp, Quat& pr) const {
+  const BodySlot* pb = b.parent_body;
+  if (!pb || !pb->unit_scale || pb->kinematic || pb->obj != o.parent()) return false;
+  if (pb->version != o.parent()->transform_version()) return false;
+  pp = pb->written_pos;
+  pr = pb->written_rot;
+  return true;
 }
 
 void Impl::write_back() {
@@ -720,9 +858,21 @@ void Impl::write_back() {
     const btTransform& t = b->body->getWorldTransform();
     Vec3 p = from_bt(t.getOrigin());
     Quat r = from_bt(t.getRotation());
-    b->rb->object()->set_position_and_rotation(p, r);
-    b->written_pos = b->rb->object()->position();
-    b->written_rot = b->rb->object()->rotation();
+    SceneObject* o = b->obj;
+    Vec3 pp;
+    Quat pr;
+    if (!o->parent() || (b->unit_scale && parent_pose(*b, *o, pp, pr))) {
+      Quat inv = o->parent() ? pr.inverse() : Quat{};
+      o->set_local_position(o->parent() ? inv * (p - pp) : p);
+      o->set_local_rotation(o->parent() ? (inv * r).normalized() : r);
+      b->written_pos = p;
+      b->written_rot = r;
+    } else {
+      o->set_position_and_rotation(p, r);
+      b->written_pos = pose_position(*o);
+      b->written_rot = pose_rotation(*o);
+    }
+    b->version = o->transform_version();
   }
 }
 
@@ -748,7 +898,41 @@ namespace {
 uint64_t key_of(const Behaviour* b) { return b->instance_id(); }
 }  // namespace
 
+namespace {
+bool engine_physics(const Behaviour* b) {
+  static const ClassInfo* kinds[] = {&class_of<Collider>(), &class_of<Rigidbody>(), &class_of<Joint>()};
+  for (const ClassInfo* k : kinds)
+    if (b->class_info().is_a(k)) return true;
+  return false;
+}
+bool only_physics(const SceneObject& o) {
+  for (const Behaviour* b : o.behaviours())
+    if (!engine_physics(b)) return false;
+  return true;
+}
+}  // namespace
+
+// Contacts between objects that carry nothing but physics components have
+// nobody to tell: such pairs are left out (a behaviour added later sees the
+// touch begin within eight steps).
+bool Impl::quiet(Slot& s) const {
+  // Looked at again every eighth step, and at once the first time.
+  if (s.quiet_count != ~0u && ((contact_round_ + s.id) & 7)) return s.quiet;
+  const SceneObject& o = *s.obj;
+  const auto& bs = o.behaviours();
+  uint32_t n = static_cast<uint32_t>(bs.size());
+  uint64_t last = n ? bs.back()->instance_id() : 0;
+  if (n != s.quiet_count || last != s.quiet_last) {
+    s.quiet_count = n;
+    s.quiet_last = last;
+    const SceneObject* body_obj = s.owner ? s.owner->rb->object() : nullptr;
+    s.quiet = only_physics(o) && (!body_obj || body_obj == &o || only_physics(*body_obj));
+  }
+  return s.quiet;
+}
+
 void Impl::gather_contacts() {
+  ++contact_round_;
   pairs_.clear();
   int n = dispatcher_->getNumManifolds();
   for (int i = 0; i < n; ++i) {
@@ -764,11 +948,25 @@ void Impl::gather_contacts() {
     bool chars = p0->kind == Part::kCharacterPart || p1->kind == Part::kCharacterPart;
     // The character's own capsule reports only trigger volumes.
     if (chars && !trigger) continue;
+    // Only a compound's points can belong to different colliders; for
+    // anything else the first touching point stands for the pair.
+    bool compound = o0->getCollisionShape()->isCompound() || o1->getCollisionShape()->isCompound();
+    // The collider slot a point belongs to (none for a character).
+    auto slot_at = [](Part* p, int child) -> Slot* {
+      if (p->kind == Part::kColliderPart) return static_cast<Slot*>(p);
+      if (p->kind != Part::kBodyPart) return nullptr;
+      auto* b = static_cast<BodySlot*>(p);
+      if (b->parts.empty()) return nullptr;
+      return b->parts[child >= 0 && child < static_cast<int>(b->parts.size()) ? static_cast<size_t>(child) : 0];
+    };
     for (int k = 0; k < np; ++k) {
       const btManifoldPoint& pt = m->getContactPoint(k);
       if (pt.getDistance() > 0.01f) continue;
-      Behaviour* a = p0->resolve(pt.m_index0);
-      Behaviour* b = p1->resolve(pt.m_index1);
+      Slot* s0 = slot_at(p0, pt.m_index0);
+      Slot* s1 = slot_at(p1, pt.m_index1);
+      if (s0 && s1 && quiet(*s0) && quiet(*s1)) continue;
+      Behaviour* a = s0 ? s0->collider : p0->resolve(pt.m_index0);
+      Behaviour* b = s1 ? s1->collider : p1->resolve(pt.m_index1);
       if (!a || !b || a == b) continue;
       PairRecord r;
       bool swap = key_of(a) > key_of(b);
@@ -784,6 +982,7 @@ void Impl::gather_contacts() {
       Vec3 v1 = r1 ? from_bt(r1->getLinearVelocity()) : Vec3{};
       r.relative_velocity = swap ? v1 - v0 : v0 - v1;
       pairs_.push_back(r);
+      if (!compound) break;
     }
   }
   // Pairs are ordered by the parties' handles, which keep their order after a
@@ -839,6 +1038,8 @@ void call_hook(Behaviour* target, int kind, bool trigger, const Contact& c) {
 
 // Every behaviour of the object, and of the body's object when the collider
 // is a child part of a body.
+Rigidbody* body_of(Behaviour* b);
+
 void deliver_to(Behaviour* self, Behaviour* other, int kind, const PairRecord& r, bool flip) {
   Contact c;
   c.other = other->object();
@@ -847,19 +1048,21 @@ void deliver_to(Behaviour* self, Behaviour* other, int kind, const PairRecord& r
   c.normal = flip ? -r.normal : r.normal;
   c.relative_velocity = flip ? -r.relative_velocity : r.relative_velocity;
   SceneObject* targets[2] = {self->object(), nullptr};
-  if (auto* col = dynamic_cast<Collider*>(self))
-    if (Rigidbody* rb = col->attached_rigidbody(); rb && rb->object() != self->object())
-      targets[1] = rb->object();
-  // A hook may add or remove behaviours: walk a copy, by handle.
-  static std::vector<Ref<Behaviour>> snapshot;
+  if (Rigidbody* rb = body_of(self); rb && rb->object() != self->object()) targets[1] = rb->object();
+  // By index: a hook may add behaviours (the list may grow and move), while
+  // removals wait for the end of the frame; a hook that deactivates the
+  // object ends its share of the event.
   for (SceneObject* o : targets) {
-    if (!o || !o->active_in_hierarchy()) continue;
-    snapshot.assign(o->behaviours().begin(), o->behaviours().end());
-    for (const Ref<Behaviour>& h : snapshot)
-      if (Behaviour* t = h.get()) call_hook(t, kind, r.trigger, c);
+    if (!o) continue;
+    for (size_t i = 0; i < o->behaviours().size() && o->active_in_hierarchy(); ++i)
+      call_hook(o->behaviours()[i], kind, r.trigger, c);
   }
 }
 
+}  // namespace
+
+namespace {
+Rigidbody* body_of(Behaviour* b) { return Impl::body_of(b); }
 }  // namespace
 
 void Impl::deliver_events() {
