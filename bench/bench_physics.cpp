@@ -12,7 +12,6 @@
 // their ratio (steadier than two runs when the machine is busy).
 // Run pinned to one core (the program pins itself to core 2, or $BENCH_CPU).
 #include <benchmark/benchmark.h>
-#include <sched.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -21,6 +20,7 @@
 #include <vector>
 
 #include "app/app.h"
+#include "pinned_main.h"
 #include "platform/log.h"
 #include "platform/physics.h"
 #include "platform/physics/physics_impl.h"
@@ -329,10 +329,8 @@ BENCHMARK(Step_RawBullet);
 
 // Paired runs: the machine may be busy, so each iteration times the service
 // and raw Bullet back to back and the ratio of the sums is reported.
-using Clock = std::chrono::steady_clock;
-double since(Clock::time_point t0) {
-  return std::chrono::duration<double, std::nano>(Clock::now() - t0).count();
-}
+using benchutil::Clock;
+using benchutil::since;
 
 void Step_Paired(benchmark::State& st) {
   ServiceWorld s;
@@ -450,15 +448,4 @@ BENCHMARK(Raycast_RawBulletLayerFilter);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  cpu_set_t set;
-  CPU_ZERO(&set);
-  const char* cpu = std::getenv("BENCH_CPU");
-  CPU_SET(cpu ? std::atoi(cpu) : 2, &set);
-  sched_setaffinity(0, sizeof set, &set);
-  logging::set_stderr_level(LogLevel::warning);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return benchutil::pinned_main(argc, argv); }

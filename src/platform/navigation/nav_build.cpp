@@ -301,13 +301,18 @@ bool Impl::rebuild(World& w, const NavBuildSettings& s, const std::string& cache
   if (k == key && mesh_) return true;
   key = k;
   auto& mem = memory_cache();
+  std::string file = cache_dir.empty() ? std::string() : cache_file(cache_dir, w.active_scene(), k);
   if (auto it = mem.find(k); it != mem.end()) {
     if (unsigned char* d = copy_out(it->second); d && install(d, static_cast<int>(it->second.size()))) {
+      // Built earlier in this run for another scene name or cache folder:
+      // leave a copy on disk for the next run too.
+      std::error_code ec;
+      if (!file.empty() && !fs::exists(file, ec))
+        write_file(file, k, it->second.data(), static_cast<int>(it->second.size()));
       last_source = "memory";
       return true;
     }
   }
-  std::string file = cache_dir.empty() ? std::string() : cache_file(cache_dir, w.active_scene(), k);
   std::vector<unsigned char> bytes;
   if (!file.empty() && read_file(file, k, bytes, true)) {
     unsigned char* d = copy_out(bytes);
