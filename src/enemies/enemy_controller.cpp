@@ -1,9 +1,10 @@
 // enemy_controller.cpp
 #include "enemies/enemy_controller.h"
 
+#include "enemies/enemy_bullet_mover.h"
 #include "enemies/play_mode.h"
 #include "enemies/projectile_explosion.h"
-#include "enemies/soldier_aim.h"
+#include "enemies/soldier_behaviour.h"
 #include "mission/game_manager.h"
 #include "mission/in_game_gui.h"
 #include "platform/log.h"
@@ -99,10 +100,13 @@ eng::Task enemy_controller::landing() {
 
 void enemy_controller::fire_bullet() {
   eng::SceneObject* muzzle = bullet_fire_pos.get();
-  if (!muzzle) return;
-  ++bullet_count;
+  if (!muzzle || !bullet) return;
   eng::Vec3 cam = cam_transform ? cam_transform->position() : player_pos;
-  fire_enemy_bullet(world(), bullet, muzzle->position(), soldier_bullet_target(cam, player_pos, bullet_count));
+  eng::Vec3 aim = soldier_behaviour::scatter_around(cam);
+  ++bullet_count;
+  if (bullet_count % 5 == 0) aim = player_pos;  // every fifth shot is dead on
+  if (eng::SceneObject* b = world().instantiate(bullet, muzzle->position(), eng::Quat::identity()))
+    if (auto* mover = b->get_component<enemy_bullet_mover>()) mover->target = aim;
 }
 
 void enemy_controller::start_shooting() {

@@ -30,6 +30,9 @@ class soldier_behaviour : public eng::Behaviour {
   static bool mission_allows_action();
   // A golden-bullet kill camera is running.
   static bool golden_bullet_running();
+  // A point scattered around `centre` the way soldiers miss: x a whole number
+  // from -2 to 1, y a real number from -1.5 to 0.5.
+  static eng::Vec3 scatter_around(eng::Vec3 centre);
 
   static void reflect(eng::ClassBuilder<soldier_behaviour>& c);
 
@@ -56,9 +59,6 @@ class soldier_behaviour : public eng::Behaviour {
   void step_towards(eng::Vec3 target, float step);
   float distance_to(eng::Vec3 target) const;
 
-  // A point scattered around `centre` the way soldiers miss: x a whole number
-  // from -2 to 1, y a real number from -1.5 to 0.5.
-  static eng::Vec3 scatter_around(eng::Vec3 centre);
   // Makes one enemy bullet at `muzzle` (the own position when unset), with no
   // rotation, flying to `aim`; tells the voice player ("interactive_sound")
   // to play the fire sound; counts it in `bullet_count`, and sends every

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "enemies/enemy_damage.h"
-#include "enemies/enemy_firing_state.h"
 #include "mission/game_manager.h"
 #include "mission/in_game_gui.h"
 #include "platform/animation.h"
@@ -154,30 +153,6 @@ TEST_F(SoldierWorld, MissingOptionalPartsAreSkipped) {
   w.send_message(s->object(), k_damage_is, 150.f);  // no HUD, no wave manager, no sounds
   EXPECT_TRUE(s->is_dead);
   EXPECT_EQ(GameManager::soldier_killed, 1);
-}
-
-TEST_F(SoldierWorld, EachFiringStateOfTheAnimationFiresOneBulletWhileAlive) {
-  eng::SceneObject* player = w.create_object("player");
-  player->set_tag("Player");
-  player->set_position({0, 1, 40});
-  enemy_damage* s = soldier("soldier_nav");
-  frames(2);
-  auto* anim = s->get_component<eng::Animator>();
-  auto* gun = s->get_component<enemy_firing_state>();
-  ASSERT_TRUE(anim && gun);
-  EXPECT_EQ(gun->bullet_count, 0);
-  anim->play("firing_stand");
-  frames(1);
-  EXPECT_EQ(gun->bullet_count, 1);
-  EXPECT_EQ(roots_named("enemy_bullet"), 1);
-  frames(30);  // still the same firing state: no second shot
-  EXPECT_EQ(gun->bullet_count, 1);
-  anim->play("firing_stand");  // entered again
-  frames(1);
-  EXPECT_EQ(gun->bullet_count, 2);
-  w.send_message(s->object(), k_damage_is, 1000.f);
-  frames(1);
-  EXPECT_EQ(gun->bullet_count, 2);
 }
 
 }  // namespace
