@@ -18,10 +18,17 @@ void RenderSettings::reflect(ClassBuilder<RenderSettings>& c) {
 }
 
 RenderSettings* RenderSettings::find(World& w) {
-  std::vector<RenderSettings*> all;
+  // Behaviours ask every frame (a turning sky); the last answer usually holds.
+  static Ref<RenderSettings> last;
+  if (RenderSettings* r = last.get(); r && &r->world() == &w && r->is_active_and_enabled()) return r;
+  static std::vector<RenderSettings*> all;
+  all.clear();
   w.find_objects_of_type(all);
   for (RenderSettings* r : all)
-    if (r->is_active_and_enabled()) return r;
+    if (r->is_active_and_enabled()) {
+      last = r;
+      return r;
+    }
   return nullptr;
 }
 
