@@ -11,9 +11,6 @@ const eng::Name k_attack{"attack"};
 const eng::Name k_shoot{"shoot"};
 const eng::Name k_hide{"hide"};
 const eng::Name k_one_farme{"one_farme"};
-const eng::Name k_being_hit{"being_hit"};
-
-enum Role : size_t { shooting_state = 0, crouch_state = 1, hit_state = 2 };
 }  // namespace
 
 void enemy_attacking_tower::start() {
@@ -78,38 +75,28 @@ eng::SceneObject* enemy_attacking_tower::next_post() const {
   return shoot_point[static_cast<size_t>(shoot_pos_int)].get();
 }
 
-void enemy_attacking_tower::check_end_state() {
-  eng::Name ended = current_state_name;
-  if (!watched_state_ended()) return;
-  if (ended == state(shooting_state)) {
-    if (++shoot_counter > max_shooting_allowed) {
-      shoot_counter = 0;
-      set_bool(k_shoot, false);
-      if (next_post())
-        set_bool(k_hide, false);
-      else
-        set_bool(k_one_farme, true);
-      wait = false;
-      set_bool(k_attack, false);
-      watch(state(crouch_state));
-    } else {
-      watch(state(shooting_state));
-    }
-  } else if (ended == state(crouch_state)) {
-    eng::SceneObject* post = next_post();
-    if (!post) {
-      start_attack();
-      set_bool(k_one_farme, true);
-      return;
-    }
-    shoot_pos_int =
-        shoot_pos_int + 1 >= static_cast<int>(shoot_point.size()) ? 0 : shoot_pos_int + 1;
-    run_to(post);
+// With a post to go to the soldier stops hiding before its crouch, so the
+// crouch ends in the run there.
+void enemy_attacking_tower::end_burst() {
+  set_bool(k_shoot, false);
+  if (next_post())
     set_bool(k_hide, false);
-  } else if (ended == state(hit_state)) {
-    is_running = true;
-    set_bool(k_being_hit, false);
+  else
+    set_bool(k_one_farme, true);
+  wait = false;
+  set_bool(k_attack, false);
+}
+
+void enemy_attacking_tower::after_crouch() {
+  eng::SceneObject* post = next_post();
+  if (!post) {
+    start_attack();
+    set_bool(k_one_farme, true);
+    return;
   }
+  shoot_pos_int = shoot_pos_int + 1 >= static_cast<int>(shoot_point.size()) ? 0 : shoot_pos_int + 1;
+  run_to(post);
+  set_bool(k_hide, false);
 }
 
 void enemy_attacking_tower::reflect(eng::ClassBuilder<enemy_attacking_tower>& c) {

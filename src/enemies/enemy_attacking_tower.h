@@ -26,7 +26,6 @@ class enemy_attacking_tower : public post_shooter {
   bool wait = false;     // a bullet may be fired
 
   void start() override;
-  void check_end_state() override;
   void true_bool();
 
   static void reflect(eng::ClassBuilder<enemy_attacking_tower>& c);
@@ -36,6 +35,8 @@ class enemy_attacking_tower : public post_shooter {
   int draw_burst_size() override;
   bool frame_stops() override;
   void on_watched_state_seen() override;
+  void end_burst() override;
+  void after_crouch() override;
 
  private:
   eng::Vec3 draw_aim_point() const;

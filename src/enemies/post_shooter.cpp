@@ -99,19 +99,25 @@ void post_shooter::check_end_state() {
   if (ended == state(shooting_state)) {
     if (++shoot_counter > max_shooting_allowed) {
       shoot_counter = 0;
-      set_bool(k_shoot, false);
-      set_bool(k_attack, false);
+      end_burst();
       watch(state(crouch_state));
     } else {
       watch(state(shooting_state));
     }
   } else if (ended == state(crouch_state)) {
-    start_attack();
+    after_crouch();
   } else if (ended == state(hit_state)) {
     is_running = true;
     set_bool(k_being_hit, false);
   }
 }
+
+void post_shooter::end_burst() {
+  set_bool(k_shoot, false);
+  set_bool(k_attack, false);
+}
+
+void post_shooter::after_crouch() { start_attack(); }
 
 // ---------------------------------------------------------------- shots
 

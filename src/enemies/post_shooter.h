@@ -66,6 +66,10 @@ class post_shooter : public state_watching_soldier {
   // Soldier-specific reasons for a frame to stop (after the golden-bullet guard).
   virtual bool frame_stops() { return false; }
   void on_watched_state_seen() override;
+  // The last shooting state of a burst has ended (the crouch is watched next).
+  virtual void end_burst();
+  // The crouch after a burst has ended: by default a new burst.
+  virtual void after_crouch();
   void run_to(eng::SceneObject* post);
   void take_player_and_camera();
   // One bullet from the muzzle to `aim` (every fifth to the player).

@@ -128,37 +128,35 @@ void enemy_spawner::bring_vehicles() {
   }
 }
 
-// Counts the vehicle as made even when it cannot be (no template or no start
-// point), so the allowance always runs out.
-eng::SceneObject* enemy_spawner::make_vehicle(const eng::PrefabRef& tmpl, class_of_trans* points,
-                                              int& index, const char* what) {
+// Makes one vehicle at start point `index` of `points`, tells it the index
+// through `id_message` and moves `index` to the next point. The vehicle counts
+// as made even when it cannot be (no template or no start point), so the
+// allowance always runs out.
+void enemy_spawner::make_vehicle(const eng::PrefabRef& tmpl, class_of_trans* points, int& index,
+                                 int& made, eng::Name id_message) {
+  ++made;
   int n = points ? points->count() : 0;
   eng::SceneObject* at = n > 0 && index >= 0 && index < n ? points->point(index) : nullptr;
   if (!tmpl || !at) {
-    eng::log_warning("MISSION",
-                     "enemy_spawner: cannot make a {} (template {}, start point {} of {})", what,
-                     tmpl ? "set" : "missing", index, n);
-    return nullptr;
+    eng::log_warning(
+        "MISSION",
+        "enemy_spawner: cannot make a vehicle for {} (template {}, start point {} of {})",
+        id_message.str(), tmpl ? "set" : "missing", index, n);
+  } else if (eng::SceneObject* v =
+                 world().instantiate(tmpl, at->position(), eng::Quat::identity())) {
+    world().send_message(v, id_message, index);
   }
-  return world().instantiate(tmpl, at->position(), eng::Quat::identity());
+  if (n > 0) index = (index + 1) % n;
 }
 
 void enemy_spawner::make_heli() {
-  ++heli_generated;
-  int used = ran_heli_start_pos;
-  eng::SceneObject* v =
-      make_vehicle(heli_template, heli_start_points.get(), ran_heli_start_pos, "helicopter");
-  if (v) world().send_message(v, k_my_spawn_id, used);
-  if (max_heli_start_pos > 0) ran_heli_start_pos = (ran_heli_start_pos + 1) % max_heli_start_pos;
+  make_vehicle(heli_template, heli_start_points.get(), ran_heli_start_pos, heli_generated,
+               k_my_spawn_id);
 }
 
 void enemy_spawner::make_humvee() {
-  ++humvee_generated;
-  int used = humvee_rand_pos;
-  eng::SceneObject* v =
-      make_vehicle(humvee_template, humvee_start_points.get(), humvee_rand_pos, "humvee");
-  if (v) world().send_message(v, k_set_spawn_id, used);
-  if (max_humvee_start_pos > 0) humvee_rand_pos = (humvee_rand_pos + 1) % max_humvee_start_pos;
+  make_vehicle(humvee_template, humvee_start_points.get(), humvee_rand_pos, humvee_generated,
+               k_set_spawn_id);
 }
 
 void enemy_spawner::invoke_humvees() {

@@ -73,7 +73,7 @@ class enemy_spawner : public eng::Behaviour {
   void release_wave();
   void bring_vehicles();
   int table(const std::vector<int>& t, const char* what) const;
-  eng::SceneObject* make_vehicle(const eng::PrefabRef& tmpl, class_of_trans* points, int& index,
-                                 const char* what);
+  void make_vehicle(const eng::PrefabRef& tmpl, class_of_trans* points, int& index, int& made,
+                    eng::Name id_message);
   bool told_no_waves_ = false;
 };
