@@ -187,11 +187,11 @@ def hud_items():
                                          "fill_method": "radial_360", "fill_origin": 2,
                                          "fill_amount": 1, "color": "#7fe07fff",
                                          "raycast_target": False}], active=False)
-    medic = item_button("medic_btn", "hud_medic", "#5fd35fff", "medi_kit_pressed", "medi_kit_count", -40)
+    medic = item_button("medic_btn", "hud_medic", "#5fd35fff", "medi_kit_pressed", "medi_kit_count", -170)
     medic["children"].append(slow_timer)
     return obj("hud_items", [fill()], [
         item_button("air_strike_btn", "hud_airstrike", "#ff9a3cff", "air_strike_pressed",
-                    "air_strike_count", 96),
+                    "air_strike_count", 190),
         medic,
         button("crouch_btn", None, call("Duck_Pressed"), anchor=(0, 0), pos=(24, 24),
                size=(112, 112), color="#00000088",
