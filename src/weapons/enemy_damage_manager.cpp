@@ -1,0 +1,16 @@
+// enemy_damage_manager.cpp - a destructible target's health.
+#include "weapons/enemy_damage_manager.h"
+
+#include "platform/world.h"
+
+void enemy_damage_manager::damage_is(float damage_amount) {
+  total_health -= damage_amount;
+  if (total_health <= 0 && !object()->is_destroy_pending()) world().destroy(object());
+}
+
+void enemy_damage_manager::reflect(eng::ClassBuilder<enemy_damage_manager>& c) {
+  c.field("total_health", &enemy_damage_manager::total_health)
+      .op("damage_is", &enemy_damage_manager::damage_is);
+}
+
+ENG_REGISTER(enemy_damage_manager);

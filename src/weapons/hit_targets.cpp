@@ -1,0 +1,44 @@
+// hit_targets.cpp - finding the receivers of a shot.
+#include "weapons/hit_targets.h"
+
+#include "platform/log.h"
+#include "platform/world.h"
+
+namespace {
+const eng::Name k_damage_is{"damage_is"};
+
+// Registered by the enemy code; null in a build or test without it.
+const eng::ClassInfo* class_named(const char* name) { return eng::registry::find(name); }
+}  // namespace
+
+eng::SceneObject* root_of(eng::SceneObject* o) {
+  if (!o) return nullptr;
+  while (o->parent()) o = o->parent();
+  return o;
+}
+
+bool self_or_root_tagged(eng::SceneObject* o, eng::Name tag) {
+  return o && (o->compare_tag(tag) || root_of(o)->compare_tag(tag));
+}
+
+eng::Behaviour* enemy_damage_of(eng::SceneObject* o) {
+  const eng::ClassInfo* ci = class_named("enemy_damage");
+  if (!ci) return nullptr;
+  for (; o; o = o->parent())
+    if (eng::Behaviour* b = o->get_component(*ci)) return b;
+  return nullptr;
+}
+
+bool is_helicopter(eng::SceneObject* o) {
+  const eng::ClassInfo* ci = class_named("heli_controller");
+  return o && ci && o->get_component(*ci);
+}
+
+bool damage_enemy_health(eng::SceneObject* o, float amount) {
+  eng::Behaviour* health = enemy_damage_of(o);
+  if (!health) {
+    eng::log_debug("SendMessage damage_is has no receiver!");
+    return false;
+  }
+  return health->world().call(health, k_damage_is, amount);
+}
