@@ -82,3 +82,8 @@ radio soldier_idle_2 -6 en-us+m3 "Keep moving."
 radio soldier_idle_3 -6 en-us+m3 "Check the left side."
 radio soldier_die_1 -17 en-us+m3 "Aaargh!"
 radio soldier_die_2 -17 en-us+m3 "Uhhh!"
+# Weapons: bolt cycle, automatic fire, the rocket launcher.
+fx bolt_start synth 0.18 square 300 fade 0 0.18 0.12 vol 0.45
+fx bolt_end synth 0.12 square 650 fade 0 0.12 0.08 vol 0.45
+fx auto_shot synth 0.12 brownnoise fade 0 0.12 0.1 vol 0.8
+fx rocket_launch synth 0.9 brownnoise lowpass 600 fade 0.05 0.9 0.6 vol 1.0
