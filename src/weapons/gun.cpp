@@ -220,6 +220,8 @@ void Gun::activate_scope_camera() {
 
 eng::Task Gun::disable_main_view() {
   co_await eng::next_frame();
+  // Zoomed out again within the frame: the main view stays.
+  if (!is_scope_active) co_return;
   if (main_mouselook) main_mouselook->set_enabled(false);
   if (main_camera) main_camera->set_enabled(false);
 }

@@ -3,6 +3,7 @@
 
 #include "platform/log.h"
 #include "platform/world.h"
+#include "weapons/enemy_damage_manager.h"
 
 namespace {
 const eng::Name k_damage_is{"damage_is"};
@@ -36,6 +37,9 @@ bool is_helicopter(eng::SceneObject* o) {
 
 bool damage_enemy_health(eng::SceneObject* o, float amount) {
   eng::Behaviour* health = enemy_damage_of(o);
+  // Range dummies and other simple targets carry the minimal receiver instead.
+  for (eng::SceneObject* p = o; p && !health; p = p->parent())
+    health = p->get_component<enemy_damage_manager>();
   if (!health) {
     eng::log_debug("SendMessage damage_is has no receiver!");
     return false;

@@ -36,6 +36,7 @@ eng::Behaviour* enemy_damage_of(eng::SceneObject* o);
 // True when the object carries a helicopter behaviour.
 bool is_helicopter(eng::SceneObject* o);
 // Delivers `damage_is(amount)` to the soldier health behaviour on the object
-// or its nearest parent. False, with the engine's no-receiver line, when there
-// is none.
+// or its nearest parent, or else to the nearest simple target health
+// (enemy_damage_manager). False, with the engine's no-receiver line, when
+// there is neither.
 bool damage_enemy_health(eng::SceneObject* o, float amount);

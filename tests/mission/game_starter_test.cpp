@@ -46,7 +46,8 @@ TEST(GameStarter, TheLevelPicksItsEnvironmentOrFallsBackToLevelOne) {
     bool fallback_line;
   };
   const Case cases[] = {{0, "env_1", 1, false},  {1, "env_1", 1, false}, {2, "env_2", 2, false},
-                        {3, "env_3", 3, false},  {4, "env_1", 1, true},  {99, "env_1", 1, true},
+                        {3, "env_3", 3, false},  {4, "shooting_range", 4, false},
+                        {5, "env_1", 1, true},   {99, "env_1", 1, true},
                         {-2, "env_1", 1, true}};
   for (const Case& k : cases) {
     SCOPED_TRACE(k.level);
@@ -71,7 +72,8 @@ TEST(GameStarter, TheWorldWaitsFrozenBehindTheStartPanel) {
   EXPECT_EQ(m.g->time_scale(), 0);
   EXPECT_EQ(m.gui->Mode, -1);
   EXPECT_EQ(GameManager::level_start_count, starts + 1);
-  EXPECT_EQ(m.g->settings().get_int("run", -1), 0);
+  // Reset at the mission start, then taken at once by the first gun's run-in.
+  EXPECT_EQ(m.g->settings().get_int("run", -1), 1);
   EXPECT_FALSE(m.g.obj("hud_canvas")->active_self());
   EXPECT_FALSE(m.g.obj("hud_canvas/crosshair")->active_self());
   EXPECT_TRUE(m.g.obj("start_canvas/start_panel")->active_self());

@@ -70,6 +70,12 @@ TEST_F(GunZoom, ScopeCameraTakesOverAndEasesTowardFiveDegrees) {
   EXPECT_TRUE(pw.main_camera()->enabled());
   EXPECT_FALSE(scope->enabled());
   EXPECT_EQ(g->raycast_camera.get(), pw.main_camera());
+  // In and straight out again: the main view must not go dark a frame later.
+  g->Zoom();
+  g->Zoom();
+  pw.frames(2);
+  EXPECT_TRUE(pw.main_camera()->enabled());
+  EXPECT_TRUE(pw.player->find_child("main_camera")->get_component<MouseLook>()->enabled());
 }
 
 TEST_F(GunZoom, AutomaticWeaponZoomsBySliverAndNeverFades) {
