@@ -200,7 +200,8 @@ void InGameGUI::switch_gun() {
 }
 
 eng::SceneObject* InGameGUI::find_gun() {
-  if (!gunObj) gunObj = world().find_with_tag(k_gun);
+  // After a weapon switch the gun found earlier is hidden; the equipped one counts.
+  if (!gunObj || !gunObj->active_in_hierarchy()) gunObj = world().find_with_tag(k_gun);
   return gunObj.get();
 }
 

@@ -163,7 +163,9 @@ TEST_F(GunFiring, BoltActionFiresItsLoadsThenReloads) {
       reloads += last_state == 4 && g->gunState == 0;
       last_state = g->gunState;
     }
-    if (g->gunState == 4) EXPECT_EQ(g->Clip, 0);
+    if (g->gunState == 4) {
+      EXPECT_EQ(g->Clip, 0);
+    }
   }
   EXPECT_EQ(shots, 12) << "three shots per load, the first load and three more";
   EXPECT_EQ(bolts, 3);

@@ -101,7 +101,9 @@ TEST_F(PlayerBullet, PlainBulletHitTable) {
     g.frames(3);
     EXPECT_EQ(count_named("player_bullet"), 0);
     EXPECT_EQ(heard.size(), std::string(c.message).empty() ? 0u : 1u);
-    if (!heard.empty()) EXPECT_EQ(heard[0].message, c.message);
+    if (!heard.empty()) {
+      EXPECT_EQ(heard[0].message, c.message);
+    }
     for (const char* e : {"effect_sand", "effect_water", "effect_wood", "effect_metal"})
       EXPECT_EQ(count_named(e), std::string(c.effect) == e ? 1 : 0) << e;
     g.seconds(1.5);  // the effects clear themselves away
@@ -152,7 +154,9 @@ TEST_F(PlayerBullet, RocketHitTable) {
     g.frames(3);
     EXPECT_EQ(count_named("effect_explosion"), c.explosions);
     EXPECT_EQ(count_heard("rocket_hit"), c.blasts);
-    if (c.blasts) EXPECT_EQ(weapontest::last_heard("rocket_hit")->other->name(), "player_rocket");
+    if (c.blasts) {
+      EXPECT_EQ(weapontest::last_heard("rocket_hit")->other->name(), "player_rocket");
+    }
     EXPECT_EQ(count_heard(c.message), std::string(c.message).empty() ? 0 : 1);
     EXPECT_EQ(health(), before) << "no direct damage to the soldiers";
     EXPECT_EQ(count_named("effect_water"), std::string(c.target) == "pond" ? 1 : 0);
