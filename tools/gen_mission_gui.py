@@ -162,10 +162,14 @@ def hud_status():
                size=(220, 90)),
         button("close_btn", "CLOSE", call("disbale_out_of_rocket"), anchor=(0.5, 0),
                pos=(130, 28), size=(220, 90), color=GREY)], dim=False)
+    # Shown by the gun at every head shot; hides itself after a second.
+    blip = obj("head_shot_blip", [rect((0.5, 0.5), (0, 120), (420, 70)),
+                                  {"type": "diable_after", "disable_after": 1.0}], [
+        text("label", "HEADSHOT!", 50, box=(420, 70), bold=True, color="#ffd040ff")], active=False)
     scraths = obj("scrath_panel", [fill(), {"type": "Panel", "color": "#5a0000a0",
                                             "raycast_target": False}], active=False)
     return obj("hud_status", [fill()],
-               [scraths, health, armour, kills, weight, escaping, pause, out_of_rockets])
+               [scraths, health, armour, kills, weight, escaping, blip, pause, out_of_rockets])
 
 
 def item_button(name, sprite, tint, op, count_name, y):

@@ -224,6 +224,22 @@ void builtin_steps() {
     c.out << json{{"get", what}, {"value", v}}.dump() << std::endl;
   });
   register_step("set", [](ScenarioContext& c, const json& s) {
+    // An object's own placement: "field" position, local_position or
+    // euler_angles with no component.
+    std::string field = s.value("field", "");
+    if (!s.contains("component") &&
+        (field == "position" || field == "local_position" || field == "euler_angles")) {
+      eng::SceneObject* o = c.target_object(s);
+      const json& v = s.contains("value") ? s["value"] : json();
+      if (!o) return;
+      if (!v.is_array() || v.size() != 3 || !v[0].is_number() || !v[1].is_number() || !v[2].is_number())
+        return c.fail(field + " needs [x, y, z]");
+      eng::Vec3 p{v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
+      if (field == "position") o->set_position(p);
+      else if (field == "local_position") o->set_local_position(p);
+      else o->set_euler_angles(p);
+      return;
+    }
     eng::Behaviour* b = c.target_component(s);
     if (!b) return;
     const eng::FieldInfo* f = b->class_info().field(eng::Name::find(s.value("field", "")));

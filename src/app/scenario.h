@@ -9,6 +9,8 @@
 //   {"do":"setting","key":"total_coins"}            {"do":"set_setting","key":"tut","int":6}
 //   {"do":"expect","setting":"total_coins","equals":10}
 //   {"do":"set","path":"x","component":"C","field":"f","value":V}
+//   {"do":"set","tag":"t","field":"position","value":[x,y,z]}   (also local_position,
+//     euler_angles: an object's placement when no component is named)
 //   {"do":"activate","path":"x","active":false}   {"do":"destroy","tag":"t"}
 //   {"do":"time_scale","value":0}   {"do":"log","text":"..."}   {"do":"clear_log"}
 // `get`/`expect` read a component "field", an object's "active", "active_self",

@@ -304,6 +304,7 @@ TEST_F(GunFiring, TheShotAtTheLastSoldierBecomesAGoldenBullet) {
 
 TEST_F(GunFiring, WithoutAGoldenBulletTemplateTheLastSoldierGetsAPlainBullet) {
   equip(kSniper);
+  g->golden_bullet_obj = nullptr;  // the rifles carry the golden bullet template
   pw->destroy(pw->find("soldier_2"));
   pw.frames(1);
   pw.aim_at(kHead);
