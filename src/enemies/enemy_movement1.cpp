@@ -279,8 +279,8 @@ void enemy_movement1::pillar_step_out() {
 }
 
 void enemy_movement1::pillar_test() {
-  if (!pillar_bool) return;
-  if (++counter_pillar <= 4) return;
+  ++counter_pillar;
+  if (!pillar_bool || counter_pillar <= 4) return;
   counter_pillar = 0;
   if (!rec_pos_pillar) return;
   if (distance_to(rec_pos_pillar->position()) <= k_at_step_out) {
