@@ -78,8 +78,24 @@ json setting_value(eng::World& w, const std::string& key) {
   return nullptr;
 }
 
+bool read_whole_value(ScenarioContext& c, const json& step, json& out);
+
 // Reads what a get / expect step names; false (and a failure) when absent.
+// With "index", one element of a list value (a position's y is index 1).
 bool read_value(ScenarioContext& c, const json& step, json& out) {
+  if (!read_whole_value(c, step, out)) return false;
+  if (!step.contains("index")) return true;
+  if (!step["index"].is_number_integer() || !out.is_array() || step["index"].get<int>() < 0 ||
+      step["index"].get<size_t>() >= out.size()) {
+    c.fail(describe(step) + ": no element " + step["index"].dump() + " in " + out.dump());
+    return false;
+  }
+  json element = out[step["index"].get<size_t>()];
+  out = element;
+  return true;
+}
+
+bool read_whole_value(ScenarioContext& c, const json& step, json& out) {
   if (step.contains("setting")) {
     out = setting_value(c.world, step["setting"].get<std::string>());
     return true;

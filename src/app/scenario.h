@@ -16,7 +16,9 @@
 // `get`/`expect` read a component "field", an object's "active", "active_self",
 // "name", "tag", "position", "local_position", "euler_angles", "layer",
 // "children", "exists", a "setting", or "what": time_scale / time / frame /
-// scene / count_with_tag / log_contains.
+// scene / count_with_tag / log_contains. "index": N picks one element of a
+// list value ({"field":"position","index":1} is the height); "min" / "max"
+// bound a number.
 // Targets: "tag" (first active object with it), "path" ("root/child"), or only
 // "component" (first active object carrying it). `get` prints
 // {"get":"<what>","value":V}; `setting` prints {"setting":"KEY","value":V}
