@@ -3,8 +3,8 @@
 
 #include <cmath>
 
-#include "platform/random.h"
 #include "platform/world.h"
+#include "weapons/aim_drift.h"
 #include "weapons/character_motor.h"
 
 namespace {
@@ -62,11 +62,7 @@ void FPSController::drift() {
     noisedeltaX = noisedeltaY = 0;
     return;
   }
-  float ts = world().time_scale();
-  float t = static_cast<float>(world().time().time);
-  float r = static_cast<float>(eng::rng().range(-10, 10));
-  noisedeltaX += ts * (noiseX * (std::cos(t) * r / 5) - noisedeltaX) / 100;
-  noisedeltaY += ts * (noiseY * (std::sin(t) * r / 5) - noisedeltaY) / 100;
+  drift_aim(world(), noiseX, noiseY, noisedeltaX, noisedeltaY);
 }
 
 void FPSController::measure_camera() {

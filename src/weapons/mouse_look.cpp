@@ -3,12 +3,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include <cmath>
-
 #include "mission/in_game_gui.h"
 #include "platform/input.h"
-#include "platform/random.h"
 #include "platform/ui.h"
+#include "weapons/aim_drift.h"
 #include "weapons/auto_shoot.h"
 
 float MouseLook::sensitivity = 1;
@@ -140,13 +138,7 @@ void MouseLook::drag(eng::Vec2 delta) {
       eng::slerp(object()->local_rotation(), aim, eng::clamp01(50 * world().delta_time())));
 }
 
-void MouseLook::drift_noise() {
-  float ts = world().time_scale();
-  float t = static_cast<float>(world().time().time);
-  float r = static_cast<float>(eng::rng().range(-10, 10));
-  noisedeltaX += ts * (noiseX * (std::cos(t) * r / 5) - noisedeltaX) / 100;
-  noisedeltaY += ts * (noiseY * (std::sin(t) * r / 5) - noisedeltaY) / 100;
-}
+void MouseLook::drift_noise() { drift_aim(world(), noiseX, noiseY, noisedeltaX, noisedeltaY); }
 
 void MouseLook::called_once_time() {
   drift_noise();
