@@ -1,10 +1,110 @@
-// advertising_service.cpp - the local advertising network's records.
+// advertising_service.cpp - the local advertising networks and their records.
 #include "ads/advertising_service.h"
 
+#include <fstream>
 #include <memory>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
 
 #include "platform/log.h"
 #include "platform/services.h"
+
+namespace {
+
+constexpr const char* k_config_file = "/ads/ad_networks.json";
+
+// One network's table; a value of the wrong type is reported and skipped.
+AdNetworkConfig read_network(const nlohmann::json& j, const std::string& where, bool auto_close) {
+  AdNetworkConfig c;
+  c.auto_close = auto_close;
+  auto number = [&](const char* key, float& out) {
+    if (!j.contains(key)) return;
+    if (j[key].is_number() && j[key].get<double>() >= 0)
+      out = j[key].get<float>();
+    else
+      eng::log_warning("ADS", "{}/{}: not a number of seconds; {} kept", where, key, out);
+  };
+  if (j.contains("fill")) {
+    if (j["fill"].is_boolean())
+      c.fill = j["fill"].get<bool>();
+    else
+      eng::log_warning("ADS", "{}/fill: not true or false; the network fills", where);
+  }
+  number("init_seconds", c.init_seconds);
+  number("load_seconds", c.load_seconds);
+  number("interstitial_seconds", c.interstitial_seconds);
+  number("rewarded_seconds", c.rewarded_seconds);
+  const nlohmann::json* list = j.contains("placements") ? &j["placements"] : nullptr;
+  if (!list || !list->is_array()) {
+    eng::log_warning("ADS", "{}/placements: not a list; the network has no placements", where);
+    return c;
+  }
+  for (const auto& p : *list) {
+    if (!p.is_object() || !p.contains("id") || !p["id"].is_string()) {
+      eng::log_warning("ADS", "{}/placements: an entry without an id is skipped", where);
+      continue;
+    }
+    AdNetworkConfig::Placement pl;
+    pl.id = p["id"].get<std::string>();
+    std::string format = p.value("format", std::string("interstitial"));
+    if (format == "rewarded")
+      pl.format = AdFormat::rewarded;
+    else if (format == "banner")
+      pl.format = AdFormat::banner;
+    else if (format != "interstitial")
+      eng::log_warning("ADS", "{}/{}: unknown format \"{}\"; shown as an interstitial", where,
+                       pl.id, format);
+    if (p.contains("fill") && p["fill"].is_boolean()) pl.fill = p["fill"].get<bool>();
+    c.placements.push_back(std::move(pl));
+  }
+  return c;
+}
+
+}  // namespace
+
+AdvertisingService::AdvertisingService(eng::World& w)
+    : primary_(std::make_unique<AdNetwork>(w, "Vanta")),
+      second_(std::make_unique<AdNetwork>(w, "Korvo")) {
+  std::string path = w.config().data_dir + k_config_file;
+  std::ifstream in(path);
+  if (!in) {
+    eng::log_warning("ADS", "{}: missing; the ad networks have no placements", path);
+    return;
+  }
+  std::stringstream text;
+  text << in.rdbuf();
+  configure_from_text(text.str(), path);
+}
+
+AdNetwork* AdvertisingService::network(std::string_view name) {
+  if (name == primary_->name()) return primary_.get();
+  if (name == second_->name()) return second_.get();
+  return nullptr;
+}
+
+bool AdvertisingService::configure_from_text(std::string_view text, std::string_view label) {
+  nlohmann::json j = nlohmann::json::parse(text, nullptr, false, true);
+  if (j.is_discarded() || !j.is_object()) {
+    eng::log_error("ADS", "{}: not a JSON object; the ad networks have no placements", label);
+    return false;
+  }
+  bool auto_close = j.value("auto_close", false);
+  const nlohmann::json& nets = j.contains("networks") ? j["networks"] : nlohmann::json();
+  for (AdNetwork* n : {primary_.get(), second_.get()}) {
+    std::string where = std::string(label) + "/networks/" + n->name();
+    if (nets.is_object() && nets.contains(n->name()) && nets[n->name()].is_object())
+      n->configure(read_network(nets[n->name()], where, auto_close));
+    else
+      eng::log_warning("ADS", "{}: missing; that network has no placements", where);
+  }
+  return true;
+}
+
+void AdvertisingService::pre_frame(eng::World&) {
+  primary_->deliver();
+  second_->deliver();
+}
 
 void AdvertisingService::MetaData::set(std::string_view key, std::string_view value) {
   for (auto& [k, v] : entries)
@@ -42,6 +142,6 @@ const AdvertisingService::MetaData* AdvertisingService::metadata(std::string_vie
 namespace {
 const eng::ServiceInstaller ads_installer{
     "ads", 60, [](eng::World& w, const eng::ServiceOptions&) {
-      w.add_system(std::make_unique<AdvertisingService>());
+      w.add_system(std::make_unique<AdvertisingService>(w));
     }};
 }  // namespace

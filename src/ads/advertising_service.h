@@ -11,19 +11,37 @@
 // records live as long as the World (the network is asked again on every
 // start-up that learns a new answer).
 //
-// Placements, loading and showing of ads and the listener belong here too as
-// the ad manager grows; until then the network only keeps the records.
+// Networks: two simulated networks (ads/ad_network.h), the primary one
+// "Vanta" (interstitial, rewarded-video and banner placements) and the second
+// one "Korvo" (interstitials). How each behaves comes from the data file
+// data/ads/ad_networks.json (a missing or bad file logs an "ADS:" line and
+// leaves a network without placements, so every load fails with
+// INVALID_ARGUMENT). Their callbacks are delivered in pre_frame.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "ads/ad_network.h"
 #include "platform/world.h"
 
 class AdvertisingService : public eng::System {
  public:
+  explicit AdvertisingService(eng::World& w);
+
+  AdNetwork& primary() { return *primary_; }
+  AdNetwork& second() { return *second_; }
+  // A network by name ("Vanta", "Korvo"), or null.
+  AdNetwork* network(std::string_view name);
+  // Reads the networks' behaviour from a data file's text; false (and an
+  // "ADS:" line naming `label`) when it is not usable.
+  bool configure_from_text(std::string_view text, std::string_view label);
+
+  void pre_frame(eng::World& w) override;
+
   // One metadata record: a category and its entries in the order first set.
   struct MetaData {
     std::string category;
@@ -43,6 +61,7 @@ class AdvertisingService : public eng::System {
   int metadata_count() const { return metadata_count_; }
 
  private:
+  std::unique_ptr<AdNetwork> primary_, second_;
   std::vector<MetaData> records_;
   int metadata_count_ = 0;
 };

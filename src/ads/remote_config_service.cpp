@@ -1,0 +1,162 @@
+// remote_config_service.cpp - fetching the application configuration.
+#include "ads/remote_config_service.h"
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/log.h"
+#include "platform/services.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* k_source_file = "/ads/remote_config.json";
+constexpr const char* k_url_setting = "remote_config_url";
+// Only a small object of settings is expected.
+constexpr size_t k_max_body = 64 * 1024;
+
+RemoteConfigService::Source read_source(const std::string& path) {
+  RemoteConfigService::Source s;
+  std::ifstream in(path);
+  if (!in) {
+    eng::log_warning("REMOTECONFIG", "{}: missing; no configuration can be fetched", path);
+    return s;
+  }
+  std::stringstream text;
+  text << in.rdbuf();
+  nlohmann::json j = nlohmann::json::parse(text.str(), nullptr, false, true);
+  if (!j.is_object()) {
+    eng::log_error("REMOTECONFIG", "{}: not a JSON object; no configuration can be fetched", path);
+    return s;
+  }
+  if (j.contains("url") && j["url"].is_string()) s.url = j["url"].get<std::string>();
+  if (j.contains("file") && j["file"].is_string()) s.file = j["file"].get<std::string>();
+  return s;
+}
+
+}  // namespace
+
+RemoteConfigService::RemoteConfigService(eng::World& w)
+    : world_(w), source_(read_source(w.config().data_dir + k_source_file)) {}
+
+void RemoteConfigService::add_fetch_completed(eng::Behaviour* owner, Handler h) {
+  handlers_.push_back(Entry{owner, std::move(h)});
+}
+
+void RemoteConfigService::remove_fetch_completed(eng::Behaviour* owner) {
+  std::erase_if(handlers_, [&](const Entry& e) { return e.owner.get() == owner || !e.owner; });
+}
+
+int RemoteConfigService::get_int(std::string_view key, int def) const {
+  for (const auto& [k, v] : values_)
+    if (k == key) return int(std::trunc(v));
+  return def;
+}
+
+bool RemoteConfigService::has_key(std::string_view key) const {
+  for (const auto& [k, v] : values_)
+    if (k == key) return true;
+  return false;
+}
+
+std::string RemoteConfigService::find_file() const {
+  if (source_.file.empty()) return {};
+  fs::path f(source_.file);
+  if (f.is_absolute()) return f.string();
+  std::error_code ec;
+  const std::string& settings = world_.settings().path();
+  if (settings != ":memory:") {
+    fs::path beside = fs::path(settings).parent_path() / f;
+    if (fs::exists(beside, ec)) return beside.string();
+  }
+  return (fs::path(world_.config().data_dir) / "ads" / f).string();
+}
+
+void RemoteConfigService::fetch_configs(const Attributes&, const Attributes&) {
+  ++fetches_;
+  auto* web = world_.system<eng::Http>();
+  if (web && !web->network_available()) {
+    fail("no internet connection");
+    return;
+  }
+  std::string url = world_.settings().get_string(k_url_setting, source_.url);
+  if (!url.empty()) {
+    if (!web) {
+      fail("no web service");
+      return;
+    }
+    if (request_) request_->cancel();
+    eng::HttpOptions opt;
+    opt.max_body_bytes = k_max_body;
+    opt.timeout_seconds = 10;
+    request_ = web->get_text(url, [this](const eng::HttpRequest& r) {
+      if (r.ok()) {
+        answer(r.text(), "remote");
+      } else {
+        eng::log_warning("REMOTECONFIG", "fetch failed: {}", r.error());
+        complete(Response{false, {}, r.error()});
+      }
+    }, opt);
+    return;
+  }
+  std::string path = find_file();
+  std::ifstream in(path);
+  if (path.empty() || !in) {
+    fail(path.empty() ? "no source is configured" : path + " is missing");
+    return;
+  }
+  std::stringstream text;
+  text << in.rdbuf();
+  answer(text.str(), "file");
+}
+
+void RemoteConfigService::answer(const std::string& body, std::string origin) {
+  nlohmann::json j = nlohmann::json::parse(body, nullptr, false, true);
+  if (!j.is_object()) {
+    // Heard on the next frame even when it came from the network: harmless.
+    fail("the configuration is not a JSON object");
+    return;
+  }
+  values_.clear();
+  for (auto it = j.begin(); it != j.end(); ++it)
+    if (it.value().is_number()) values_.emplace_back(it.key(), it.value().get<double>());
+  Response r{true, std::move(origin), {}};
+  // A file answers at once; handlers still hear it on the next frame, as
+  // they would hear the network.
+  if (r.origin == "file")
+    ready_.push_back(std::move(r));
+  else
+    complete(r);
+}
+
+void RemoteConfigService::fail(std::string why) {
+  eng::log_warning("REMOTECONFIG", "fetch failed: {}", why);
+  ready_.push_back(Response{false, {}, std::move(why)});
+}
+
+void RemoteConfigService::complete(const Response& r) {
+  // A handler may add or remove handlers: walk a copy.
+  std::vector<Entry> now = handlers_;
+  for (const Entry& e : now)
+    if (e.owner) e.fn(r);
+}
+
+void RemoteConfigService::pre_frame(eng::World&) {
+  if (ready_.empty()) return;
+  std::vector<Response> due;
+  due.swap(ready_);
+  for (const Response& r : due) complete(r);
+}
+
+namespace {
+const eng::ServiceInstaller remote_config_installer{
+    "remote_config", 61, [](eng::World& w, const eng::ServiceOptions&) {
+      w.add_system(std::make_unique<RemoteConfigService>(w));
+    }};
+}  // namespace
