@@ -72,6 +72,7 @@ struct AdNetworkConfig {
   float interstitial_seconds = 5.f;  // countdown before an interstitial may close
   float rewarded_seconds = 15.f;     // watching time that earns the reward
   bool auto_close = false;           // a test ad closes itself when its countdown ends
+  bool test_mode = false;            // the network's own test-mode setting
   const Placement* find(std::string_view id) const;
 };
 

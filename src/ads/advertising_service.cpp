@@ -31,6 +31,7 @@ AdNetworkConfig read_network(const nlohmann::json& j, const std::string& where, 
     else
       eng::log_warning("ADS", "{}/fill: not true or false; the network fills", where);
   }
+  if (j.contains("test_mode") && j["test_mode"].is_boolean()) c.test_mode = j["test_mode"].get<bool>();
   number("init_seconds", c.init_seconds);
   number("load_seconds", c.load_seconds);
   number("interstitial_seconds", c.interstitial_seconds);
