@@ -96,8 +96,10 @@ bool AdvertisingService::configure_from_text(std::string_view text, std::string_
     std::string where = std::string(label) + "/networks/" + n->name();
     if (nets.is_object() && nets.contains(n->name()) && nets[n->name()].is_object())
       n->configure(read_network(nets[n->name()], where, auto_close));
-    else
+    else {
       eng::log_warning("ADS", "{}: missing; that network has no placements", where);
+      n->configure(AdNetworkConfig{});
+    }
   }
   return true;
 }

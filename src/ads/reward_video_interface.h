@@ -1,0 +1,78 @@
+// reward_video_interface.h - a rewarded-video offer button.
+//
+// One behaviour serves every offer; flags set in the scene decide what a
+// video watched to the end pays (first matching rule):
+//   is_double_coins         the results screen doubles the mission's coins
+//   is_any_panel_to_enable  how_much_coins_to_give coins, or a random amount
+//                           in [random_range_start, random_range_end)
+//   IsUnlockLevels          one more unlocked level
+//   IsUnlockCarsOrWeapons   one video towards weapon `num`; after HowManyAds
+//                           videos it is unlocked and equipped (the counter
+//                           key is (CalledFromWeaponNumber + num) + "VideoAds")
+//   IsGetAmmoButton         nothing (its panel is shown or hidden)
+//   ifMedicKit / IfAirstrike  one medic kit / one air strike
+// The button hides itself (OffMe: image off, children hidden) while no video
+// is loaded, and offers that paid an item or a weapon step poll once a
+// second until the next video is loaded (OnMe ends the polling). A press
+// asks the ad manager to show the video and records this button as the one
+// whose reward is pending (AdManager::DoubleCoinsButtonObj).
+#pragma once
+
+#include <string>
+
+#include "platform/object.h"
+#include "platform/ui.h"
+
+class InGameGUI;
+
+class reward_video_interface : public eng::Behaviour {
+ public:
+  bool is_double_coins = false;
+  bool is_any_panel_to_enable = false;
+  bool random_coins_or_not = false;
+  int how_much_coins_to_give = 10;
+  int random_range_start = 0, random_range_end = 10;
+  bool IsUnlockLevels = false;
+  bool IsUnlockCarsOrWeapons = false;
+  int num = 0, CalledFromWeaponNumber = 0;
+  int HowManyAds = 1;
+  eng::Ref<eng::Text> NumberText;
+  bool ifMedicKit = false, IfAirstrike = false;
+  bool IsGetAmmoButton = false;
+  eng::Ref<eng::SceneObject> PanelToOffAfterAd_GetAmmo, PanelForGetAmmo;
+  eng::Ref<eng::SceneObject> panel_to_enable_for_reward;
+  eng::Ref<eng::Text> coins_text;
+  eng::Ref<eng::SceneObject> LevelSelection;
+  eng::Ref<eng::SceneObject> ScriptWeaponSelection;  // not used
+  eng::Ref<eng::SceneObject> Ads_Obj;
+  eng::Ref<InGameGUI> ingameGUI_script;
+
+  void start() override;
+  void on_enable() override { check_for_video(); }
+
+  void double_coins_pressed();
+  void VideoAdCompleted();
+  void panel_close_button();
+  void Weaponpanel_close_button();
+  void OffPanelIfAdGetAmmoNotAvailable();
+  void OnMe();
+  void OffMe();
+  void MakeEnemiesAllowAttack() {}
+  // The activation check, also run once a second after an item or weapon step was paid.
+  void check_for_video();
+
+  // The stored video counter of a weapon offer.
+  std::string video_key() const;
+
+  static void reflect(eng::ClassBuilder<reward_video_interface>& c);
+
+ private:
+  bool video_loaded() const;
+  bool pays_item() const { return ifMedicKit || IfAirstrike; }
+  bool unlocks() const { return IsUnlockLevels || IsUnlockCarsOrWeapons; }
+  void show_children(bool on);
+  void hide_ammo_panel();
+  void poll_for_next_video();
+  void pay_coins();
+  void pay_weapon_step();
+};
