@@ -4,6 +4,7 @@
 // the machine.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "ads/ad_manager.h"
@@ -56,9 +57,13 @@ struct AdsWorld {
   VantaAds* vanta = nullptr;
   KorvoAds* korvo = nullptr;
 
-  explicit AdsWorld(bool dev_build = false, std::string settings = ":memory:")
+  // `before` runs on the World before the ads object is made (settings,
+  // service sources).
+  explicit AdsWorld(bool dev_build = false, std::string settings = ":memory:",
+                    const std::function<void(eng::World&)>& before = {})
       : g(std::move(settings), dev_build) {
     reset_ad_statics();
+    if (before) before(*g);
     if (!g->settings().has_key("xpromo_web_link")) g->settings().set_string("xpromo_web_link", "");
     obj = g->instantiate(g->prefab("ads_obj"));
     manager = obj->get_component<AdManager>();
