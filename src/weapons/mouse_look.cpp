@@ -120,8 +120,14 @@ void MouseLook::apply_starting_view() {
 
 bool MouseLook::kept_out(int finger_id) const {
   if (finger_id == slider_finger_id_not_move) return true;
+  // Only presses taken by a control (button, slider, dial) are kept out: a
+  // decorative picture over the view must not stop the look.
   auto* ui = world().system<eng::UiSystem>();
-  return ui && ui->is_over_ui(finger_id);
+  eng::SceneObject* pressed = ui ? ui->pressed_by(finger_id) : nullptr;
+  if (!pressed) return false;
+  for (eng::Behaviour* b : pressed->behaviours())
+    if (dynamic_cast<eng::PointerHandler*>(b)) return true;
+  return false;
 }
 
 void MouseLook::drag(eng::Vec2 delta) {

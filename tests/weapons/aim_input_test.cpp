@@ -194,3 +194,18 @@ TEST_F(AimInput, NothingTurnsOrZoomsWhileTheMissionIsPaused) {
   drag({300, 400}, {200, 0});
   EXPECT_NEAR(main_look()->rotationXtemp - before, 200 * 45.f / 300, 1e-3);
 }
+
+TEST_F(AimInput, DragsFromAControlDoNotTurnTheViewButDragsOverPicturesDo) {
+  pw->settings().set_int("weapon_sel_1", kSniper);
+  pw.build(R"([{"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+      {"name": "vignette", "components": [{"type": "Panel", "color": "#00000020"}]},
+      {"name": "fire", "components": [
+        {"type": "RectTransform", "anchor_min": [1, 0], "anchor_max": [1, 0], "pivot": [1, 0],
+         "size": [200, 200]},
+        {"type": "Image"}, {"type": "Button"}]}]}])");
+  float before = main_look()->rotationXtemp;
+  drag({1180, 100}, {-300, 0});  // starts on the fire button
+  EXPECT_EQ(main_look()->rotationXtemp, before);
+  drag({400, 400}, {100, 0});  // starts on the full-screen picture
+  EXPECT_NEAR(main_look()->rotationXtemp - before, 100 * 45.f / 300, 1e-3);
+}
