@@ -84,6 +84,15 @@ def button(name, label, on_click, anchor=(0.5, 0.5), pos=(0, 0), size=(220, 96),
                       {"type": "Button", "on_click": on_click}], kids, active)
 
 
+def video_offer(path, name, label, pos, flags, also=(), size=(200, 96)):
+    """A button that plays a rewarded video and pays by its flags."""
+    b = button(name, label, [call("double_coins_pressed", target=path,
+                                  component="reward_video_interface")] + list(also),
+               pos=pos, size=size, color=BLUE, font=22)
+    b["components"].append(dict({"type": "reward_video_interface"}, **flags))
+    return b
+
+
 def panel(name, size, color, children, pos=(0, 0), active=True, extra=None):
     comps = [rect((0.5, 0.5), pos, size), {"type": "Panel", "color": color}] + (extra or [])
     return obj(name, comps, children, active)
@@ -254,6 +263,7 @@ def results_canvas():
     total_value = box["children"][5]["children"][1]
     total_value["components"].append({"type": "show_values", "fields": {"type": 0}, "text": ref(R_TOTAL)})
     success["components"] += [
+        {"type": "level_complete_analytics"},
         {"type": "AudioSource", "clip": "buy", "volume": 0.8},
         {"type": "Success_animator", "anim": [], "disable": [],
          "level_obj": ref("mission_results/level_success_panel/box/stars")}]
@@ -270,6 +280,13 @@ def results_canvas():
                size=(200, 96), color=GREY, font=30),
         button("restart_btn", "RETRY", call("restart_btn_pressed"), anchor=(0.5, 0),
                pos=(200, 30), size=(240, 96), font=38)])
+    fail["components"].append({"type": "Level_Fail_Analytics"})
+    # Rewarded-video offers (src/ads/reward_video_interface.h): the success
+    # panel's doubled reward and the revive panel's free revive.
+    R = "mission_results/"
+    box["children"].append(video_offer(R + "level_success_panel/box/double_btn", "double_btn",
+                                       "WATCH VIDEO  x2", (480, 0), {"is_double_coins": True},
+                                       size=(220, 120)))
     price_path = "mission_results/level_respwan_panel/box/pay_btn/price"
     respwan = dialog("level_respwan_panel", (600, 500), [
         title("REVIVE?"),
@@ -289,6 +306,9 @@ def results_canvas():
                         bold=True, align="middle_left", pivot=(0, 0.5))]),
         button("no_btn", "NO THANKS", call("open_fail_panel"), anchor=(0.5, 0), pos=(0, 24),
                size=(320, 88), color=GREY, font=30)])
+    respwan["children"][0]["children"].append(
+        video_offer(R + "level_respwan_panel/box/video_btn", "video_btn", "FREE REVIVE",
+                    (195, 60), {"is_revive": True}, [call("watch_an_ad")], size=(190, 110)))
     rate_check = dialog("rate_us_check", (600, 320), [
         title("DO YOU LIKE THE GAME?", size=38),
         button("yes_btn", "YES", call("yes_or_no", 1), anchor=(0.5, 0), pos=(-140, 40),
@@ -328,7 +348,8 @@ def results_canvas():
         text("hint", "Please try again later.", 26, pos=(0, 20), box=(500, 44)),
         button("ok_btn", "OK", call("ok_pressed_ad_not_avalable"), anchor=(0.5, 0), pos=(0, 30),
                size=(240, 96))])
-    return obj("mission_results", [{"type": "Canvas", "sort_order": 15}],
+    return obj("mission_results", [{"type": "Canvas", "sort_order": 15},
+                                   {"type": "level_Start_analytics"}],
                [success, fail, respwan, rate_check, rate, share, shared, doubled, no_ad])
 
 

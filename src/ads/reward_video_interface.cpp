@@ -12,6 +12,7 @@
 namespace {
 const eng::Name k_check_for_video{"check_for_video"};
 const eng::Name k_reward_video_add_coins{"reward_video_add_coins"};
+const eng::Name k_reward_video_add_revive{"reward_video_add_revive"};
 constexpr float k_poll_seconds = 1.f;
 }  // namespace
 
@@ -87,7 +88,7 @@ void reward_video_interface::check_for_video() {
 }
 
 void reward_video_interface::double_coins_pressed() {
-  if (is_double_coins || is_any_panel_to_enable) {
+  if (is_double_coins || is_any_panel_to_enable || is_revive) {
     OffMe();  // one use per showing
   } else if (!unlocks()) {
     if (IsGetAmmoButton)
@@ -108,9 +109,11 @@ void reward_video_interface::double_coins_pressed() {
 
 void reward_video_interface::VideoAdCompleted() {
   eng::Settings& s = world().settings();
-  if (is_double_coins) {
+  if (is_double_coins || is_revive) {
     ingameGUI_script = world().find_object_of_type<InGameGUI>();
-    if (ingameGUI_script) world().call(ingameGUI_script.get(), k_reward_video_add_coins);
+    if (ingameGUI_script)
+      world().call(ingameGUI_script.get(), is_double_coins ? k_reward_video_add_coins
+                                                           : k_reward_video_add_revive);
     OffMe();
   } else if (is_any_panel_to_enable) {
     pay_coins();
@@ -122,7 +125,7 @@ void reward_video_interface::VideoAdCompleted() {
     pay_weapon_step();
   } else if (IsGetAmmoButton) {
     // The ammunition offer's reward is its panel; nothing is stored.
-  } else if (pays_item()) {
+  } else if (ifMedicKit || IfAirstrike) {
     OffMe();
     const char* key = ifMedicKit ? keys::medic_pack_count : keys::air_strike_count;
     s.set_int(key, s.get_int(key) + 1);
@@ -168,6 +171,7 @@ void reward_video_interface::OffPanelIfAdGetAmmoNotAvailable() { hide_ammo_panel
 void reward_video_interface::reflect(eng::ClassBuilder<reward_video_interface>& c) {
   using R = reward_video_interface;
   c.field("is_double_coins", &R::is_double_coins)
+      .field("is_revive", &R::is_revive)
       .field("is_any_panel_to_enable", &R::is_any_panel_to_enable)
       .field("random_coins_or_not", &R::random_coins_or_not)
       .field("how_much_coins_to_give", &R::how_much_coins_to_give)

@@ -3,6 +3,8 @@
 // One behaviour serves every offer; flags set in the scene decide what a
 // video watched to the end pays (first matching rule):
 //   is_double_coins         the results screen doubles the mission's coins
+//   is_revive               the results screen revives the player (shown,
+//                           like the item offers, only while a video is loaded)
 //   is_any_panel_to_enable  how_much_coins_to_give coins, or a random amount
 //                           in [random_range_start, random_range_end)
 //   IsUnlockLevels          one more unlocked level
@@ -28,6 +30,7 @@ class InGameGUI;
 class reward_video_interface : public eng::Behaviour {
  public:
   bool is_double_coins = false;
+  bool is_revive = false;
   bool is_any_panel_to_enable = false;
   bool random_coins_or_not = false;
   int how_much_coins_to_give = 10;
@@ -68,7 +71,8 @@ class reward_video_interface : public eng::Behaviour {
 
  private:
   bool video_loaded() const;
-  bool pays_item() const { return ifMedicKit || IfAirstrike; }
+  // The revive offer shows and hides as the item offers do.
+  bool pays_item() const { return ifMedicKit || IfAirstrike || is_revive; }
   bool unlocks() const { return IsUnlockLevels || IsUnlockCarsOrWeapons; }
   void show_children(bool on);
   void hide_ammo_panel();
