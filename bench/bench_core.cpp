@@ -21,18 +21,7 @@
 #include "platform/log.h"
 #include "platform/world.h"
 
-// The replaced operators below pair malloc with free; GCC cannot see that
-// through the inlined static initialisers and warns.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-static std::atomic<uint64_t> g_allocs{0};
-void* operator new(size_t n) {
-  g_allocs.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, size_t) noexcept { std::free(p); }
+#include "counting_allocator.h"
 
 namespace {
 
@@ -72,9 +61,9 @@ void BM_NamedMessage8Behaviours(benchmark::State& st) {
   eng::SceneObject* o = make_target(w);
   static const eng::Name k_hit{"hit"};
   eng::Value one(1);
-  uint64_t a0 = g_allocs.load();
+  uint64_t a0 = g_allocations.load();
   for (auto _ : st) benchmark::DoNotOptimize(w.send_message(o, k_hit, one));
-  st.counters["allocs"] = benchmark::Counter(double(g_allocs.load() - a0) / double(st.iterations()));
+  st.counters["allocs"] = benchmark::Counter(double(g_allocations.load() - a0) / double(st.iterations()));
 }
 BENCHMARK(BM_NamedMessage8Behaviours);
 
@@ -103,12 +92,12 @@ void BM_InvokeScheduleAndRun(benchmark::State& st) {
   auto* t = w.create_object("t")->add_component<Ticker>();
   static const eng::Name k_tick{"tick"};
   for (int i = 0; i < 10; ++i) w.step(1.f / 60.f);  // warm the tables
-  uint64_t a0 = g_allocs.load();
+  uint64_t a0 = g_allocations.load();
   for (auto _ : st) {
     t->invoke(k_tick, 0.f);
     w.step(1.f / 60.f);
   }
-  st.counters["allocs"] = benchmark::Counter(double(g_allocs.load() - a0) / double(st.iterations()));
+  st.counters["allocs"] = benchmark::Counter(double(g_allocations.load() - a0) / double(st.iterations()));
 }
 BENCHMARK(BM_InvokeScheduleAndRun);
 
@@ -145,9 +134,9 @@ void BM_EngineFrame1000x3(benchmark::State& st) {
     o->add_component<Follow>();
   }
   for (int i = 0; i < 5; ++i) w.step(1.f / 60.f);
-  uint64_t a0 = g_allocs.load();
+  uint64_t a0 = g_allocations.load();
   for (auto _ : st) w.step(1.f / 60.f);
-  st.counters["allocs"] = benchmark::Counter(double(g_allocs.load() - a0) / double(st.iterations()));
+  st.counters["allocs"] = benchmark::Counter(double(g_allocations.load() - a0) / double(st.iterations()));
 }
 BENCHMARK(BM_EngineFrame1000x3)->Unit(benchmark::kMicrosecond);
 

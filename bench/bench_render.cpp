@@ -25,14 +25,7 @@
 // Every allocation of the process is counted, so the benchmark can show that
 // drawing a frame allocates nothing once the first frames have sized the
 // renderer's lists.
-static std::atomic<long> g_allocations{0};
-void* operator new(std::size_t n) {
-  ++g_allocations;
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#include "counting_allocator.h"
 
 namespace {
 

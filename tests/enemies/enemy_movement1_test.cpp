@@ -70,7 +70,9 @@ TEST_F(Wanderer, ItAlternatesIdlesOneAtEachWanderingPoint) {
   ASSERT_GE(idles.size(), 4u);
   for (size_t i = 0; i < idles.size(); ++i) {
     EXPECT_EQ(idles[i], i % 2 == 0 ? 0 : 1);     // "look_here_there" first, then "idle_look"
-    if (i) EXPECT_NE(points[i], points[i - 1]);  // two points: it alternates
+    if (i) {
+      EXPECT_NE(points[i], points[i - 1]);  // two points: it alternates
+    }
   }
 }
 

@@ -140,7 +140,9 @@ TEST_F(Hud, HealthAndArmourFollowTheDamage) {
     w.send_message(w.find("ingamegui"), "health_changes", c.damage);
     EXPECT_EQ(text("ui/hud/health"), c.health) << c.damage;
     EXPECT_EQ(shown("ui/hud/armour"), c.armour) << c.damage;
-    if (c.armour) EXPECT_EQ(text("ui/hud/armour/value"), c.armour_value);
+    if (c.armour) {
+      EXPECT_EQ(text("ui/hud/armour/value"), c.armour_value);
+    }
     EXPECT_FLOAT_EQ(w.find("ui/hud/health_img")->get_component<eng::Image>()->fill_amount, c.fill);
   }
 }
