@@ -7,6 +7,7 @@
 #include <iostream>
 #include <nlohmann/json.hpp>
 
+#include "app/bot.h"
 #include "app/scenario.h"
 #include "platform/log.h"
 #include "platform/services.h"
@@ -127,6 +128,7 @@ int run_script(std::unique_ptr<eng::World>& w, const Options& o) {
 }
 
 int run_headless(const Options& o) {
+  if (o.bot) return run_bot(o);
   auto w = make_world(o);
   if (!o.script.empty()) return run_script(w, o) ? 1 : 0;
   std::string scene = o.scene.empty() ? kStartupScene : o.scene;

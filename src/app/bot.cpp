@@ -1,0 +1,435 @@
+// bot.cpp - a player that plays one mission headless through the touch screen.
+//
+//   sniper --headless --level N --bot [--seed X] [--seconds LIMIT]
+//
+// The bot sees what a player sees and acts only through the Input service,
+// as the window does with a finger: it taps the start button, drags on free
+// screen space to turn the view toward the nearest visible head, taps the
+// scope button for distant targets, turns the zoom dial for automatic
+// weapons, and holds the fire button while the crosshair is on a soldier. It
+// may read where soldiers are (as a player's eyes would), but it deals damage
+// only by firing. At the end it prints one JSON line:
+//   {"bot":"done","level":2,"outcome":"won","kills":7,"head_shots":5,
+//    "coins":212,"golden_bullets":3,"mission_time":83.4,"frames":6120,"seed":1}
+// outcome is "won", "lost", or "timeout" when the mission has not ended after
+// the time limit (--seconds, default 900 game seconds). Exit code 0 for a
+// win, 1 otherwise.
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <iostream>
+#include <nlohmann/json.hpp>
+#include <vector>
+
+#include "app/app.h"
+#include "app/bot.h"
+#include "mission/game_manager.h"
+#include "mission/game_starter.h"
+#include "mission/in_game_gui.h"
+#include "platform/input.h"
+#include "platform/layers.h"
+#include "platform/log.h"
+#include "platform/physics.h"
+#include "platform/render/camera.h"
+#include "platform/ui.h"
+#include "platform/world.h"
+#include "weapons/golden_effect_controller.h"
+#include "weapons/gun.h"
+#include "weapons/mouse_look.h"
+#include "weapons/radial_slider_zoom.h"
+
+namespace app {
+
+namespace {
+
+constexpr float kFrame = 1.f / 60.f;
+constexpr int kBotWeapon = 1;
+constexpr int kLookFinger = 1;
+constexpr int kFireFinger = 2;
+constexpr int kDialFinger = 3;
+constexpr int kTapFinger = 4;
+const eng::Name k_head{"head"};
+const eng::Name k_enemy_soldier{"enemy_soldier"};
+const eng::Name k_ingamegui{"ingamegui"};
+const eng::Name k_gun{"gun"};
+const eng::Name k_start_the_game{"start_the_game"};
+constexpr uint32_t kAimMask = ~eng::layer_bit(8);
+
+eng::SceneObject* root_of(eng::SceneObject* o) {
+  while (o && o->parent()) o = o->parent();
+  return o;
+}
+
+bool is_enemy_part(eng::SceneObject* o) {
+  return o && (o->compare_tag(k_enemy_soldier) || root_of(o)->compare_tag(k_enemy_soldier));
+}
+
+// Signed yaw and pitch, in degrees, that turn `forward` onto `dir`.
+void angles_to(eng::Vec3 forward, eng::Vec3 dir, float& yaw, float& pitch) {
+  auto yaw_of = [](eng::Vec3 v) { return std::atan2(v.x, v.z) * eng::kRad2Deg; };
+  auto pitch_of = [](eng::Vec3 v) {
+    return std::atan2(v.y, std::sqrt(v.x * v.x + v.z * v.z)) * eng::kRad2Deg;
+  };
+  yaw = yaw_of(dir) - yaw_of(forward);
+  while (yaw > 180) yaw -= 360;
+  while (yaw < -180) yaw += 360;
+  pitch = pitch_of(dir) - pitch_of(forward);
+}
+
+class Bot {
+ public:
+  Bot(eng::World& w, eng::Input& in, eng::UiSystem& ui) : w_(w), in_(in), ui_(ui) {}
+
+  // One decision before each frame. False once the mission has ended and
+  // the results have had time to settle.
+  bool think();
+
+  nlohmann::json report(int level) const;
+
+ private:
+  struct Target {
+    eng::SceneObject* head = nullptr;
+    float yaw = 0, pitch = 0, distance = 0;
+  };
+
+  InGameGUI* hud() const;
+  Gun* gun() const;
+  eng::Camera* aim_camera(Gun* g) const;
+  bool find_target(eng::Camera* cam, Target& out);
+  bool visible(eng::Vec3 from, eng::SceneObject* head);
+  bool crosshair_on_enemy(eng::Camera* cam);
+  void press_start();
+  void look(float dx, float dy);
+  void release_look();
+  void tap(eng::SceneObject* button);
+  void hold_fire(eng::SceneObject* button);
+  void set_dial(eng::SceneObject* dial, float percent);
+  void drive_dial();
+  void search(Gun* g);
+  eng::Vec2 centre_of(eng::SceneObject* o) const;
+  bool free_point(eng::Vec2 p) const;
+
+  eng::World& w_;
+  eng::Input& in_;
+  eng::UiSystem& ui_;
+  bool look_down_ = false;
+  eng::Vec2 look_pos_{}, tap_pos_{}, fire_pos_{};
+  int fire_frames_ = 0;      // frames the fire finger has been down
+  int tap_frames_ = 0;       // frames the tap finger has been down
+  int cooldown_ = 0;         // frames to wait before the next tap
+  float dial_percent_ = -1;  // last dial setting (-1: never turned)
+  int dial_step_ = 0;        // frame of the dial drag in progress (0: none)
+  eng::Vec2 dial_from_{}, dial_to_{};
+  bool started_ = false;
+  double start_time_ = -1, end_time_ = -1;
+  int settle_frames_ = 0;
+  float search_dir_ = 1;
+  bool ended_ = false, won_ = false;
+  bool trace_ = std::getenv("SNIPER_BOT_TRACE") != nullptr;
+  int head_shots_ = 0;
+  int golden_bullets_ = 0;  // golden-bullet kills seen
+  bool in_golden_ = false;
+};
+
+InGameGUI* Bot::hud() const {
+  eng::SceneObject* o = w_.find_with_tag(k_ingamegui);
+  return o ? o->get_component<InGameGUI>() : nullptr;
+}
+
+Gun* Bot::gun() const {
+  eng::SceneObject* o = w_.find_with_tag(k_gun);
+  return o ? o->get_component<Gun>() : nullptr;
+}
+
+eng::Camera* Bot::aim_camera(Gun* g) const {
+  if (g && g->raycast_camera) return g->raycast_camera.get();
+  return eng::Camera::main(w_);
+}
+
+eng::Vec2 Bot::centre_of(eng::SceneObject* o) const {
+  eng::Vec2 c[4];
+  if (!o || !ui_.screen_corners(o, c)) return {-1, -1};
+  return (c[0] + c[2]) * 0.5f;
+}
+
+// A point a drag may start from: on screen and over no button or panel.
+bool Bot::free_point(eng::Vec2 p) const {
+  return p.x > 0 && p.y > 0 && p.x < in_.screen_width() && p.y < in_.screen_height() &&
+         !ui_.hit_test(w_, p);
+}
+
+void Bot::tap(eng::SceneObject* button) {
+  if (!button || tap_frames_ > 0 || cooldown_ > 0) return;
+  eng::Vec2 at = centre_of(button);
+  if (at.x < 0) return;
+  in_.feed_touch(kTapFinger, eng::TouchPhase::began, at);
+  tap_pos_ = at;
+  tap_frames_ = 1;
+}
+
+void Bot::hold_fire(eng::SceneObject* button) {
+  if (!button || fire_frames_ > 0) return;
+  eng::Vec2 at = centre_of(button);
+  if (at.x < 0) return;
+  in_.feed_touch(kFireFinger, eng::TouchPhase::began, at);
+  fire_pos_ = at;
+  fire_frames_ = 1;
+}
+
+void Bot::look(float dx, float dy) {
+  // Keep the finger on free ground; start again from the middle when a long
+  // drag would leave it.
+  const eng::Vec2 home{float(in_.screen_width()) * 0.42f, float(in_.screen_height()) * 0.55f};
+  dx = std::clamp(dx, -120.f, 120.f);
+  dy = std::clamp(dy, -120.f, 120.f);
+  if (!look_down_) {
+    if (!free_point(home)) return;
+    look_pos_ = home;
+    in_.feed_touch(kLookFinger, eng::TouchPhase::began, look_pos_);
+    look_down_ = true;
+    return;
+  }
+  eng::Vec2 next = look_pos_ + eng::Vec2{dx, dy};
+  if (!free_point(next)) {
+    release_look();
+    return;
+  }
+  look_pos_ = next;
+  in_.feed_touch(kLookFinger, eng::TouchPhase::moved, look_pos_);
+}
+
+void Bot::release_look() {
+  if (!look_down_) return;
+  in_.feed_touch(kLookFinger, eng::TouchPhase::ended, look_pos_);
+  look_down_ = false;
+}
+
+void Bot::set_dial(eng::SceneObject* dial, float percent) {
+  // The dial measures a drag from the height where its first drag began:
+  // value = 100 x (start - y) / start. The bot begins its drag at the dial's
+  // centre and slides down over a few frames.
+  if (!dial || dial_step_ != 0) return;
+  eng::Vec2 c = centre_of(dial);
+  if (c.x < 0) return;
+  dial_from_ = c;
+  dial_to_ = {c.x, c.y * (1 - percent / 100.f)};
+  in_.feed_touch(kDialFinger, eng::TouchPhase::began, c);
+  dial_step_ = 1;
+  dial_percent_ = percent;
+}
+
+void Bot::drive_dial() {
+  if (dial_step_ == 0) return;
+  constexpr int kSlide = 8;  // frames of the drag
+  if (dial_step_ <= kSlide) {
+    float t = float(dial_step_) / kSlide;
+    in_.feed_touch(kDialFinger, eng::TouchPhase::moved, dial_from_ + (dial_to_ - dial_from_) * t);
+    ++dial_step_;
+  } else {
+    in_.feed_touch(kDialFinger, eng::TouchPhase::ended, dial_to_);
+    dial_step_ = 0;
+  }
+}
+
+bool Bot::visible(eng::Vec3 from, eng::SceneObject* head) {
+  auto* physics = w_.system<eng::Physics>();
+  if (!physics) return false;
+  eng::Vec3 to = head->position();
+  eng::Vec3 d = to - from;
+  float dist = d.length();
+  if (dist < 1e-3f) return false;
+  eng::RaycastHit hit;
+  if (!physics->raycast(from, d / dist, dist + 1, kAimMask, hit)) return false;
+  return hit.object == head;
+}
+
+bool Bot::find_target(eng::Camera* cam, Target& out) {
+  std::vector<eng::SceneObject*> heads;
+  w_.find_all_with_tag(k_head, heads);
+  eng::Vec3 eye = cam->object()->position();
+  eng::Vec3 fwd = cam->object()->forward();
+  float best = 1e9f;
+  for (eng::SceneObject* h : heads) {
+    if (!root_of(h)->compare_tag(k_enemy_soldier) || !visible(eye, h)) continue;
+    eng::Vec3 d = h->position() - eye;
+    float yaw = 0, pitch = 0;
+    angles_to(fwd, d, yaw, pitch);
+    float score = std::fabs(yaw) + std::fabs(pitch);
+    if (score < best) {
+      best = score;
+      out = {h, yaw, pitch, d.length()};
+    }
+  }
+  return out.head != nullptr;
+}
+
+bool Bot::crosshair_on_enemy(eng::Camera* cam) {
+  auto* physics = w_.system<eng::Physics>();
+  if (!physics || !cam) return false;
+  eng::Ray r = cam->screen_point_to_ray(
+      {float(in_.screen_width() / 2), float(in_.screen_height() / 2), 0});
+  eng::RaycastHit hit;
+  if (!physics->raycast(r.origin, r.direction, 1500, kAimMask, hit)) return false;
+  return hit.object && hit.object->compare_tag(k_head) && is_enemy_part(hit.object);
+}
+
+void Bot::press_start() {
+  std::vector<eng::Button*> buttons;
+  w_.find_objects_of_type(buttons);
+  for (eng::Button* b : buttons)
+    for (const eng::UiCall& c : b->on_click.calls)
+      if (c.operation == k_start_the_game) return tap(b->object());
+}
+
+void Bot::search(Gun* g) {
+  // No soldier in sight: leave the scope and sweep the view across the post's
+  // field of fire.
+  if (g && Gun::Zooming && g->zoom_btn) {
+    tap(g->zoom_btn.get());
+    return;
+  }
+  look(search_dir_ * 25.f, 0);
+  if (auto* ml = w_.find_object_of_type<MouseLook>()) {
+    if (ml->rotationXtemp >= ml->x_max_limit - 1) search_dir_ = -1;
+    if (ml->rotationXtemp <= ml->x_min_limit + 1) search_dir_ = 1;
+  }
+}
+
+bool Bot::think() {
+  // Lift fingers that were put down in earlier frames.
+  if (tap_frames_ > 0 && ++tap_frames_ > 2) {
+    in_.feed_touch(kTapFinger, eng::TouchPhase::ended, tap_pos_);
+    tap_frames_ = 0;
+    cooldown_ = 6;
+  }
+  if (cooldown_ > 0) --cooldown_;
+  drive_dial();
+  if (fire_frames_ > 0 && ++fire_frames_ > 3) {
+    in_.feed_touch(kFireFinger, eng::TouchPhase::ended, fire_pos_);
+    fire_frames_ = 0;
+  }
+
+  InGameGUI* gui = hud();
+  if (trace_ && w_.time().frame_count % 60 == 0) {
+    Gun* tg = gun();
+    std::cerr << nlohmann::json{{"t", w_.time().time}, {"frame", w_.time().frame_count},
+                                {"mode", gui ? gui->Mode : -9}, {"scene", w_.active_scene()},
+                                {"alive", w_.count_with_tag(k_enemy_soldier)},
+                                {"kills", GameManager::soldier_killed},
+                                {"health", gui ? gui->player_health : -1},
+                                {"zoom", Gun::Zooming}, {"gun_state", tg ? tg->gunState : -1},
+                                {"dial", tg ? tg->value_radial_slider : -1.f}}
+                     .dump()
+              << "\n";
+  }
+  if (!gui) return !ended_;
+  if (ended_) return ++settle_frames_ < 120;
+  if (gui->is_game_ended) {
+    ended_ = true;
+    won_ = gui->game_status;
+    end_time_ = w_.time().time;
+    head_shots_ = Gun::head_shot_count;
+    release_look();
+    return true;
+  }
+  if (gui->Mode == -1) {
+    press_start();
+    started_ = false;
+    return true;
+  }
+  if (!started_) {
+    started_ = true;
+    start_time_ = w_.time().time;
+  }
+  if (golden_effect_controller::is_golden_bullet && !in_golden_) ++golden_bullets_;
+  in_golden_ = golden_effect_controller::is_golden_bullet;
+  if (gui->Mode != 0 || golden_effect_controller::is_golden_bullet) {
+    release_look();
+    return true;
+  }
+
+  Gun* g = gun();
+  eng::Camera* cam = aim_camera(g);
+  if (!cam) return true;
+  Target t;
+  bool seen = find_target(cam, t);
+  if (trace_ && w_.time().frame_count % 60 == 30) {
+    std::vector<eng::SceneObject*> alive;
+    w_.find_all_with_tag(k_enemy_soldier, alive);
+    nlohmann::json where = nlohmann::json::array();
+    for (eng::SceneObject* a : alive)
+      where.push_back({a->name(), a->position().x, a->position().y, a->position().z});
+    std::cerr << nlohmann::json{{"seen", seen}, {"target", seen ? t.head->path() : ""},
+                                {"yaw", t.yaw}, {"pitch", t.pitch}, {"dist", t.distance},
+                                {"fov", cam->field_of_view}, {"cam", cam->object()->name()},
+                                {"fwd", {cam->object()->forward().x, cam->object()->forward().y,
+                                         cam->object()->forward().z}},
+                                {"alive", where}}
+                     .dump()
+              << "\n";
+  }
+  if (!seen) {
+    search(g);
+    return true;
+  }
+  // Turn toward the head: the look turns (field of view / 300) x sensitivity
+  // degrees per pixel dragged.
+  float fov = std::max(cam->field_of_view, 1.f);
+  float gain = fov / 300.f * std::max(MouseLook::sensitivity, 0.05f);
+  float error = std::hypot(t.yaw, t.pitch);
+  look(0.35f * t.yaw / gain, 0.35f * t.pitch / gain);
+
+  bool sniper = g && !g->SemiAuto && !g->is_machine_gun && !g->is_rocket_launcher;
+  if (g && sniper && !Gun::Zooming && t.distance > 25 && error < 1.5f) {
+    tap(g->zoom_btn.get());
+    return true;
+  }
+  // Zoomed for the first time: turn the zoom dial to 80 %, as a player does
+  // (it narrows the view of automatic weapons and stays set for the rifle).
+  if (g && Gun::Zooming && dial_percent_ < 0)
+    if (auto* dial = w_.find_object_of_type<radial_slider_zoom>()) set_dial(dial->object(), 80);
+  if (g && gui->can_fire && g->gunState == 0 && g->AmmoIn >= 1 && crosshair_on_enemy(cam))
+    hold_fire(g->shoot_btn.get());
+  return true;
+}
+
+nlohmann::json Bot::report(int level) const {
+  std::string outcome = !ended_ ? "timeout" : won_ ? "won" : "lost";
+  double t = (end_time_ >= 0 ? end_time_ : w_.time().time) - std::max(start_time_, 0.0);
+  return {{"bot", "done"},
+          {"level", level},
+          {"outcome", outcome},
+          {"kills", GameManager::soldier_killed},
+          {"head_shots", ended_ ? head_shots_ : Gun::head_shot_count},
+          {"coins", hud() ? hud()->total_coins : 0},
+          {"golden_bullets", golden_bullets_},
+          {"mission_time", std::round(t * 10) / 10},
+          {"frames", w_.time().frame_count}};
+}
+
+}  // namespace
+
+int run_bot(const Options& o) {
+  auto w = make_world(o);
+  auto* in = w->system<eng::Input>();
+  auto* ui = w->system<eng::UiSystem>();
+  if (!in || !ui) {
+    std::cerr << "sniper: the bot needs the input and UI services\n";
+    return 2;
+  }
+  // The bot plays with the first sniper rifle, as a player picks it on the
+  // weapon screen before a mission.
+  w->settings().set_int("weapon_sel_1", kBotWeapon);
+  std::string scene = o.scene.empty() ? "assult_scene" : o.scene;
+  if (!w->load_scene_now(scene)) return 2;
+  Bot bot(*w, *in, *ui);
+  double limit = o.seconds > 0 ? o.seconds : 900;
+  while (bot.think() && w->time().time < limit && w->time().unscaled_time < limit * 4)
+    w->step(kFrame);
+  nlohmann::json r = bot.report(GameManager::level_no);
+  r["seed"] = o.seed;
+  std::cout << r.dump() << std::endl;
+  return r["outcome"] == "won" ? 0 : 1;
+}
+
+}  // namespace app
