@@ -36,14 +36,14 @@ void enemy_bullet_mover::start() {
     auto* health = player ? player->get_component<player_damage_controller>() : nullptr;
     if (health && !health->pos_to_shoot_heli.empty()) {
       int i = eng::rng().range(0, static_cast<int>(health->pos_to_shoot_heli.size()));
-      if (eng::SceneObject* p = health->pos_to_shoot_heli[static_cast<size_t>(i)].get()) target = p->position();
+      if (eng::SceneObject* p = health->pos_to_shoot_heli[static_cast<size_t>(i)].get()) aim_at(p->position());
     }
   }
   world().destroy(object(), k_life_time);
 }
 
 void enemy_bullet_mover::update() {
-  if (target == eng::Vec3::zero()) return;  // never aimed: waits for its life time
+  if (!aimed && target == eng::Vec3::zero()) return;  // never aimed: waits for its life time
   eng::Vec3 pos = object()->position();
   if ((target - pos).sqr_length() < 1e-10f) {
     if (is_rocket) {
@@ -90,6 +90,7 @@ void enemy_bullet_mover::hit_player(eng::SceneObject* who) {
 
 void enemy_bullet_mover::reflect(eng::ClassBuilder<enemy_bullet_mover>& c) {
   c.field("target", &enemy_bullet_mover::target)
+      .field("aimed", &enemy_bullet_mover::aimed)
       .field("damage", &enemy_bullet_mover::damage)
       .field("is_rocket", &enemy_bullet_mover::is_rocket)
       .field("on_boat", &enemy_bullet_mover::on_boat)

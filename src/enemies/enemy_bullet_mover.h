@@ -1,6 +1,6 @@
 // enemy_bullet_mover.h - a bullet or rocket fired at the player.
 //
-// The shooter instantiates the template and sets `target` at once. The
+// The shooter instantiates the template and aims it at once (aim_at). The
 // bullet flies straight there at 150 units per second; passing through the
 // player's trigger volume it hurts the player (`make_damage`), and on reaching
 // the target it is removed (a rocket explodes there and may still hurt the
@@ -19,11 +19,20 @@ class enemy_bullet_mover : public eng::Behaviour {
   static constexpr float k_rocket_arrival_damage = 4.f;
 
   eng::Vec3 target{};
+  // Set once a shooter has aimed the bullet. The world origin is a point like
+  // any other (the player's post may stand on it), so "not aimed" is this
+  // flag, not a zero target.
+  bool aimed = false;
   float damage = 10;
   bool is_rocket = false;
   bool on_boat = false;
   eng::Ref<eng::SceneObject> player;
 
+  // Aims the bullet at a world point.
+  void aim_at(eng::Vec3 point) {
+    target = point;
+    aimed = true;
+  }
   // Damage of a simple bullet on level n (whole-number halves).
   static int damage_for_level(int level, bool boat);
 

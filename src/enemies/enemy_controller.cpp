@@ -106,7 +106,7 @@ void enemy_controller::fire_bullet() {
   ++bullet_count;
   if (bullet_count % 5 == 0) aim = player_pos;  // every fifth shot is dead on
   if (eng::SceneObject* b = world().instantiate(bullet, muzzle->position(), eng::Quat::identity()))
-    if (auto* mover = b->get_component<enemy_bullet_mover>()) mover->target = aim;
+    if (auto* mover = b->get_component<enemy_bullet_mover>()) mover->aim_at(aim);
 }
 
 void enemy_controller::start_shooting() {

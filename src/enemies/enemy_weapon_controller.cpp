@@ -72,7 +72,7 @@ void enemy_weapon_controller::fire(const eng::PrefabRef& what, float t, bool fac
   float dx = static_cast<float>(eng::rng().range(0, 4));
   float dy = static_cast<float>(eng::rng().range(0, 4));
   eng::Vec3 aim = player_pos + eng::Vec3(dx, dy, 0);
-  if (auto* mover = shot->get_component<enemy_bullet_mover>()) mover->target = aim;
+  if (auto* mover = shot->get_component<enemy_bullet_mover>()) mover->aim_at(aim);
   if (face && (aim - shot->position()).sqr_length() > 1e-12f) shot->look_at(aim);
 }
 

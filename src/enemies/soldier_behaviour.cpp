@@ -112,11 +112,11 @@ eng::SceneObject* soldier_behaviour::shoot_bullet(const eng::PrefabRef& bullet,
   eng::Vec3 from = muzzle ? muzzle->position() : object()->position();
   eng::SceneObject* b = bullet ? world().instantiate(bullet, from, eng::Quat::identity()) : nullptr;
   enemy_bullet_mover* mover = b ? b->get_component<enemy_bullet_mover>() : nullptr;
-  if (mover) mover->target = aim;
+  if (mover) mover->aim_at(aim);
   if (eng::SceneObject* voice = world().find_with_tag(k_interactive_sound))
     world().send_message(voice, k_play_fire_sound);
   ++bullet_count;
-  if (mover && player && bullet_count % 5 == 0) mover->target = player->position();
+  if (mover && player && bullet_count % 5 == 0) mover->aim_at(player->position());
   return b;
 }
 

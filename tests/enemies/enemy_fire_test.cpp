@@ -66,7 +66,7 @@ struct EnemyFire : ::testing::Test {
   enemy_bullet_mover* shoot(const char* what, eng::Vec3 from, eng::Vec3 target) {
     eng::SceneObject* b = w.instantiate(w.prefab(what), from, eng::Quat::identity());
     auto* m = b->get_component<enemy_bullet_mover>();
-    m->target = target;
+    m->aim_at(target);
     return m;
   }
   void frames(int n, float dt = 1.f / 60.f) {
@@ -122,6 +122,15 @@ TEST_F(EnemyFire, AnUnaimedBulletWaitsAndIsGoneAfterFiveSeconds) {
   EXPECT_EQ(ref->position(), eng::Vec3(3, 3, 3));
   frames(10);
   EXPECT_FALSE(ref);
+}
+
+TEST_F(EnemyFire, ABulletAimedAtTheWorldOriginStillFlies) {
+  // The player's post may stand on the origin: aiming there is a real shot.
+  player->set_position({0, 0, 0});
+  eng::Ref<eng::SceneObject> b = shoot("bullet", {0, 0, -30}, {0, 0, 0})->object();
+  frames(30);
+  EXPECT_EQ(hurt->hits.size(), 1u);
+  EXPECT_FALSE(b);
 }
 
 TEST_F(EnemyFire, RocketsKeepTheirDamageAndBlastAtThePlayer) {
