@@ -10,7 +10,7 @@
 // may read where soldiers are (as a player's eyes would), but it deals damage
 // only by firing. At the end it prints one JSON line:
 //   {"bot":"done","level":2,"outcome":"won","kills":7,"head_shots":5,
-//    "coins":212,"golden_bullets":3,"mission_time":83.4,"frames":6120,"seed":1}
+//    "coins":212,"golden_bullets":3,"health":64,"mission_time":83.4,"frames":6120,"seed":1}
 // outcome is "won", "lost", or "timeout" when the mission has not ended after
 // the time limit (--seconds, default 900 game seconds). Exit code 0 for a
 // win, 1 otherwise.
@@ -76,15 +76,12 @@ void angles_to(eng::Vec3 forward, eng::Vec3 dir, float& yaw, float& pitch) {
   pitch = pitch_of(dir) - pitch_of(forward);
 }
 
-class Bot {
+class Bot final : public BotPlayer {
  public:
   Bot(eng::World& w, eng::Input& in, eng::UiSystem& ui) : w_(w), in_(in), ui_(ui) {}
 
-  // One decision before each frame. False once the mission has ended and
-  // the results have had time to settle.
-  bool think();
-
-  nlohmann::json report(int level) const;
+  bool think() override;
+  nlohmann::json report() const override;
 
  private:
   struct Target {
@@ -240,7 +237,9 @@ bool Bot::visible(eng::Vec3 from, eng::SceneObject* head) {
   if (dist < 1e-3f) return false;
   eng::RaycastHit hit;
   if (!physics->raycast(from, d / dist, dist + 1, kAimMask, hit)) return false;
-  return hit.object == head;
+  // The head itself, or another part of the same soldier in front of it
+  // (some soldiers' bodies enclose their heads: a body hit still counts).
+  return hit.object == head || (hit.object && root_of(hit.object) == root_of(head));
 }
 
 bool Bot::find_target(eng::Camera* cam, Target& out) {
@@ -270,7 +269,7 @@ bool Bot::crosshair_on_enemy(eng::Camera* cam) {
       {float(in_.screen_width() / 2), float(in_.screen_height() / 2), 0});
   eng::RaycastHit hit;
   if (!physics->raycast(r.origin, r.direction, 1500, kAimMask, hit)) return false;
-  return hit.object && hit.object->compare_tag(k_head) && is_enemy_part(hit.object);
+  return is_enemy_part(hit.object);
 }
 
 void Bot::press_start() {
@@ -393,7 +392,8 @@ bool Bot::think() {
   return true;
 }
 
-nlohmann::json Bot::report(int level) const {
+nlohmann::json Bot::report() const {
+  int level = GameManager::level_no;
   std::string outcome = !ended_ ? "timeout" : won_ ? "won" : "lost";
   double t = (end_time_ >= 0 ? end_time_ : w_.time().time) - std::max(start_time_, 0.0);
   return {{"bot", "done"},
@@ -403,30 +403,35 @@ nlohmann::json Bot::report(int level) const {
           {"head_shots", ended_ ? head_shots_ : Gun::head_shot_count},
           {"coins", hud() ? hud()->total_coins : 0},
           {"golden_bullets", golden_bullets_},
+          {"health", hud() ? hud()->player_health : 0},
           {"mission_time", std::round(t * 10) / 10},
           {"frames", w_.time().frame_count}};
 }
 
 }  // namespace
 
-int run_bot(const Options& o) {
-  auto w = make_world(o);
-  auto* in = w->system<eng::Input>();
-  auto* ui = w->system<eng::UiSystem>();
+std::unique_ptr<BotPlayer> BotPlayer::start(eng::World& w, const std::string& scene) {
+  auto* in = w.system<eng::Input>();
+  auto* ui = w.system<eng::UiSystem>();
   if (!in || !ui) {
     std::cerr << "sniper: the bot needs the input and UI services\n";
-    return 2;
+    return nullptr;
   }
   // The bot plays with the first sniper rifle, as a player picks it on the
   // weapon screen before a mission.
-  w->settings().set_int("weapon_sel_1", kBotWeapon);
-  std::string scene = o.scene.empty() ? "assult_scene" : o.scene;
-  if (!w->load_scene_now(scene)) return 2;
-  Bot bot(*w, *in, *ui);
+  w.settings().set_int("weapon_sel_1", kBotWeapon);
+  if (!w.load_scene_now(scene.empty() ? "assult_scene" : scene)) return nullptr;
+  return std::make_unique<Bot>(w, *in, *ui);
+}
+
+int run_bot(const Options& o) {
+  auto w = make_world(o);
+  auto bot = BotPlayer::start(*w, o.scene);
+  if (!bot) return 2;
   double limit = o.seconds > 0 ? o.seconds : 900;
-  while (bot.think() && w->time().time < limit && w->time().unscaled_time < limit * 4)
+  while (bot->think() && w->time().time < limit && w->time().unscaled_time < limit * 4)
     w->step(kFrame);
-  nlohmann::json r = bot.report(GameManager::level_no);
+  nlohmann::json r = bot->report();
   r["seed"] = o.seed;
   std::cout << r.dump() << std::endl;
   return r["outcome"] == "won" ? 0 : 1;

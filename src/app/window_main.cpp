@@ -3,9 +3,10 @@
 //   sniper [--scene NAME] [--script FILE] [--frames N | --seconds S]
 //       plays in a window at real time; with a script, the script runs first
 //       (at the headless frame time) and play goes on from where it ends.
-//   sniper --screenshot FILE.png [--frames N] [--script FILE] [--scene NAME]
+//   sniper --screenshot FILE.png [--frames N] [--script FILE] [--scene NAME] [--bot]
 //       runs N frames (default 1) at the fixed headless frame time, draws the
-//       last one at 1280 x 800 into an offscreen image and writes it as PNG.
+//       last one at 1280 x 800 into an offscreen image and writes it as PNG;
+//       with --bot the bot plays the mission meanwhile.
 // Environment: SNIPER_MAX_FPS (frame cap, default 60, 0 = none),
 // SNIPER_VSYNC=0 (no vsync), SNIPER_FRAME_TIMES=1 (the F3 counter from the start).
 #include <cstdlib>
@@ -13,6 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/app.h"
+#include "app/bot.h"
 #include "platform/log.h"
 #include "platform/screen.h"
 #include "platform/window.h"
@@ -52,9 +54,14 @@ int run_screenshot(const Options& o) {
   }
   eng::screen::set_size(W, H);
   auto w = make_world(o);
-  bool ok = start_world(w, o);
+  // With --bot the bot plays the mission up to the frame that is drawn.
+  std::unique_ptr<BotPlayer> bot = o.bot ? BotPlayer::start(*w, o.scene) : nullptr;
+  bool ok = o.bot ? bot != nullptr : start_world(w, o);
   int frames = o.frames >= 0 ? o.frames : o.seconds >= 0 ? int(o.seconds * 60.0 + 0.5) : 1;
-  for (int i = 0; i < frames; ++i) w->step(kFixedFrame);
+  for (int i = 0; i < frames; ++i) {
+    if (bot) bot->think();
+    w->step(kFixedFrame);
+  }
   eng::OffscreenTarget target(W, H);
   if (!target.ok()) return 1;
   win->render(*w, kFixedFrame, target.framebuffer(), W, H);
