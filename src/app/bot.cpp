@@ -23,6 +23,7 @@
 
 #include "app/app.h"
 #include "app/bot.h"
+#include "app/scenario.h"
 #include "mission/game_manager.h"
 #include "mission/game_starter.h"
 #include "mission/in_game_gui.h"
@@ -437,4 +438,21 @@ int run_bot(const Options& o) {
   return r["outcome"] == "won" ? 0 : 1;
 }
 
+}  // namespace app
+
+namespace app {
+namespace {
+// {"do":"bot"} hands the running game to the bot: it opens the mission at the
+// current level number and plays it out, then prints its report.
+const bool k_bot_step = [] {
+  register_step("bot", [](ScenarioContext& c, const nlohmann::json& s) {
+    auto bot = BotPlayer::start(c.world, s.value("scene", ""));
+    if (!bot) return c.fail("the bot could not start the mission");
+    double limit = c.world.time().time + s.value("seconds", 900.0);
+    while (bot->think() && c.world.time().time < limit) c.step_frames(1);
+    c.out << bot->report().dump() << std::endl;
+  });
+  return true;
+}();
+}  // namespace
 }  // namespace app
