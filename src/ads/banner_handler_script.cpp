@@ -31,7 +31,9 @@ void BannerHandlerScript::start() {
   if (option_hides()) stop_custom_banner();
 }
 
-void BannerHandlerScript::on_enable() {
+void BannerHandlerScript::on_enable() { apply_policy(); }
+
+void BannerHandlerScript::apply_policy() {
   ads_obj = ads::find_ads_obj(world());
   IsQuillo = CanDoCHeck = MyBannerTypeToShow != BANNERTYPE::DefaultBanner;
   AdManager* ads = manager();

@@ -33,6 +33,8 @@ class BannerHandlerScript : public eng::Behaviour {
   void on_enable() override;
   void update() override;
   void on_disable() override;
+  // What activation does; also re-applied when a cross-promotion interstitial closes.
+  void apply_policy();
 
   static void reflect(eng::ClassBuilder<BannerHandlerScript>& c);
 
