@@ -139,7 +139,7 @@ int run_headless(const Options& o) {
   // Report each scene change as it happens, so a demo run tells its story.
   std::string shown = w->active_scene();
   std::cout << nlohmann::json{{"scene", shown}, {"frame", 0}}.dump() << std::endl;
-  for (int i = 0; i < frames; ++i) {
+  for (int i = 0; i < frames && !w->quit_requested(); ++i) {
     w->step(kHeadlessFrame);
     if (w->active_scene() != shown) {
       shown = w->active_scene();

@@ -99,6 +99,7 @@ int run_window(const Options& o) {
   for (long frame = 0; limit < 0 || frame < limit; ++frame) {
     if (!win->poll_events(w.get())) break;
     w->step(dt);
+    if (w->quit_requested()) break;
     win->draw(*w, dt);
     dt = win->pace();
   }

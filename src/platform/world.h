@@ -110,6 +110,10 @@ class World {
   void set_time_scale(float s) { time_.time_scale = s < 0 ? 0 : s; }
   float time_scale() const { return time_.time_scale; }
   float delta_time() const { return time_.delta_time; }
+  // The game asks to close (an exit button). The front end ends its loop after
+  // the current frame; scripted runs and tests only see the flag.
+  void request_quit() { quit_requested_ = true; }
+  bool quit_requested() const { return quit_requested_; }
 
   // --- objects
   // A new empty active object (root when parent is null); awake/on_enable of
@@ -284,6 +288,7 @@ class World {
   std::vector<std::unique_ptr<System>> systems_;
   std::unordered_map<std::type_index, System*> system_by_type_;
   bool in_frame_ = false;
+  bool quit_requested_ = false;
   // Outside a frame, destruction asked for by a message receiver waits until
   // the outermost dispatch returns.
   int dispatch_depth_ = 0;
