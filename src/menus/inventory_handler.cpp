@@ -1,0 +1,27 @@
+// inventory_handler.cpp
+#include "menus/inventory_handler.h"
+
+#include "menus/menu_common.h"
+
+void InventoryHandler::start() {
+  ChangeInventory(1);
+  once_tut = true;
+}
+
+void InventoryHandler::ChangeInventory(int index) {
+  menu::show_only(coinsTrays, index);
+  menu::show_only(upgradeButtons, index);
+  for (size_t i = 0; i < fillImages.size(); ++i)
+    if (eng::Image* img = fillImages[i].get())
+      img->color = static_cast<int>(i) == index ? eng::Color{1, 1, 1, 1} : eng::Color{0.5f, 0.5f, 0.5f, 1};
+}
+
+void InventoryHandler::reflect(eng::ClassBuilder<InventoryHandler>& c) {
+  c.field("upgradeButtons", &InventoryHandler::upgradeButtons)
+      .field("coinsTrays", &InventoryHandler::coinsTrays)
+      .field("fillImages", &InventoryHandler::fillImages)
+      .field("once_tut", &InventoryHandler::once_tut)
+      .op("ChangeInventory", &InventoryHandler::ChangeInventory);
+}
+
+ENG_REGISTER(InventoryHandler);

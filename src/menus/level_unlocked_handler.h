@@ -1,0 +1,15 @@
+// level_unlocked_handler.h - the level a level button stands for, and its number label.
+#pragma once
+
+#include "platform/ui.h"
+
+class LevelUnlockedHandler : public eng::Behaviour {
+ public:
+  int MyLevel = 0;
+  eng::Ref<eng::Text> MyText;
+
+  // Makes the button stand for `level` and shows its number.
+  void set_level(int level);
+
+  static void reflect(eng::ClassBuilder<LevelUnlockedHandler>& c);
+};
