@@ -1,0 +1,943 @@
+#!/usr/bin/env python3
+"""Writes data/scenes/main_menu.json (the menu scene) and data/lang/*.json.
+
+The menu is mostly repetition (21 level slots, weapon pages, upgrade rows,
+store packs), so it is generated: run `python3 tools/make_menu_scene.py`
+after changing this file and commit the results.
+"""
+import json
+import os
+
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
+
+# ----------------------------------------------------------------- colours
+ORANGE = "#e0a53aff"
+ORANGE_DARK = "#a8741eff"
+OLIVE = "#2f3a26ee"
+OLIVE_LIGHT = "#4a5a3aff"
+KHAKI = "#c9b98aff"
+CREAM = "#f1e6c8ff"
+DARK = "#14180fe6"
+RED = "#a8382cff"
+GREEN = "#4f8a34ff"
+GREY = "#5a5a55ff"
+STEEL = "#23272bff"
+STEEL_LIGHT = "#3b4147ff"
+
+# Value displays of the results screens (show_values) keep coin and item
+# labels current; "fields" sets its `type` (a meta key of components).
+def VALUE_DISPLAY(kind):
+    return [{"type": "show_values", "fields": {"type": kind}}] if HAVE_SHOW_VALUES else []
+
+
+HAVE_SHOW_VALUES = False
+
+# English texts by term; every other language translates these.
+EN = {}
+
+
+def term(key, english):
+    EN[key] = english
+    return key
+
+
+# ----------------------------------------------------------------- UI helpers
+def rt(x=0, y=0, w=100, h=100, anchor=(0.5, 0.5), pivot=None, anchor_max=None):
+    r = {"type": "RectTransform", "anchor_min": list(anchor),
+         "anchor_max": list(anchor_max if anchor_max else anchor),
+         "anchored_position": [x, y], "size": [w, h]}
+    r["pivot"] = list(pivot if pivot else (0.5, 0.5))
+    return r
+
+
+def fill():
+    return rt(0, 0, 0, 0, (0, 0), anchor_max=(1, 1))
+
+
+def obj(name, comps=None, children=None, active=True, tag=None, rotation=None):
+    o = {"name": name}
+    if tag:
+        o["tag"] = tag
+    if not active:
+        o["active"] = False
+    if rotation is not None:
+        o["rotation"] = rotation
+    o["components"] = comps or []
+    if children:
+        o["children"] = children
+    return o
+
+
+def panel(name, rect, color, children=None, active=True, raycast=True, tag=None, extra=None):
+    comps = [rect, {"type": "Panel", "color": color, "raycast_target": raycast}] + (extra or [])
+    return obj(name, comps, children, active, tag)
+
+
+def label(name, rect, text, size=28, color=CREAM, bold=False, align="middle_center", key=None):
+    comps = [rect, {"type": "Text", "text": text, "font_size": size, "color": color, "bold": bold,
+                    "alignment": align, "raycast_target": False}]
+    if key:
+        EN[key] = text
+        comps.append({"type": "Localize", "Term": key})
+    return obj(name, comps)
+
+
+def call(target, component, op, arg=None):
+    c = {"target": {"ref": target}, "component": component, "operation": op}
+    if arg is not None:
+        c["arg"] = arg
+    return c
+
+
+def button(name, rect, color, calls, text=None, key=None, size=30, text_color=CREAM, children=None,
+           active=True, extra=None, bold=True):
+    kids = []
+    if text is not None:
+        kids.append(label("label", fill(), text, size, text_color, bold, key=key))
+    kids += children or []
+    comps = [rect, {"type": "Image", "color": color},
+             {"type": "Button", "on_click": calls}] + (extra or [])
+    return obj(name, comps, kids, active)
+
+
+MENU = "menu"  # the object carrying main_menu_1
+
+
+def menu_call(op, arg=None):
+    return call(MENU, "main_menu_1", op, arg)
+
+
+def framed(name, rect, children, color=OLIVE, active=True, tag=None, extra=None, title=None, title_key=None):
+    """A dialog: a dark frame, an orange top stripe and an optional title."""
+    kids = [panel("stripe", rt(0, 0, 0, 8, (0, 1), (0.5, 1), (1, 1)), ORANGE, raycast=False)]
+    if title:
+        kids.append(label("title", rt(0, -24, 0, 56, (0, 1), (0.5, 1), (1, 1)), title, 40, ORANGE, True,
+                          key=title_key))
+    return panel(name, rect, color, kids + children, active, tag=tag, extra=extra)
+
+
+def coin(name, rect):
+    """A gold coin: a turned square with a darker heart."""
+    return panel(name, rect, "#e8c040ff", raycast=False,
+                 children=[panel("heart", rt(0, 0, -14, -14, (0, 0), anchor_max=(1, 1)), "#b8902aff",
+                                 raycast=False)])
+
+
+# ----------------------------------------------------------------- 3D backdrop
+def mesh(name, kind, pos, scale, material, rot=(0, 0, 0), shadows=True):
+    return {"name": name, "position": list(pos), "rotation": list(rot), "scale": list(scale),
+            "components": [{"type": "MeshRenderer", "mesh": kind, "material": material,
+                            "cast_shadows": shadows}]}
+
+
+def soldier(name, pos, yaw):
+    parts = [
+        mesh("legs", "capsule", (0, 0.55, 0), (0.42, 0.55, 0.3), "soldier_uniform"),
+        mesh("body", "capsule", (0, 1.25, 0), (0.55, 0.5, 0.35), "soldier_uniform"),
+        mesh("vest", "box", (0, 1.3, 0.02), (0.5, 0.45, 0.34), "soldier_gear"),
+        mesh("head", "sphere", (0, 1.78, 0), (0.26, 0.28, 0.26), "soldier_skin"),
+        mesh("helmet", "sphere", (0, 1.86, 0), (0.3, 0.2, 0.3), "soldier_gear"),
+        mesh("rifle", "box", (0.22, 1.35, 0.35), (0.07, 0.09, 0.95), "soldier_gear", rot=(-12, 0, 0)),
+    ]
+    return {"name": name, "position": list(pos), "rotation": [0, yaw, 0], "children": parts}
+
+
+def tower(name, pos):
+    kids = []
+    for i, (x, z) in enumerate([(-1.4, -1.4), (1.4, -1.4), (-1.4, 1.4), (1.4, 1.4)]):
+        kids.append(mesh("leg%d" % i, "box", (x, 2.5, z), (0.25, 5, 0.25), "wood_crate"))
+    kids.append(mesh("floor", "box", (0, 5.1, 0), (3.6, 0.25, 3.6), "wood_crate"))
+    kids.append(mesh("rail", "box", (0, 5.7, -1.7), (3.6, 1.0, 0.15), "wood_crate"))
+    kids.append(mesh("roof", "box", (0, 7.6, 0), (4.0, 0.2, 4.0), "wood_crate"))
+    for i, (x, z) in enumerate([(-1.7, -1.7), (1.7, -1.7), (-1.7, 1.7), (1.7, 1.7)]):
+        kids.append(mesh("post%d" % i, "box", (x, 6.4, z), (0.15, 2.4, 0.15), "wood_crate"))
+    kids.append(soldier("lookout", (0.4, 5.23, 0.2), 200))
+    return {"name": name, "position": list(pos), "children": kids}
+
+
+def backdrop():
+    sky = {"shader": "sky", "_TopColor": [0.16, 0.22, 0.38], "_HorizonColor": [0.93, 0.58, 0.32],
+           "_BottomColor": [0.35, 0.27, 0.2], "_Exponent": 0.45, "_Rotation": 0, "_Exposure": 1.05}
+    objs = [
+        {"name": "look", "components": [
+            {"type": "RenderSettings", "ambient_light": [0.45, 0.38, 0.34], "fog": True,
+             "fog_color": [0.78, 0.52, 0.34], "fog_density": 0.012, "skybox": sky,
+             "shadow_distance": 60}]},
+        {"name": "sun", "position": [0, 30, 0], "rotation": [14, 150, 0], "components": [
+            {"type": "Light", "color": [1.0, 0.72, 0.45], "intensity": 1.2, "shadows": "soft",
+             "shadow_strength": 0.7}]},
+        mesh("ground", "plane", (0, 0, 0), (30, 1, 30), "ground_grass", shadows=False),
+        tower("tower", (7, 0, 18)),
+        mesh("wall_1", "box", (-9, 1.2, 20), (10, 2.4, 0.6), "concrete"),
+        mesh("wall_2", "box", (-14, 1.2, 15.3), (0.6, 2.4, 9.4), "concrete"),
+        mesh("bunker", "box", (-20, 1.6, 34), (8, 3.2, 6), "concrete"),
+        mesh("crate_1", "box", (2.5, 0.6, 12), (1.2, 1.2, 1.2), "wood_crate", rot=(0, 20, 0)),
+        mesh("crate_2", "box", (3.7, 0.6, 12.4), (1.2, 1.2, 1.2), "wood_crate", rot=(0, -8, 0)),
+        mesh("crate_3", "box", (3.1, 1.8, 12.2), (1.2, 1.2, 1.2), "wood_crate", rot=(0, 35, 0)),
+        mesh("barrel_1", "cylinder", (-4, 0.6, 13), (0.8, 0.6, 0.8), "barrel_red"),
+        mesh("barrel_2", "cylinder", (-3.1, 0.6, 13.5), (0.8, 0.6, 0.8), "barrel_red"),
+        soldier("guard_1", (-6, 0, 17.5), 160),
+        soldier("guard_2", (12, 0, 26), 230),
+        mesh("hill_1", "sphere", (-45, -8, 90), (70, 26, 40), "terrain_grass", shadows=False),
+        mesh("hill_2", "sphere", (40, -10, 110), (90, 30, 50), "terrain_grass", shadows=False),
+    ]
+    for i in range(7):
+        objs.append(mesh("sandbag_%d" % i, "capsule", (-1.5 + i * 0.75, 0.28, 8.5), (0.5, 0.35, 0.8),
+                         "soldier_uniform", rot=(0, 0, 90)))
+    return {"name": "backdrop", "children": objs}
+
+
+# ----------------------------------------------------------------- panels
+def main_menu_panel():
+    P = "Canvas/main_menu_panel"
+    kids = [
+        label("title", rt(90, -60, 700, 110, (0, 1), (0, 1)), "SNIPER", 104, ORANGE, True, "middle_left"),
+        label("title_2", rt(96, -160, 700, 70, (0, 1), (0, 1)), "STRIKE", 64, CREAM, True, "middle_left"),
+        label("subtitle", rt(100, -232, 700, 36, (0, 1), (0, 1)), "ELITE SHOOTER", 26, KHAKI, False,
+              "middle_left", key="subtitle"),
+        button("play_btn", rt(90, 330, 420, 110, (0, 0), (0, 0)), ORANGE, [menu_call("play_btn_presssed")],
+               "PLAY", "play", 52, "#1c1a12ff"),
+        button("weapons_btn", rt(90, 230, 420, 82, (0, 0), (0, 0)), OLIVE, [menu_call("WEAPON_btn_presssed")],
+               "WEAPONS", "weapons", 34),
+        button("store_btn", rt(90, 138, 420, 82, (0, 0), (0, 0)), OLIVE, [menu_call("store_open", 1)],
+               "STORE", "store", 34),
+        button("settings_btn", rt(90, 46, 204, 76, (0, 0), (0, 0)), OLIVE, [menu_call("setting_btn_pressed")],
+               "SETTINGS", "settings", 24),
+        button("exit_btn", rt(306, 46, 204, 76, (0, 0), (0, 0)), "#5a2a22ee", [menu_call("exit")],
+               "EXIT", "exit", 24),
+    ]
+    # Round buttons along the bottom right: language, rate, share, more games, info.
+    small = [
+        ("language_btn", "language_change", None, None),
+        ("rate_btn", "rate_us_btn_pressed", "RATE", "rate"),
+        ("share_btn", "share_game", "SHARE", "share"),
+        ("more_btn", "more_game_pressed", "MORE", "more_games"),
+    ]
+    x = -60
+    for name, op, text, key in reversed(small):
+        kids_b = []
+        if name == "language_btn":
+            kids_b = [flags_node()]
+        kids.append(button(name, rt(x, 46, 100, 76, (1, 0), (1, 0)), OLIVE, [menu_call(op)], text, key, 20,
+                           children=kids_b))
+        x -= 112
+    kids.append(button("info_btn", rt(x, 46, 76, 76, (1, 0), (1, 0)), OLIVE,
+                       [call("Canvas/main_menu_panel/info_btn", "i_button_listner_script", "i_button_listner"),
+                        menu_call("Fb_open")],
+                       "i", None, 36, extra=[{"type": "i_button_listner_script",
+                                              "privacy_policy_button": {"ref": P + "/privacy_btn"}}]))
+    kids.append(button("privacy_btn", rt(x + 62, 134, 200, 50, (1, 0), (1, 0)), OLIVE_LIGHT,
+                       [menu_call("privacy")], "PRIVACY", "privacy", 20, active=True,
+                       extra=[{"type": "Animator", "controller": "menu_slide"}]))
+    return obj("main_menu_panel", [fill()], kids)
+
+
+LANGS = [("en", "English"), ("fr", "Français"), ("es", "Español"), ("de", "Deutsch"), ("it", "Italiano"),
+         ("pt", "Português")]
+FLAGS = {  # stripes, left to right (vertical) or top to bottom (horizontal)
+    "en": ("cross", ["#1f3c88ff", "#ffffffff", "#c8102eff"]),
+    "fr": ("v", ["#1f3c88ff", "#ffffffff", "#d22630ff"]),
+    "es": ("h", ["#c60b1eff", "#ffc400ff", "#ffc400ff", "#c60b1eff"]),
+    "de": ("h", ["#111111ff", "#dd0000ff", "#ffce00ff"]),
+    "it": ("v", ["#009246ff", "#ffffffff", "#ce2b37ff"]),
+    "pt": ("v", ["#046a38ff", "#da291cff", "#da291cff"]),
+}
+
+
+def flag(name, code, rect, active=True):
+    kind, cols = FLAGS[code]
+    kids = []
+    n = len(cols)
+    if kind == "cross":
+        kids = [panel("white_h", rt(0, 0, 0, 14, (0, 0.5), anchor_max=(1, 0.5)), cols[1], raycast=False),
+                panel("white_v", rt(0, 0, 14, 0, (0.5, 0), anchor_max=(0.5, 1)), cols[1], raycast=False),
+                panel("red_h", rt(0, 0, 0, 7, (0, 0.5), anchor_max=(1, 0.5)), cols[2], raycast=False),
+                panel("red_v", rt(0, 0, 7, 0, (0.5, 0), anchor_max=(0.5, 1)), cols[2], raycast=False)]
+        return panel(name, rect, cols[0], kids, active, raycast=False)
+    for i, c in enumerate(cols):
+        if kind == "v":
+            r = rt(0, 0, 0, 0, (i / n, 0), anchor_max=((i + 1) / n, 1))
+        else:
+            r = rt(0, 0, 0, 0, (0, 1 - (i + 1) / n), anchor_max=(1, 1 - i / n))
+        kids.append(panel("stripe_%d" % i, r, c, raycast=False))
+    return panel(name, rect, "#00000000", kids, active, raycast=False)
+
+
+def flags_node():
+    kids = [obj("none", [rt(0, 0, 0, 0)], active=False)]  # language numbers start at 1
+    for i, (code, _) in enumerate(LANGS):
+        kids.append(flag("flag_" + code, code, rt(0, 0, 64, 42), active=(i == 0)))
+    return obj("flags", [rt(0, 0, 64, 42)], kids)
+
+
+def lang_png_refs():
+    base = "Canvas/main_menu_panel/language_btn/flags/"
+    return [{"ref": base + "none"}] + [{"ref": base + "flag_" + c} for c, _ in LANGS]
+
+
+def settings_panel():
+    P = "Canvas/setting_menu_panel/dialog"
+
+    def row(name, y, title, key, is_music, slider_cls):
+        value_op = "on_slider_change"
+        slider_path = P + "/" + name + "/slider"
+        toggle_path = P + "/" + name + "/toggle"
+        off_op = "music_clicked_off" if is_music else "sound_clicked_off"
+        on_op = "music_clicked_on" if is_music else "sound_clicked_on"
+        slider = obj("slider", [rt(40, 0, 360, 34, (0.5, 0.5)),
+                                {"type": "Image", "color": "#00000088"},
+                                {"type": "Slider", "value": 0.5,
+                                 "fill_rect": {"ref": slider_path + "/fill"},
+                                 "handle_rect": {"ref": slider_path + "/handle"},
+                                 "on_value_changed": call(slider_path, slider_cls, value_op)},
+                                {"type": slider_cls, "sen_slider": {"ref": slider_path}}],
+                     [panel("fill", rt(0, 0, 0, 0, (0, 0), (0, 0.5), (0, 1)), ORANGE, raycast=False),
+                      panel("handle", rt(0, 0, 26, 50), CREAM, raycast=False)])
+        toggle = obj("toggle", [rt(300, 0, 140, 60, (0.5, 0.5)),
+                                {"type": "sprite_switch", "is_music": is_music,
+                                 "Tick": {"ref": toggle_path + "/on"}, "cross": {"ref": toggle_path + "/off"}}],
+                     [button("on", fill(), GREEN, [menu_call(off_op, {"ref": toggle_path})], "ON", "on", 26),
+                      button("off", fill(), RED, [menu_call(on_op, {"ref": toggle_path})], "OFF", "off", 26,
+                             active=False)])
+        return obj(name, [rt(0, y, 700, 80)], [
+            label("name", rt(-260, 0, 200, 60), title, 30, CREAM, True, "middle_left", key=key),
+            slider, toggle])
+
+    dialog = framed("dialog", rt(0, 0, 820, 470), [
+        row("music", 90, "MUSIC", "music", True, "music_value"),
+        row("sound", -20, "SOUND", "sound", False, "sound_value"),
+        button("back_btn", rt(0, 36, 260, 76, (0.5, 0), (0.5, 0)), ORANGE, [menu_call("back_of_setting_pressed")],
+               "BACK", "back", 32, "#1c1a12ff"),
+    ], title="SETTINGS", title_key="settings")
+    return obj("setting_menu_panel", [fill()], [panel("shade", fill(), "#00000088"), dialog], active=False)
+
+
+SLOTS = 7  # level buttons per page
+
+
+def level_panel():
+    P = "Canvas/level_selection_panel"
+    page = P + "/page"
+    slots = []
+    unlocked = [None]
+    locked = [None]
+    for s in range(1, SLOTS + 1):
+        x = (s - 4) * 150
+        y = 40 if s % 2 else -40
+        upath = page + "/open_%d" % s
+        lpath = page + "/locked_%d" % s
+        slots.append(button("open_%d" % s, rt(x, y, 130, 130), OLIVE_LIGHT,
+                            [menu_call("level_btn_pressed_2", {"ref": upath})],
+                            children=[
+                                panel("marker", rt(0, 0, 12, 12, (0, 0), anchor_max=(1, 1)), "#00000000",
+                                      raycast=False, children=[
+                                          panel("ring", rt(0, 0, 0, 8, (0, 1), (0.5, 1), (1, 1)), ORANGE,
+                                                raycast=False),
+                                          label("new", rt(0, 14, 0, 24, (0, 0), (0.5, 0), (1, 0)), "NEW", 18,
+                                                ORANGE, True, key="new")]),
+                                label("number", rt(0, 8, 0, 0, (0, 0), anchor_max=(1, 1)), str(s), 54, CREAM, True)],
+                            extra=[{"type": "LevelUnlockedHandler", "MyLevel": s,
+                                    "MyText": {"ref": upath + "/number"}}]))
+        slots.append(button("locked_%d" % s, rt(x, y, 130, 130), "#3a3a36ee", [menu_call("LOCKED")],
+                            children=[
+                                label("number", rt(0, 18, 0, 0, (0, 0), anchor_max=(1, 1)), str(s), 40, GREY, True),
+                                label("lock", rt(0, 16, 0, 30, (0, 0), (0.5, 0), (1, 0)), "LOCKED", 16, KHAKI,
+                                      key="locked")],
+                            extra=[{"type": "LevelUnlockedHandler", "MyLevel": s,
+                                    "MyText": {"ref": lpath + "/number"}}]))
+        unlocked.append({"ref": upath})
+        locked.append({"ref": lpath})
+    page_obj = obj("page", [rt(0, -10, 1100, 300), {"type": "Animator", "controller": "level_page"}], slots)
+    kids = [
+        panel("shade", fill(), "#0000009a"),
+        label("title", rt(0, -60, 900, 70, (0.5, 1), (0.5, 1)), "SELECT LEVEL", 54, ORANGE, True, key="select_level"),
+        label("mission", rt(0, -120, 900, 40, (0.5, 1), (0.5, 1)), "OPERATION DESERT HAWK", 26, KHAKI,
+              key="mission_name"),
+        page_obj,
+        button("prev_btn", rt(50, 0, 80, 160, (0, 0.5), (0, 0.5)), OLIVE,
+               [call(P, "level_next_controller", "pre_btn_click")], "<", None, 60),
+        button("next_btn", rt(-50, 0, 80, 160, (1, 0.5), (1, 0.5)), OLIVE,
+               [call(P, "level_next_controller", "next_btn_click")], ">", None, 60),
+        button("back_btn", rt(60, 46, 220, 76, (0, 0), (0, 0)), OLIVE,
+               [menu_call("back_of_level_selection_pressed")], "BACK", "back", 30),
+        button("store_btn", rt(-60, 46, 220, 76, (1, 0), (1, 0)), OLIVE, [menu_call("store_open", 1)],
+               "STORE", "store", 30),
+        label("hint", rt(0, 60, 700, 36, (0.5, 0), (0.5, 0)), "Swipe or use the arrows to see more levels", 22,
+              KHAKI, key="swipe_hint"),
+    ]
+    return obj("level_selection_panel",
+               [fill(), {"type": "level_next_controller", "PanelToOpen": {"ref": page},
+                         "unlocked_levels": unlocked, "locked_levels": locked}], kids, active=False)
+
+
+# Weapon pages: number, name term, English name, price, shape, upgrade rows (name, final, prices).
+WEAPONS = [
+    (1, "weapon_1", "SR-1 SNIPER RIFLE", 0, "sniper",
+     [("clipsize", 4, [0, 0, 300, 700, 1200]), ("damage", 4, [0, 0, 400, 900, 1500]),
+      ("zoom", 4, [0, 0, 250, 600, 1000]), ("stability", 4, [0, 0, 250, 600, 1000])]),
+    (2, "weapon_2", "RL-7 ROCKET LAUNCHER", 2500, "rocket",
+     [("clipsize", 3, [0, 0, 800, 1600]), ("damage", 4, [0, 0, 700, 1400, 2200]),
+      ("zoom", 3, [0, 0, 400, 900]), ("stability", 3, [0, 0, 400, 900])]),
+    (3, "weapon_3", "SR-50 HEAVY SNIPER", 5000, "heavy",
+     [("clipsize", 5, [0, 0, 500, 1000, 1800, 2600]), ("damage", 5, [0, 0, 600, 1200, 2000, 3000]),
+      ("zoom", 5, [0, 0, 400, 800, 1400, 2000]), ("stability", 5, [0, 0, 400, 800, 1400, 2000])]),
+    (4, "weapon_4", "MG-4 MACHINE GUN", 8000, "mg",
+     [("clipsize", 5, [0, 0, 600, 1200, 2000, 3000]), ("damage", 5, [0, 0, 700, 1400, 2400, 3400]),
+      ("zoom", 3, [0, 0, 500, 1000]), ("stability", 5, [0, 0, 500, 1000, 1700, 2500])]),
+]
+STAT_NAMES = {"clipsize": ("stat_clipsize", "CLIP SIZE"), "damage": ("stat_damage", "DAMAGE"),
+              "zoom": ("stat_zoom", "ZOOM"), "stability": ("stat_stability", "STABILITY")}
+
+
+def silhouette(shape):
+    """A side view of the weapon, from plain shapes."""
+    m = "#1b1e21ff"
+    hi = "#3f464dff"
+    wood = "#6b4a2bff"
+    parts = []
+
+    def box(n, x, y, w, h, c=m, rot=0):
+        o = panel(n, rt(x, y, w, h), c, raycast=False)
+        if rot:
+            o["rotation"] = [0, 0, rot]
+        parts.append(o)
+
+    if shape == "rocket":
+        box("tube", 0, 10, 560, 54, "#4b5a3aff")
+        box("tube_hi", 0, 26, 560, 10, "#627552ff")
+        box("warhead", 318, 10, 90, 80, "#3a452dff")
+        box("tip", 372, 10, 40, 40, "#2c3422ff", 45)
+        box("grip", -60, -40, 34, 80, m, -10)
+        box("grip_2", 60, -40, 34, 70, m, -10)
+        box("sight", -20, 56, 60, 30, hi)
+        box("back", -292, 10, 26, 70, "#2c3422ff")
+    else:
+        heavy = shape == "heavy"
+        mg = shape == "mg"
+        length = 620 if heavy else 560
+        box("stock", -length / 2 + 70, -6, 150, 56 if not mg else 48, wood if shape == "sniper" else m, -4)
+        box("body", -40, 6, 300, 46, m)
+        box("barrel", length / 2 - 150, 14, 300 if not heavy else 340, 14 if not heavy else 20, m)
+        box("muzzle", length / 2 + 10, 14, 34 if heavy else 22, 26 if heavy else 18, hi)
+        box("grip", -90, -42, 34, 70, m, -14)
+        box("trigger_guard", -52, -26, 40, 8, hi)
+        if mg:
+            box("box_mag", 10, -46, 90, 70, "#4b5a3aff")
+            box("handle", 30, 46, 110, 12, hi)
+            box("bipod_1", 170, -46, 8, 90, hi, 20)
+            box("bipod_2", 196, -46, 8, 90, hi, -20)
+        else:
+            box("mag", 30, -36, 44, 64, m, 8)
+            box("scope", -30, 54, 210 if heavy else 180, 34, "#2a2f34ff")
+            box("scope_front", 80 if heavy else 65, 54, 30, 44, hi)
+            box("scope_back", -140 if heavy else -125, 54, 26, 40, hi)
+            box("mount", -30, 34, 60, 10, hi)
+            if heavy:
+                box("bipod_1", 200, -46, 8, 90, hi, 20)
+                box("bipod_2", 226, -46, 8, 90, hi, -20)
+    return obj("art", [rt(0, 40, 700, 220)], parts)
+
+
+def weapon_page(n, key, name, price, shape, rows):
+    P = "Canvas/Weapon_Selection/weapon_button/gun_%d" % n
+    stats = []
+    for i, (stat, final, _) in enumerate(rows):
+        skey, sname = STAT_NAMES[stat]
+        stats.append(obj("stat_%s" % stat, [rt(-270 + i * 180, -110, 170, 54)], [
+            label("name", rt(0, 14, 170, 24), sname, 16, KHAKI, key=skey),
+            panel("bar_back", rt(0, -10, 160, 12), "#00000099", raycast=False),
+            obj("bar", [rt(0, -10, 160, 12), {"type": "Image", "color": ORANGE, "image_type": "filled",
+                                                "fill_method": "horizontal", "fill_amount": 0.2,
+                                                "raycast_target": False},
+                        {"type": "inventory", "inventory_name": stat, "weapon_number": n,
+                         "final_value": final, "upgrade_prices": [0] * (final + 1),
+                         "bar_image": {"ref": P + "/stat_%s/bar" % stat}}])]))
+    unlocked = obj("unlocked", [fill()], [
+        button("equip_btn", rt(0, 40, 300, 84, (0.5, 0), (0.5, 0)), OLIVE_LIGHT,
+               [call(P, "equip_weapon_buttons", "btn_equip")], "EQUIP", "equip", 36),
+        obj("equipped", [rt(-170, 40, 300, 84, (0.5, 0), (0.5, 0)), {"type": "Image", "color": "#00000066"}],
+            [label("label", fill(), "EQUIPPED", 30, GREEN, True, key="equipped")]),
+        button("play_btn", rt(170, 40, 300, 84, (0.5, 0), (0.5, 0)), ORANGE,
+               [call("Canvas/Weapon_Selection", "weapon_selection", "next_pressed")], "PLAY", "play", 44,
+               "#1c1a12ff"),
+        button("upgrade_btn", rt(0, 140, 300, 60, (0.5, 0), (0.5, 0)), OLIVE,
+               [call("Canvas/Weapon_Selection", "weapon_selection", "upgrade_weapon", n)], "UPGRADE", "upgrade", 26),
+    ])
+    locked = obj("locked", [fill()], [
+        obj("price_box", [rt(-170, 40, 300, 84, (0.5, 0), (0.5, 0)), {"type": "Image", "color": "#00000066"}], [
+            coin("coin", rt(-90, 0, 34, 34)),
+            label("price", rt(30, 0, 200, 60), str(price), 38, "#f4d060ff", True)]),
+        button("buy_btn", rt(170, 40, 300, 84, (0.5, 0), (0.5, 0)), GREEN,
+               [call("Canvas/Weapon_Selection", "weapon_selection", "buy_weapon", {"ref": P + "/locked/price_box/price"})],
+               "BUY", "buy", 40),
+        label("lock", rt(0, 150, 400, 40, (0.5, 0), (0.5, 0)), "LOCKED", 28, KHAKI, True, key="locked"),
+    ])
+    kids = [
+        label("name", rt(0, -34, 800, 60, (0.5, 1), (0.5, 1)), name, 44, CREAM, True, key=key),
+        silhouette(shape),
+    ] + stats + [unlocked, locked]
+    return obj("gun_%d" % n, [fill(), {"type": "guns", "this_weapon_no": n,
+                                       "locked_obj": {"ref": P + "/locked"},
+                                       "unlocked_obj": {"ref": P + "/unlocked"}},
+                              {"type": "equip_weapon_buttons",
+                               "equip_btn_obj": {"ref": P + "/unlocked/equip_btn"},
+                               "equiped_btn_obj": {"ref": P + "/unlocked/equipped"},
+                               "play_button": {"ref": P + "/unlocked/play_btn"}}], kids, active=False)
+
+
+def upgrade_page(n, key, name, rows):
+    P = "Canvas/Weapon_Selection/upgrade_panel/upgrade_%d" % n
+    tabs, trays, buttons_, images = [], [], [], []
+    for i, (stat, final, prices) in enumerate(rows):
+        skey, sname = STAT_NAMES[stat]
+        tpath = P + "/tab_%s" % stat
+        y = 150 - i * 86
+        tabs.append(button("tab_%s" % stat, rt(-200, y, 520, 74), OLIVE_LIGHT,
+                           [call(P, "InventoryHandler", "ChangeInventory", i)], children=[
+                               label("name", rt(20, 12, 240, 30, (0, 0.5), (0, 0.5)), sname, 22, CREAM, True,
+                                     "middle_left", key=skey),
+                               panel("bar_back", rt(20, -14, 360, 14, (0, 0.5), (0, 0.5)), "#00000099", raycast=False),
+                               obj("bar", [rt(20, -14, 360, 14, (0, 0.5), (0, 0.5)),
+                                           {"type": "Image", "color": ORANGE, "image_type": "filled",
+                                            "fill_method": "horizontal", "fill_amount": 0.2, "raycast_target": False}]),
+                               label("percent", rt(-20, 0, 100, 40, (1, 0.5), (1, 0.5)), "20 %", 24, ORANGE, True,
+                                     "middle_right")],
+                           extra=[{"type": "inventory", "inventory_name": stat, "weapon_number": n,
+                                   "initial_value": 1, "final_value": final, "upgrade_prices": prices,
+                                   "upgrade_price_text": {"ref": P + "/tray_%s/price" % stat},
+                                   "percentage": {"ref": tpath + "/percent"},
+                                   "bar_image": {"ref": tpath + "/bar"},
+                                   "upgrade_btn": {"ref": P + "/upgrade_btn_%s" % stat},
+                                   "not_enough_coinobj": {"ref": "Canvas/not_enough_panel"}}]))
+        images.append({"ref": tpath})
+        trays.append(obj("tray_%s" % stat, [rt(300, 60, 300, 70), {"type": "Image", "color": "#00000066"}], [
+            coin("coin", rt(-100, 0, 34, 34)),
+            label("price", rt(30, 0, 200, 60), str(prices[2] if len(prices) > 2 else 0), 38, "#f4d060ff", True)],
+            active=False))
+        buttons_.append(button("upgrade_btn_%s" % stat, rt(300, -40, 300, 84), GREEN,
+                               [call(tpath, "inventory", "upgrade_pressed")], "UPGRADE", "upgrade", 34,
+                               active=False,
+                               extra=[{"type": "upgradeText", "Stringtext": "upgraded_" + stat,
+                                       "text": {"ref": "Canvas/Weapon_Selection/upgrade_message/dialog/text"}}]))
+        EN["upgraded_" + stat] = "%s UPGRADED!" % sname
+    tray_refs = [{"ref": P + "/" + t["name"]} for t in trays]
+    btn_refs = [{"ref": P + "/" + b["name"]} for b in buttons_]
+    kids = [label("name", rt(0, -34, 800, 60, (0.5, 1), (0.5, 1)), name, 40, CREAM, True, key=key),
+            label("hint", rt(300, 150, 320, 40), "Pick a statistic to improve", 20, KHAKI, key="pick_stat")]
+    kids += tabs + trays + buttons_
+    return obj("upgrade_%d" % n, [fill(), {"type": "InventoryHandler", "upgradeButtons": btn_refs,
+                                           "coinsTrays": tray_refs, "fillImages": images}], kids, active=False)
+
+
+def weapon_panel():
+    P = "Canvas/Weapon_Selection"
+    ws = "weapon_selection"
+    pages = [obj("gun_0", [fill()], active=False)] + [weapon_page(n, k, nm, pr, sh, rows)
+                                                      for n, k, nm, pr, sh, rows in WEAPONS]
+    upgrades = [obj("upgrade_0", [fill()], active=False)] + [upgrade_page(n, k, nm, rows)
+                                                             for n, k, nm, pr, sh, rows in WEAPONS]
+    browse = obj("weapon_button", [fill()], pages + [
+        button("prev_btn", rt(50, 20, 80, 160, (0, 0.5), (0, 0.5)), OLIVE, [call(P, ws, "prev_weapon_btn_click")],
+               "<", None, 60),
+        button("next_btn", rt(-50, 20, 80, 160, (1, 0.5), (1, 0.5)), OLIVE, [call(P, ws, "next_weapon_btn_click")],
+               ">", None, 60),
+        button("back_btn", rt(60, 46, 220, 76, (0, 0), (0, 0)), OLIVE, [call(P, ws, "back_pressed")],
+               "BACK", "back", 30),
+        button("store_btn", rt(-60, 46, 220, 76, (1, 0), (1, 0)), OLIVE, [menu_call("store_open", 0)],
+               "STORE", "store", 30),
+    ])
+    upgrade = obj("upgrade_panel", [fill()], upgrades + [
+        button("back_btn", rt(60, 46, 220, 76, (0, 0), (0, 0)), OLIVE, [call(P, ws, "back_of_upgrade")],
+               "BACK", "back", 30),
+    ], active=False)
+    message = obj("upgrade_message", [fill()], [
+        panel("shade", fill(), "#00000099"),
+        framed("dialog", rt(0, 0, 620, 300), [
+            obj("text", [rt(0, 30, 560, 80), {"type": "Text", "text": "", "font_size": 38, "color": ORANGE,
+                                              "bold": True, "raycast_target": False},
+                         {"type": "Localize", "Term": ""}]),
+            button("ok_btn", rt(0, 36, 220, 76, (0.5, 0), (0.5, 0)), ORANGE, [call(P, ws, "ok_UpgradePanelForText")],
+                   "OK", "ok", 32, "#1c1a12ff")])], active=False)
+    header = obj("header", [rt(-40, -40, 360, 60, (1, 1), (1, 1), (1, 1)), {"type": "Image", "color": DARK}], [
+        coin("coin", rt(-120, 0, 34, 34)),
+        label("coins", rt(40, 0, 240, 50), "0", 34, "#f4d060ff", True, "middle_left")])
+    level = obj("level_header", [rt(40, -40, 360, 60, (0, 1), (0, 1), (0, 1)), {"type": "Image", "color": DARK},
+                                 {"type": "header_values", "level_txt": {"ref": P + "/level_header/value"}}], [
+        label("name", rt(-50, 0, 220, 50), "LEVELS OPEN", 22, KHAKI, True, "middle_right", key="levels_open"),
+        label("value", rt(120, 0, 80, 50), "1", 34, ORANGE, True, "middle_left")])
+    return obj("Weapon_Selection", [fill(), {
+        "type": ws, "guns": [{"ref": P + "/weapon_button/" + p["name"]} for p in pages],
+        "guns_upgrade": [{"ref": P + "/upgrade_panel/" + u["name"]} for u in upgrades],
+        "UpgradePanelForText": {"ref": P + "/upgrade_message"},
+        "loading_panel": {"ref": "Canvas/loading_panel"},
+        "main_menu_panel": {"ref": "Canvas/main_menu_panel"},
+        "level_sel_panel": {"ref": "Canvas/level_selection_panel"},
+        "store_panel": {"ref": "Canvas/store_panel"},
+        "not_enough_coinobj": {"ref": "Canvas/not_enough_panel"},
+        "weapon_button": {"ref": P + "/weapon_button"},
+        "upgrade_panel": {"ref": P + "/upgrade_panel"},
+        "total_coins_text": {"ref": P + "/header/coins"}}],
+        [panel("shade", fill(), "#000000a0"), browse, upgrade, header, level, message], active=False)
+
+
+# Store pages: (index, term, English title, pack operation or None, packs of (count, price)).
+STORE_PAGES = [
+    (0, "medic_packs", "MEDIC KITS", "buy_medic_pack", [(1, 100), (5, 400), (12, 800)]),
+    (1, "air_strikes", "AIR STRIKES", "buy_air_strike_pack", [(1, 150), (5, 600), (12, 1200)]),
+    (2, "rockets", "ROCKETS", None, []),
+]
+
+
+def store_panel():
+    P = "Canvas/store_panel"
+    tabs, pages, tab_on = [], [], []
+    for i, key, title, op, packs in STORE_PAGES:
+        tabs.append(button("tab_%d" % i, rt(-300 + i * 300, 200, 280, 70), OLIVE,
+                           [call(P, "store_selection", "item_clicked", i)], title, key, 26))
+        tab_on.append(panel("tab_on_%d" % i, rt(-300 + i * 300, 200 - 39, 280, 8), ORANGE, raycast=False,
+                            active=False))
+        kids = []
+        for j, (count, price) in enumerate(packs):
+            bpath = P + "/dialog/page_%d/pack_%d" % (i, j)
+            kids.append(button("pack_%d" % j, rt(-300 + j * 300, -10, 260, 250), OLIVE_LIGHT,
+                               [call(P, "store_selection", op, {"ref": bpath})], children=[
+                                   label("count", rt(0, 50, 240, 80), "x%d" % count, 64, CREAM, True),
+                                   label("what", rt(0, -4, 240, 30), title, 20, KHAKI, key=key),
+                                   obj("price_box", [rt(0, -80, 200, 60), {"type": "Image", "color": "#00000077",
+                                                                            "raycast_target": False}], [
+                                       coin("coin", rt(-64, 0, 30, 30)),
+                                       label("price", rt(24, 0, 130, 50), str(price), 34, "#f4d060ff", True)])],
+                               extra=[{"type": "purchase_meta", "price": price, "number_of_items": count,
+                                       "text_label": {"ref": bpath + "/price_box/price"}}]))
+        if not packs:
+            kids.append(label("info", rt(0, 10, 800, 120),
+                              "Rockets come with the rocket launcher and are refilled in missions.", 28, CREAM,
+                              key="rockets_info"))
+        pages.append(obj("page_%d" % i, [rt(0, -20, 1000, 300)], kids, active=False))
+    counts = obj("counts", [rt(0, -150, 1000, 50, (0.5, 1), (0.5, 1))], [
+        label("medic", rt(-300, 0, 280, 40), "MEDIC KITS", 22, KHAKI, key="medic_packs"),
+        label("air", rt(0, 0, 280, 40), "AIR STRIKES", 22, KHAKI, key="air_strikes"),
+        label("rockets", rt(300, 0, 280, 40), "ROCKETS", 22, KHAKI, key="rockets")])
+    dialog = framed("dialog", rt(0, -10, 1080, 640), tabs + tab_on + pages + [
+        button("back_btn", rt(60, 36, 220, 76, (0, 0), (0, 0)), OLIVE, [call(P, "store_selection", "back_pressed")],
+               "BACK", "back", 30),
+        button("play_btn", rt(-60, 36, 220, 76, (1, 0), (1, 0)), ORANGE,
+               [call(P, "store_selection", "play_btn_pressed")], "PLAY", "play", 34, "#1c1a12ff"),
+    ], title="STORE", title_key="store")
+    return obj("store_panel", [fill(), {
+        "type": "store_selection",
+        "item_btn": [{"ref": P + "/dialog/tab_on_%d" % i} for i, *_ in STORE_PAGES],
+        "item_panel": [{"ref": P + "/dialog/page_%d" % i} for i, *_ in STORE_PAGES],
+        "LevelSelectionPanel": {"ref": "Canvas/level_selection_panel"},
+        "main_menu_panel": {"ref": "Canvas/main_menu_panel"},
+        "nec_panel": {"ref": "Canvas/not_enough_panel"},
+        "loading_panel": {"ref": "Canvas/loading_panel"}}],
+        [panel("shade", fill(), "#000000a8"), dialog], active=False, tag="store")
+
+
+def languages_panel():
+    P = "Canvas/languages_panel"
+    per_page = 3
+    pages = [obj("page_0", [rt(0, 0, 900, 300)], active=False)]
+    for p in range((len(LANGS) + per_page - 1) // per_page):
+        kids = []
+        for k in range(per_page):
+            i = p * per_page + k
+            if i >= len(LANGS):
+                break
+            code, name = LANGS[i]
+            kids.append(button("lang_" + code, rt(-300 + k * 300, 0, 260, 220), OLIVE_LIGHT, [
+                call(MENU, "SetLanguage", "set_language", code),
+                menu_call("language_has_been_changed", i + 1),
+                menu_call("language_selection_panel", i + 1)], children=[
+                    flag("flag", code, rt(0, 30, 150, 100)),
+                    label("name", rt(0, -70, 240, 40), name, 30, CREAM, True)]))
+        pages.append(obj("page_%d" % (p + 1), [rt(0, -10, 900, 300)], kids, active=False))
+    kids = [panel("shade", fill(), "#000000a8"),
+            label("title", rt(0, -80, 900, 70, (0.5, 1), (0.5, 1)), "CHOOSE YOUR LANGUAGE", 48, ORANGE, True,
+                  key="choose_language")] + pages + [
+        button("prev_btn", rt(110, -10, 80, 160, (0, 0.5), (0, 0.5)), OLIVE,
+               [call(P, "language_panels", "prev_btn_click")], "<", None, 60),
+        button("next_btn", rt(-110, -10, 80, 160, (1, 0.5), (1, 0.5)), OLIVE,
+               [call(P, "language_panels", "next_btn_click")], ">", None, 60)]
+    return obj("languages_panel", [fill(), {"type": "language_panels",
+                                            "language_panel": [{"ref": P + "/" + pg["name"]} for pg in pages]}],
+               kids, active=False)
+
+
+def exit_panels():
+    rate = obj("rate_us_panel", [fill(), {"type": "rate_us_panel", "mainmenuPanel": {"ref": "Canvas/main_menu_panel"}}], [
+        panel("shade", fill(), "#000000a8"),
+        framed("dialog", rt(0, 0, 760, 400), [
+            label("text", rt(0, 40, 660, 110), "If you enjoy the game, please take a moment to rate it.", 28,
+                  CREAM, key="rate_text"),
+            button("rate_btn", rt(-240, 40, 210, 80, (0.5, 0), (0.5, 0)), GREEN, [menu_call("rate_us_btn_pressed")],
+                   "RATE US", "rate_us", 28),
+            button("quit_btn", rt(0, 40, 210, 80, (0.5, 0), (0.5, 0)), RED, [menu_call("exit_rate")],
+                   "QUIT", "quit", 28),
+            button("back_btn", rt(240, 40, 210, 80, (0.5, 0), (0.5, 0)), OLIVE_LIGHT,
+                   [call("Canvas/rate_us_panel", "rate_us_panel", "rate_us_pressed")], "STAY", "stay", 28)],
+            title="LEAVING ALREADY?", title_key="leaving")], active=False)
+    ask = obj("want_to_rate", [fill()], [
+        panel("shade", fill(), "#000000a8"),
+        framed("dialog", rt(0, 0, 700, 360), [
+            label("text", rt(0, 30, 620, 110), "Do you like the game? Would you rate it on the store?", 28, CREAM,
+                  key="want_to_rate"),
+            button("yes_btn", rt(-150, 40, 240, 80, (0.5, 0), (0.5, 0)), GREEN, [menu_call("yes_or_no", 1)],
+                   "YES", "yes", 32),
+            button("no_btn", rt(150, 40, 240, 80, (0.5, 0), (0.5, 0)), RED, [menu_call("yes_or_no", 0)],
+                   "NO", "no", 32)], title="ENJOYING THE GAME?", title_key="enjoying")], active=False)
+    return [rate, ask]
+
+
+def not_enough_panel():
+    P = "Canvas/not_enough_panel"
+    return obj("not_enough_panel", [fill(), {"type": "not_enough_coins"}], [
+        panel("shade", fill(), "#000000b0"),
+        framed("dialog", rt(0, 0, 700, 340), [
+            coin("coin", rt(0, 30, 60, 60)),
+            label("text", rt(0, -40, 620, 80), "Win missions and score head shots to earn more coins.", 26, CREAM,
+                  key="earn_coins"),
+            button("ok_btn", rt(0, 36, 220, 76, (0.5, 0), (0.5, 0)), ORANGE,
+                   [call(P, "not_enough_coins", "ok_pressed")], "OK", "ok", 32, "#1c1a12ff")],
+            title="NOT ENOUGH COINS", title_key="not_enough_coins")], active=False)
+
+
+TIPS = [("tip_1", "Aim for the head: a head shot always takes a soldier down."),
+        ("tip_2", "Upgrade your rifle's stability to keep the scope steady."),
+        ("tip_3", "Medic kits slow the soldiers on the field for ten seconds."),
+        ("tip_4", "The last soldier of a mission falls to a golden bullet."),
+        ("tip_5", "A first win on the newest level doubles your reward.")]
+
+
+def loading_panel():
+    P = "Canvas/loading_panel"
+    for k, t in TIPS:
+        EN[k] = t
+    return obj("loading_panel", [fill(), {"type": "loading_text",
+                                          "objs": [{"ref": "Canvas/coins_box"}],
+                                          "percentage_loaded": {"ref": P + "/percent"},
+                                          "loading_bar": {"ref": P + "/bar"}}], [
+        panel("back", fill(), "#101410ff"),
+        label("title", rt(0, 120, 900, 90), "SNIPER STRIKE", 72, ORANGE, True),
+        label("loading", rt(0, 30, 600, 50), "LOADING...", 34, CREAM, True, key="loading"),
+        panel("bar_back", rt(0, -40, 900, 36), "#000000cc", raycast=False),
+        obj("bar", [rt(0, -40, 892, 28), {"type": "Image", "color": ORANGE, "image_type": "filled",
+                                          "fill_method": "horizontal", "fill_amount": 0, "raycast_target": False}]),
+        label("percent", rt(0, -90, 300, 50), "0%", 32, CREAM, True),
+        obj("tip", [rt(0, 80, 1000, 60, (0.5, 0), (0.5, 0)),
+                    {"type": "Text", "text": "", "font_size": 26, "color": KHAKI, "raycast_target": False},
+                    {"type": "show_random_texts", "texts": [k for k, _ in TIPS]}]),
+    ], active=False)
+
+
+def coins_box():
+    return obj("coins_box", [rt(-40, -40, 250, 64, (1, 1), (1, 1), (1, 1)), {"type": "Image", "color": DARK}], [
+        coin("coin", rt(-80, 0, 36, 36)),
+        obj("coins", [rt(30, 0, 160, 54), {"type": "Text", "text": "0", "font_size": 36, "color": "#f4d060ff",
+                                           "bold": True, "alignment": "middle_left", "raycast_target": False},
+                      ] + VALUE_DISPLAY(0))])
+
+
+def shading():
+    """Darkens the left and the top of the view in soft steps, so the menu reads over the field."""
+    kids = []
+    for i in range(20):
+        kids.append(panel("left_%d" % i, rt(0, 0, 780 - i * 36, 0, (0, 0), (0, 0.5), (0, 1)),
+                          "#0000000b", raycast=False))
+        kids.append(panel("top_%d" % i, rt(0, 0, 0, 280 - i * 13, (0, 1), (0.5, 1), (1, 1)),
+                          "#00000008", raycast=False))
+    return obj("shading", [fill()], kids)
+
+
+def canvas():
+    return obj("Canvas", [{"type": "Canvas"}], [
+        shading(), main_menu_panel(), settings_panel(), level_panel(), weapon_panel(), store_panel(),
+        languages_panel()] + exit_panels() + [not_enough_panel(), coins_box(), loading_panel()])
+
+
+def scene():
+    camera = {"prefab": "main_camera", "position": [0, 2.2, -2], "rotation": [-4, 8, 0],
+              "components": [{"type": "Camera", "field_of_view": 55, "near_clip_plane": 0.3,
+                              "far_clip_plane": 600}]}
+    pivot = {"name": "camera_drift", "components": [{"type": "rotate", "rotate_along": "y", "speed": 0.01}],
+             "children": []}
+    music = {"prefab": "ingame_music", "set": {"AudioSource": {"clip": "music_menu"},
+                                               "ingame_music": {"clip1": "music_menu"}}}
+    menu = obj(MENU, [
+        {"type": "main_menu_1",
+         "main_menu_panel": {"ref": "Canvas/main_menu_panel"},
+         "setting_menu_panel": {"ref": "Canvas/setting_menu_panel"},
+         "level_selection_panel": {"ref": "Canvas/level_selection_panel"},
+         "Weapon_Selection": {"ref": "Canvas/Weapon_Selection"},
+         "store_panel": {"ref": "Canvas/store_panel"},
+         "languages_panel": {"ref": "Canvas/languages_panel"},
+         "rate_us_panel": {"ref": "Canvas/rate_us_panel"},
+         "want_to_rate": {"ref": "Canvas/want_to_rate"},
+         "loading_panel": {"ref": "Canvas/loading_panel"},
+         "lang_png_": lang_png_refs()},
+        {"type": "links", "plate_form": 0,
+         "android_app_link": "https://play.google.com/store/apps/details?id=games.sniperstrike.elite",
+         "android_more_games": "https://play.google.com/store/apps/dev?id=5700313618786177705",
+         "amazon_app_link": "https://www.amazon.com/gp/mas/dl/android?p=games.sniperstrike.elite",
+         "amazon_more_games": "https://www.amazon.com/gp/mas/dl/android?p=games.sniperstrike.elite&showAll=1",
+         "ios_rate_app": "1449001234", "ios_more_app": "1449001235"},
+        {"type": "Share", "title": "Sniper Strike", "content": "Try this game as a challenge"},
+        {"type": "SetLanguage"}])
+    return {"objects": [camera, music, backdrop(), menu, canvas()]}
+
+
+# ----------------------------------------------------------------- languages
+TR = {
+    "fr": {"subtitle": "TIREUR D'ÉLITE", "play": "JOUER", "weapons": "ARMES", "store": "BOUTIQUE",
+           "settings": "RÉGLAGES", "exit": "QUITTER", "rate": "NOTER", "share": "PARTAGER", "more_games": "JEUX",
+           "privacy": "CONFIDENTIALITÉ", "music": "MUSIQUE", "sound": "SON", "on": "OUI", "off": "NON",
+           "back": "RETOUR", "new": "NOUVEAU", "locked": "VERROUILLÉ", "select_level": "CHOISIS TA MISSION",
+           "mission_name": "OPÉRATION FAUCON DU DÉSERT", "swipe_hint": "Glisse ou utilise les flèches pour voir plus",
+           "stat_clipsize": "CHARGEUR", "stat_damage": "DÉGÂTS", "stat_zoom": "ZOOM", "stat_stability": "STABILITÉ",
+           "equip": "ÉQUIPER", "equipped": "ÉQUIPÉ", "upgrade": "AMÉLIORER", "buy": "ACHETER",
+           "weapon_1": "FUSIL DE PRÉCISION SR-1", "weapon_2": "LANCE-ROQUETTES RL-7",
+           "weapon_3": "FUSIL LOURD SR-50", "weapon_4": "MITRAILLEUSE MG-4",
+           "pick_stat": "Choisis une caractéristique", "ok": "OK", "levels_open": "NIVEAUX",
+           "medic_packs": "TROUSSES DE SOIN", "air_strikes": "FRAPPES AÉRIENNES", "rockets": "ROQUETTES",
+           "rockets_info": "Les roquettes viennent avec le lance-roquettes et se rechargent en mission.",
+           "choose_language": "CHOISIS TA LANGUE", "rate_text": "Si le jeu te plaît, prends un instant pour le noter.",
+           "rate_us": "NOTER", "quit": "QUITTER", "stay": "RESTER", "leaving": "DÉJÀ PARTI ?",
+           "want_to_rate": "Le jeu te plaît ? Veux-tu le noter sur la boutique ?", "yes": "OUI", "no": "NON",
+           "enjoying": "LE JEU TE PLAÎT ?", "earn_coins": "Gagne des missions et vise la tête pour plus de pièces.",
+           "not_enough_coins": "PAS ASSEZ DE PIÈCES", "loading": "CHARGEMENT...",
+           "tip_1": "Vise la tête : un tir à la tête abat toujours un soldat.",
+           "tip_2": "Améliore la stabilité de ton fusil pour garder la lunette stable.",
+           "tip_3": "Les trousses de soin ralentissent les soldats pendant dix secondes.",
+           "tip_4": "Le dernier soldat d'une mission tombe sous une balle dorée.",
+           "tip_5": "Une première victoire sur le dernier niveau double ta récompense.",
+           "upgraded_clipsize": "CHARGEUR AMÉLIORÉ !", "upgraded_damage": "DÉGÂTS AMÉLIORÉS !",
+           "upgraded_zoom": "ZOOM AMÉLIORÉ !", "upgraded_stability": "STABILITÉ AMÉLIORÉE !"},
+    "es": {"subtitle": "TIRADOR DE ÉLITE", "play": "JUGAR", "weapons": "ARMAS", "store": "TIENDA",
+           "settings": "AJUSTES", "exit": "SALIR", "rate": "VALORAR", "share": "COMPARTIR", "more_games": "JUEGOS",
+           "privacy": "PRIVACIDAD", "music": "MÚSICA", "sound": "SONIDO", "on": "SÍ", "off": "NO",
+           "back": "VOLVER", "new": "NUEVO", "locked": "BLOQUEADO", "select_level": "ELIGE NIVEL",
+           "mission_name": "OPERACIÓN HALCÓN DEL DESIERTO", "swipe_hint": "Desliza o usa las flechas para ver más",
+           "stat_clipsize": "CARGADOR", "stat_damage": "DAÑO", "stat_zoom": "ZOOM", "stat_stability": "ESTABILIDAD",
+           "equip": "EQUIPAR", "equipped": "EQUIPADA", "upgrade": "MEJORAR", "buy": "COMPRAR",
+           "weapon_1": "RIFLE DE PRECISIÓN SR-1", "weapon_2": "LANZACOHETES RL-7",
+           "weapon_3": "RIFLE PESADO SR-50", "weapon_4": "AMETRALLADORA MG-4",
+           "pick_stat": "Elige qué mejorar", "ok": "OK", "levels_open": "NIVELES",
+           "medic_packs": "BOTIQUINES", "air_strikes": "ATAQUES AÉREOS", "rockets": "COHETES",
+           "rockets_info": "Los cohetes vienen con el lanzacohetes y se recargan en las misiones.",
+           "choose_language": "ELIGE TU IDIOMA", "rate_text": "Si te gusta el juego, tómate un momento para valorarlo.",
+           "rate_us": "VALORAR", "quit": "SALIR", "stay": "QUEDARSE", "leaving": "¿YA TE VAS?",
+           "want_to_rate": "¿Te gusta el juego? ¿Lo valorarías en la tienda?", "yes": "SÍ", "no": "NO",
+           "enjoying": "¿TE GUSTA EL JUEGO?", "earn_coins": "Gana misiones y acierta en la cabeza para más monedas.",
+           "not_enough_coins": "NO HAY MONEDAS SUFICIENTES", "loading": "CARGANDO...",
+           "tip_1": "Apunta a la cabeza: un disparo en la cabeza siempre derriba a un soldado.",
+           "tip_2": "Mejora la estabilidad del rifle para mantener la mira firme.",
+           "tip_3": "Los botiquines ralentizan a los soldados durante diez segundos.",
+           "tip_4": "El último soldado de una misión cae con una bala dorada.",
+           "tip_5": "La primera victoria en el nivel más nuevo duplica tu premio.",
+           "upgraded_clipsize": "¡CARGADOR MEJORADO!", "upgraded_damage": "¡DAÑO MEJORADO!",
+           "upgraded_zoom": "¡ZOOM MEJORADO!", "upgraded_stability": "¡ESTABILIDAD MEJORADA!"},
+    "de": {"subtitle": "ELITESCHÜTZE", "play": "SPIELEN", "weapons": "WAFFEN", "store": "LADEN",
+           "settings": "OPTIONEN", "exit": "BEENDEN", "rate": "BEWERTEN", "share": "TEILEN", "more_games": "SPIELE",
+           "privacy": "DATENSCHUTZ", "music": "MUSIK", "sound": "TON", "on": "AN", "off": "AUS",
+           "back": "ZURÜCK", "new": "NEU", "locked": "GESPERRT", "select_level": "LEVEL WÄHLEN",
+           "mission_name": "OPERATION WÜSTENFALKE", "swipe_hint": "Wische oder nutze die Pfeile für mehr Level",
+           "stat_clipsize": "MAGAZIN", "stat_damage": "SCHADEN", "stat_zoom": "ZOOM", "stat_stability": "STABILITÄT",
+           "equip": "AUSRÜSTEN", "equipped": "AUSGERÜSTET", "upgrade": "VERBESSERN", "buy": "KAUFEN",
+           "weapon_1": "SR-1 SCHARFSCHÜTZENGEWEHR", "weapon_2": "RL-7 RAKETENWERFER",
+           "weapon_3": "SR-50 SCHWERES GEWEHR", "weapon_4": "MG-4 MASCHINENGEWEHR",
+           "pick_stat": "Wähle einen Wert zum Verbessern", "ok": "OK", "levels_open": "LEVEL",
+           "medic_packs": "MEDIKITS", "air_strikes": "LUFTSCHLÄGE", "rockets": "RAKETEN",
+           "rockets_info": "Raketen gibt es mit dem Raketenwerfer; in Missionen werden sie aufgefüllt.",
+           "choose_language": "WÄHLE DEINE SPRACHE", "rate_text": "Wenn dir das Spiel gefällt, bewerte es bitte kurz.",
+           "rate_us": "BEWERTEN", "quit": "BEENDEN", "stay": "BLEIBEN", "leaving": "SCHON WEG?",
+           "want_to_rate": "Gefällt dir das Spiel? Bewertest du es im Store?", "yes": "JA", "no": "NEIN",
+           "enjoying": "GEFÄLLT DIR DAS SPIEL?", "earn_coins": "Gewinne Missionen und triff Köpfe für mehr Münzen.",
+           "not_enough_coins": "NICHT GENUG MÜNZEN", "loading": "LADEN...",
+           "tip_1": "Ziele auf den Kopf: ein Kopfschuss schaltet jeden Soldaten aus.",
+           "tip_2": "Verbessere die Stabilität, damit das Zielfernrohr ruhig bleibt.",
+           "tip_3": "Medikits verlangsamen die Soldaten zehn Sekunden lang.",
+           "tip_4": "Der letzte Soldat einer Mission fällt durch eine goldene Kugel.",
+           "tip_5": "Der erste Sieg im neuesten Level verdoppelt die Belohnung.",
+           "upgraded_clipsize": "MAGAZIN VERBESSERT!", "upgraded_damage": "SCHADEN VERBESSERT!",
+           "upgraded_zoom": "ZOOM VERBESSERT!", "upgraded_stability": "STABILITÄT VERBESSERT!"},
+    "it": {"subtitle": "TIRATORE SCELTO", "play": "GIOCA", "weapons": "ARMI", "store": "NEGOZIO",
+           "settings": "OPZIONI", "exit": "ESCI", "rate": "VOTA", "share": "CONDIVIDI", "more_games": "GIOCHI",
+           "privacy": "PRIVACY", "music": "MUSICA", "sound": "SUONO", "on": "SÌ", "off": "NO",
+           "back": "INDIETRO", "new": "NUOVO", "locked": "BLOCCATO", "select_level": "SCEGLI IL LIVELLO",
+           "mission_name": "OPERAZIONE FALCO DEL DESERTO", "swipe_hint": "Scorri o usa le frecce per altri livelli",
+           "stat_clipsize": "CARICATORE", "stat_damage": "DANNO", "stat_zoom": "ZOOM", "stat_stability": "STABILITÀ",
+           "equip": "EQUIPAGGIA", "equipped": "EQUIPAGGIATA", "upgrade": "MIGLIORA", "buy": "COMPRA",
+           "weapon_1": "FUCILE DI PRECISIONE SR-1", "weapon_2": "LANCIARAZZI RL-7",
+           "weapon_3": "FUCILE PESANTE SR-50", "weapon_4": "MITRAGLIATRICE MG-4",
+           "pick_stat": "Scegli cosa migliorare", "ok": "OK", "levels_open": "LIVELLI",
+           "medic_packs": "KIT MEDICI", "air_strikes": "ATTACCHI AEREI", "rockets": "RAZZI",
+           "rockets_info": "I razzi arrivano con il lanciarazzi e si ricaricano nelle missioni.",
+           "choose_language": "SCEGLI LA LINGUA", "rate_text": "Se il gioco ti piace, prenditi un momento per votarlo.",
+           "rate_us": "VOTA", "quit": "ESCI", "stay": "RESTA", "leaving": "GIÀ TE NE VAI?",
+           "want_to_rate": "Ti piace il gioco? Lo voteresti nel negozio?", "yes": "SÌ", "no": "NO",
+           "enjoying": "TI PIACE IL GIOCO?", "earn_coins": "Vinci missioni e colpisci alla testa per più monete.",
+           "not_enough_coins": "MONETE INSUFFICIENTI", "loading": "CARICAMENTO...",
+           "tip_1": "Mira alla testa: un colpo alla testa abbatte sempre un soldato.",
+           "tip_2": "Migliora la stabilità del fucile per tenere fermo il mirino.",
+           "tip_3": "I kit medici rallentano i soldati per dieci secondi.",
+           "tip_4": "L'ultimo soldato di una missione cade con un proiettile d'oro.",
+           "tip_5": "La prima vittoria nel livello più nuovo raddoppia la ricompensa.",
+           "upgraded_clipsize": "CARICATORE MIGLIORATO!", "upgraded_damage": "DANNO MIGLIORATO!",
+           "upgraded_zoom": "ZOOM MIGLIORATO!", "upgraded_stability": "STABILITÀ MIGLIORATA!"},
+    "pt": {"subtitle": "ATIRADOR DE ELITE", "play": "JOGAR", "weapons": "ARMAS", "store": "LOJA",
+           "settings": "AJUSTES", "exit": "SAIR", "rate": "AVALIAR", "share": "PARTILHAR", "more_games": "JOGOS",
+           "privacy": "PRIVACIDADE", "music": "MÚSICA", "sound": "SOM", "on": "SIM", "off": "NÃO",
+           "back": "VOLTAR", "new": "NOVO", "locked": "BLOQUEADO", "select_level": "ESCOLHE O NÍVEL",
+           "mission_name": "OPERAÇÃO FALCÃO DO DESERTO", "swipe_hint": "Desliza ou usa as setas para ver mais",
+           "stat_clipsize": "CARREGADOR", "stat_damage": "DANO", "stat_zoom": "ZOOM", "stat_stability": "ESTABILIDADE",
+           "equip": "EQUIPAR", "equipped": "EQUIPADA", "upgrade": "MELHORAR", "buy": "COMPRAR",
+           "weapon_1": "ESPINGARDA DE PRECISÃO SR-1", "weapon_2": "LANÇA-FOGUETES RL-7",
+           "weapon_3": "ESPINGARDA PESADA SR-50", "weapon_4": "METRALHADORA MG-4",
+           "pick_stat": "Escolhe o que melhorar", "ok": "OK", "levels_open": "NÍVEIS",
+           "medic_packs": "KITS MÉDICOS", "air_strikes": "ATAQUES AÉREOS", "rockets": "FOGUETES",
+           "rockets_info": "Os foguetes vêm com o lança-foguetes e recarregam nas missões.",
+           "choose_language": "ESCOLHE A LÍNGUA", "rate_text": "Se gostas do jogo, tira um momento para o avaliar.",
+           "rate_us": "AVALIAR", "quit": "SAIR", "stay": "FICAR", "leaving": "JÁ VAIS?",
+           "want_to_rate": "Gostas do jogo? Avalias na loja?", "yes": "SIM", "no": "NÃO",
+           "enjoying": "GOSTAS DO JOGO?", "earn_coins": "Vence missões e acerta na cabeça para ganhar moedas.",
+           "not_enough_coins": "MOEDAS INSUFICIENTES", "loading": "A CARREGAR...",
+           "tip_1": "Aponta à cabeça: um tiro na cabeça derruba sempre um soldado.",
+           "tip_2": "Melhora a estabilidade para manter a mira firme.",
+           "tip_3": "Os kits médicos abrandam os soldados durante dez segundos.",
+           "tip_4": "O último soldado de uma missão cai com uma bala dourada.",
+           "tip_5": "A primeira vitória no nível mais recente duplica o prémio.",
+           "upgraded_clipsize": "CARREGADOR MELHORADO!", "upgraded_damage": "DANO MELHORADO!",
+           "upgraded_zoom": "ZOOM MELHORADO!", "upgraded_stability": "ESTABILIDADE MELHORADA!"},
+}
+
+
+def main():
+    doc = scene()
+    # English names of the weapons and statistics are terms too.
+    for n, key, name, *_ in WEAPONS:
+        EN[key] = name
+    for skey, sname in STAT_NAMES.values():
+        EN[skey] = sname
+    with open(os.path.join(ROOT, "data", "scenes", "main_menu.json"), "w") as f:
+        f.write("// The menu scene, written by tools/make_menu_scene.py: edit that and run it again.\n")
+        json.dump(doc, f, indent=1, ensure_ascii=False)
+        f.write("\n")
+    lang_dir = os.path.join(ROOT, "data", "lang")
+    os.makedirs(lang_dir, exist_ok=True)
+    with open(os.path.join(lang_dir, "languages.json"), "w") as f:
+        json.dump({"languages": [{"code": c, "name": n} for c, n in LANGS]}, f, indent=1, ensure_ascii=False)
+        f.write("\n")
+    tables = {"en": EN}
+    tables.update(TR)
+    for code, table in tables.items():
+        missing = [k for k in EN if k not in table]
+        if missing:
+            print("%s lacks %s" % (code, ", ".join(missing)))
+        with open(os.path.join(lang_dir, code + ".json"), "w") as f:
+            json.dump({"terms": {k: table[k] for k in sorted(table)}}, f, indent=1, ensure_ascii=False)
+            f.write("\n")
+
+
+if __name__ == "__main__":
+    main()
