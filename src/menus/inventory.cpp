@@ -44,7 +44,6 @@ void inventory::show_bar() {
       return;
     }
     if (upgrade_price_text) upgrade_price_text->set_text(std::to_string(upgrade_prices[i]));
-    menu::show(upgrade_btn, true);
   } else {
     menu::show(upgrade_btn, false);
     next_invent_no = level;

@@ -1,0 +1,218 @@
+// The weapon screen and the item store on the real menu scene.
+#include <gtest/gtest.h>
+
+#include "menu_fixture.h"
+#include "menus/inventory.h"
+#include "menus/store_selection.h"
+#include "menus/weapon_selection.h"
+#include "startup/stored_keys.h"
+#include "weapons/game_data.h"
+
+using menutest::MenuWorld;
+
+namespace {
+constexpr const char* kScreen = "Canvas/Weapon_Selection";
+std::string page(int n) { return std::string(kScreen) + "/weapon_button/gun_" + std::to_string(n); }
+
+void open_weapons(MenuWorld& m, int coins) {
+  m.open([&](eng::Settings& s) {
+    s.set_int(keys::language_selected, 1);
+    s.set_int(keys::total_coins, coins);
+  });
+  m.press("Canvas/main_menu_panel/weapons_btn");
+  m.frames(1);
+}
+}  // namespace
+
+TEST(WeaponScreen, AFreshInstallShowsTheFirstRifleReadyToPlay) {
+  MenuWorld m;
+  open_weapons(m, 10);
+  auto* ws = m.find<weapon_selection>(kScreen);
+  EXPECT_EQ(ws->current_weapon, 1);
+  EXPECT_EQ(ws->total_weapons, 5);
+  EXPECT_EQ(m.setting(keys::current_weapon), 1);
+  EXPECT_EQ(m.setting(keys::weapons_unlocked(1).c_str()), 1);
+  EXPECT_EQ(m.setting(keys::weapons_unlocked(3).c_str()), 0);
+  EXPECT_TRUE(m.active((page(1) + "/unlocked/play_btn").c_str()));
+  EXPECT_FALSE(m.active((page(1) + "/locked").c_str()));
+  EXPECT_EQ(m.text("Canvas/Weapon_Selection/header/coins"), "10");
+}
+
+TEST(WeaponScreen, BrowsingWrapsPastTheEndsButNeverToPageZero) {
+  MenuWorld m;
+  open_weapons(m, 10);
+  auto* ws = m.find<weapon_selection>(kScreen);
+  std::vector<int> seen;
+  for (int i = 0; i < 5; ++i) seen.push_back((m.press("Canvas/Weapon_Selection/weapon_button/next_btn"), ws->current_weapon));
+  EXPECT_EQ(seen, (std::vector<int>{2, 3, 4, 1, 2}));
+  m.press("Canvas/Weapon_Selection/weapon_button/prev_btn");
+  m.press("Canvas/Weapon_Selection/weapon_button/prev_btn");
+  EXPECT_EQ(ws->current_weapon, 4);
+  EXPECT_TRUE(m.active(page(4).c_str()));
+  EXPECT_FALSE(m.active(page(0).c_str()));
+  EXPECT_TRUE(m.active((page(4) + "/locked").c_str()));
+}
+
+TEST(WeaponScreen, BuyingWithExactlyThePriceOwnsAndEquipsTheWeapon) {
+  MenuWorld m;
+  open_weapons(m, 2500);
+  m.press("Canvas/Weapon_Selection/weapon_button/next_btn");  // weapon 2: 2500
+  m.press((page(2) + "/locked/buy_btn").c_str());
+  EXPECT_EQ(m.setting(keys::total_coins), 0);
+  EXPECT_EQ(m.setting(keys::weapons_unlocked(2).c_str()), 1);
+  EXPECT_EQ(m.setting(keys::weapon_sel_1), 2);
+  EXPECT_EQ(m.sounds->buys, 1);
+  EXPECT_TRUE(m.active((page(2) + "/unlocked/play_btn").c_str()));
+  EXPECT_TRUE(m.active((page(2) + "/unlocked/equipped").c_str()));
+  EXPECT_EQ(m.text("Canvas/Weapon_Selection/header/coins"), "0");
+
+  // Not enough for weapon 3: the not-enough-coins panel, and back to this screen.
+  m.press("Canvas/Weapon_Selection/weapon_button/next_btn");
+  m.press((page(3) + "/locked/buy_btn").c_str());
+  EXPECT_EQ(m.setting(keys::weapons_unlocked(3).c_str()), 0);
+  EXPECT_TRUE(m.active("Canvas/not_enough_panel"));
+  EXPECT_FALSE(m.active(kScreen));
+  m.press("Canvas/not_enough_panel/dialog/ok_btn");
+  EXPECT_TRUE(m.active(kScreen));
+  EXPECT_FALSE(m.active("Canvas/not_enough_panel"));
+}
+
+TEST(WeaponScreen, PlayHandsTheEquippedLevelsToTheMission) {
+  MenuWorld m;
+  m.open([](eng::Settings& s) {
+    s.set_int(keys::language_selected, 1);
+    s.set_int(keys::weapon_stat(1, keys::stat_clipsize), 3);
+    s.set_int(keys::weapon_stat(1, keys::stat_damage), 2);
+    s.set_int(keys::weapon_stat(1, keys::stat_stability), 4);
+  });
+  m.press("Canvas/main_menu_panel/weapons_btn");
+  m.press((page(1) + "/unlocked/play_btn").c_str());
+  game_data* d = game_data::Instance();
+  EXPECT_EQ(d->get_ist_weapon_no(), 1);
+  EXPECT_EQ(d->ist_clip_size, 3);
+  EXPECT_EQ(d->ist_damage, 2);
+  EXPECT_EQ(d->zoom, 4);  // the screen hands the stability level over as zoom
+  EXPECT_TRUE(m.active("Canvas/loading_panel"));
+  m.frames(20);
+  EXPECT_EQ(m->active_scene(), "assult_scene");
+}
+
+TEST(WeaponScreen, UpgradeBarsPricesAndTheLastLevel) {
+  MenuWorld m;
+  open_weapons(m, 1000);
+  m.press((page(1) + "/unlocked/upgrade_btn").c_str());
+  m.frames(1);
+  const std::string up = "Canvas/Weapon_Selection/upgrade_panel/upgrade_1";
+  EXPECT_TRUE(m.active(up.c_str()));
+  EXPECT_FALSE(m.active("Canvas/Weapon_Selection/weapon_button"));
+  // Damage (tab 1) shows first: level 1 of 4, next level at 400.
+  EXPECT_EQ(m.text((up + "/tab_damage/percent").c_str()), "20 %");
+  EXPECT_EQ(m.text((up + "/tray_damage/price").c_str()), "400");
+  EXPECT_TRUE(m.active((up + "/upgrade_btn_damage").c_str()));
+  EXPECT_FALSE(m.active((up + "/upgrade_btn_zoom").c_str()));
+  std::vector<std::string> percents;
+  for (int i = 0; i < 3; ++i) {
+    m->settings().set_int(keys::total_coins, 5000);
+    m.press((up + "/upgrade_btn_damage").c_str());
+    percents.push_back(m.text((up + "/tab_damage/percent").c_str()));
+  }
+  EXPECT_EQ(percents, (std::vector<std::string>{"40 %", "60 %", "80 %"}));
+  EXPECT_EQ(m.setting(keys::weapon_stat(1, keys::stat_damage).c_str()), 4);
+  EXPECT_EQ(m.setting(keys::total_coins), 5000 - 1500);
+  EXPECT_FALSE(m.active((up + "/upgrade_btn_damage").c_str()));  // at the last level
+  EXPECT_TRUE(m.active("Canvas/Weapon_Selection/upgrade_message"));
+  EXPECT_EQ(m.text("Canvas/Weapon_Selection/upgrade_message/dialog/text"), "DAMAGE UPGRADED!");
+  // Not enough coins for the clip size: nothing bought.
+  m.press("Canvas/Weapon_Selection/upgrade_message/dialog/ok_btn");
+  m->settings().set_int(keys::total_coins, 10);
+  m.press((up + "/tab_clipsize").c_str());
+  m.press((up + "/upgrade_btn_clipsize").c_str());
+  EXPECT_EQ(m.setting(keys::weapon_stat(1, keys::stat_clipsize).c_str()), 1);
+  EXPECT_EQ(m.setting(keys::total_coins), 10);
+  EXPECT_TRUE(m.active("Canvas/not_enough_panel"));
+}
+
+TEST(WeaponScreen, BarsOfAThreeLevelStatistic) {
+  gametest::GameWorld g;
+  ASSERT_TRUE(g->add_scene_from_text(R"({"objects": [{"name": "c", "components": [{"type": "Canvas"}], "children": [
+    {"name": "bar", "components": [{"type": "Image", "image_type": "filled"}]},
+    {"name": "pct", "components": [{"type": "Text"}]},
+    {"name": "price", "components": [{"type": "Text"}]},
+    {"name": "btn", "components": [{"type": "Image"}]},
+    {"name": "row", "components": [{"type": "inventory", "inventory_name": "zoom", "weapon_number": 7,
+      "final_value": 3, "upgrade_prices": [0, 0, 100, 200], "bar_image": {"ref": "c/bar"},
+      "percentage": {"ref": "c/pct"}, "upgrade_price_text": {"ref": "c/price"}, "upgrade_btn": {"ref": "c/btn"}}]}]}]})",
+                                     "row"));
+  auto* row = g.find<inventory>("c/row");
+  EXPECT_EQ(g->settings().get_int("weapon_7_zoom"), 1);  // written on creation
+  for (auto [level, pct, button] : {std::tuple{1, "20 %", true}, {2, "40 %", true}, {3, "60 %", false}}) {
+    g->settings().set_int("weapon_7_zoom", level);
+    row->show_bar();
+    EXPECT_EQ(g.find<eng::Text>("c/pct")->text, pct);
+    EXPECT_EQ(g.obj("c/btn")->active_self(), button) << level;
+  }
+  EXPECT_EQ(row->next_invent_no, 3);
+}
+
+TEST(ItemStore, FillsMissingCountsAndSellsWholePacks) {
+  MenuWorld m;
+  m.open([](eng::Settings& s) {
+    s.set_int(keys::language_selected, 1);
+    s.delete_key(keys::total_coins);
+  });
+  m.press("Canvas/main_menu_panel/store_btn");
+  m.frames(1);
+  EXPECT_EQ(m.setting(keys::total_coins), 10);
+  EXPECT_EQ(m.setting(keys::air_strike_count), 4);
+  EXPECT_EQ(m.setting(keys::medic_pack_count), 2);
+  EXPECT_EQ(m.setting(keys::rocket_count), 2);
+  EXPECT_EQ(m.setting(keys::rate_us_pressed), 0);
+
+  m->settings().set_int(keys::total_coins, 400);  // exactly the 5-kit pack
+  m.press("Canvas/store_panel/dialog/tab_0");
+  m.press("Canvas/store_panel/dialog/page_0/pack_1");
+  EXPECT_EQ(m.setting(keys::total_coins), 0);
+  EXPECT_EQ(m.setting(keys::medic_pack_count), 7);
+  EXPECT_EQ(m.sounds->buys, 1);
+  EXPECT_EQ(m.text("Canvas/store_panel/dialog/page_0/pack_1/price_box/price"), "400");
+
+  m.press("Canvas/store_panel/dialog/tab_1");
+  m.press("Canvas/store_panel/dialog/page_1/pack_0");  // 150 coins: not enough
+  EXPECT_EQ(m.setting(keys::air_strike_count), 4);
+  EXPECT_TRUE(m.active("Canvas/not_enough_panel"));
+  EXPECT_FALSE(m.active("Canvas/store_panel"));
+  m.press("Canvas/not_enough_panel/dialog/ok_btn");
+  EXPECT_TRUE(m.active("Canvas/store_panel"));
+}
+
+TEST(ItemStore, OpensOnTheAskedPageOnceThenOnPageOne) {
+  MenuWorld m;
+  m.open([](eng::Settings& s) { s.set_int(keys::language_selected, 1); });
+  m.menu()->store_open(2);
+  EXPECT_TRUE(m.active("Canvas/store_panel/dialog/page_2"));
+  EXPECT_FALSE(m.active("Canvas/store_panel/dialog/page_1"));
+  m.press("Canvas/store_panel/dialog/back_btn");
+  EXPECT_TRUE(m.active("Canvas/main_menu_panel"));
+  m.obj("Canvas/store_panel")->set_active(true);
+  EXPECT_TRUE(m.active("Canvas/store_panel/dialog/page_1"));
+  EXPECT_FALSE(m.active("Canvas/store_panel/dialog/page_2"));
+}
+
+TEST(ItemStore, InAMissionItFreezesTheGameUntilBack) {
+  gametest::GameWorld g;
+  ASSERT_TRUE(g->add_scene_from_text(R"({"objects": [
+    {"name": "Player", "tag": "Player"},
+    {"name": "c", "components": [{"type": "Canvas"}], "children": [
+      {"name": "hud", "active": false},
+      {"name": "store", "active": false, "tag": "store", "components": [{"type": "store_selection",
+        "InGamePanel": {"ref": "c/hud"}}]}]}]})", "mission"));
+  eng::SceneObject* store = g.obj("c/store");
+  store->set_active(true);
+  g.frames(1);
+  EXPECT_TRUE(store->get_component<store_selection>()->is_game_play);
+  EXPECT_FLOAT_EQ(g->time_scale(), 0.f);
+  store->get_component<store_selection>()->back_pressed();
+  EXPECT_FLOAT_EQ(g->time_scale(), 1.f);
+  EXPECT_TRUE(g.obj("c/hud")->active_self());
+  EXPECT_FALSE(store->active_self());
+}
