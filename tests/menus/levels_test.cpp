@@ -52,7 +52,9 @@ TEST(Levels, TheNewestLevelsPageOpensWithItsMarker) {
       EXPECT_EQ(m.active(slot("locked", s).c_str()), !open) << c.unlocked << " slot " << s;
       const char* kind = open ? "open" : "locked";
       EXPECT_EQ(m.text((slot(kind, s) + "/number").c_str()), std::to_string(level));
-      if (open) EXPECT_EQ(m.active((slot("open", s) + "/marker").c_str()), s == c.marked_slot) << s;
+      if (open) {
+        EXPECT_EQ(m.active((slot("open", s) + "/marker").c_str()), s == c.marked_slot) << s;
+      }
     }
   }
 }
@@ -128,7 +130,9 @@ TEST(Loading, HoldsAtNinetyNineForFifteenFramesThenSwitches) {
     m.frames(1);
     if (m->active_scene() != "main_menu") break;
     labels.push_back(m.text("Canvas/loading_panel/percent"));
-    if (labels.back() == "99%") EXPECT_FLOAT_EQ(bar->fill_amount, 0.98f);
+    if (labels.back() == "99%") {
+      EXPECT_FLOAT_EQ(bar->fill_amount, 0.98f);
+    }
   }
   // "100%" only ever shows together with the switch.
   EXPECT_EQ(m->active_scene(), "assult_scene");

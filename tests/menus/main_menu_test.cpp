@@ -118,7 +118,9 @@ TEST(MainMenu, ExitAndRateFlowByStoredAnswer) {
     m.menu()->exit_rate();
     EXPECT_EQ(m.active("Canvas/want_to_rate"), c.prompt_first) << c.answer;
     EXPECT_EQ(m->quit_requested(), c.quits_first) << c.answer;
-    if (c.answer == 1) EXPECT_TRUE(m.active("Canvas/rate_us_panel"));
+    if (c.answer == 1) {
+      EXPECT_TRUE(m.active("Canvas/rate_us_panel"));
+    }
     // Pressing quit on the panel in front of the player leaves the game.
     m.menu()->exit_rate();
     EXPECT_EQ(m->quit_requested(), c.quits_second) << c.answer;
