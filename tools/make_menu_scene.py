@@ -26,11 +26,8 @@ STEEL_LIGHT = "#3b4147ff"
 
 # Value displays of the results screens (show_values) keep coin and item
 # labels current; "fields" sets its `type` (a meta key of components).
-def VALUE_DISPLAY(kind):
-    return [{"type": "show_values", "fields": {"type": kind}}] if HAVE_SHOW_VALUES else []
-
-
-HAVE_SHOW_VALUES = False
+def VALUE_DISPLAY(kind, label_path):
+    return [{"type": "show_values", "fields": {"type": kind}, "text": {"ref": label_path}}]
 
 # English texts by term; every other language translates these.
 EN = {}
@@ -592,9 +589,9 @@ def store_panel():
     P = "Canvas/store_panel"
     tabs, pages, tab_on = [], [], []
     for i, key, title, op, packs in STORE_PAGES:
-        tabs.append(button("tab_%d" % i, rt(-300 + i * 300, 200, 280, 70), OLIVE,
+        tabs.append(button("tab_%d" % i, rt(-300 + i * 300, 150, 280, 70), OLIVE,
                            [call(P, "store_selection", "item_clicked", i)], title, key, 26))
-        tab_on.append(panel("tab_on_%d" % i, rt(-300 + i * 300, 200 - 39, 280, 8), ORANGE, raycast=False,
+        tab_on.append(panel("tab_on_%d" % i, rt(-300 + i * 300, 150 - 39, 280, 8), ORANGE, raycast=False,
                             active=False))
         kids = []
         for j, (count, price) in enumerate(packs):
@@ -614,11 +611,18 @@ def store_panel():
                               "Rockets come with the rocket launcher and are refilled in missions.", 28, CREAM,
                               key="rockets_info"))
         pages.append(obj("page_%d" % i, [rt(0, -20, 1000, 300)], kids, active=False))
-    counts = obj("counts", [rt(0, -150, 1000, 50, (0.5, 1), (0.5, 1))], [
-        label("medic", rt(-300, 0, 280, 40), "MEDIC KITS", 22, KHAKI, key="medic_packs"),
-        label("air", rt(0, 0, 280, 40), "AIR STRIKES", 22, KHAKI, key="air_strikes"),
-        label("rockets", rt(300, 0, 280, 40), "ROCKETS", 22, KHAKI, key="rockets")])
-    dialog = framed("dialog", rt(0, -10, 1080, 640), tabs + tab_on + pages + [
+    def count(name, x, kind, key, title):
+        path = P + "/dialog/counts/" + name + "/value"
+        return obj(name, [rt(x, 0, 280, 44), {"type": "Image", "color": "#00000066", "raycast_target": False}], [
+            label("title", rt(-30, 0, 200, 40), title, 20, KHAKI, False, "middle_right", key=key),
+            obj("value", [rt(95, 0, 70, 40), {"type": "Text", "text": "0", "font_size": 30, "color": CREAM,
+                                              "bold": True, "alignment": "middle_left", "raycast_target": False}]
+                + VALUE_DISPLAY(kind, path))])
+    counts = obj("counts", [rt(0, -110, 1000, 50, (0.5, 1), (0.5, 1))], [
+        count("medic", -300, 2, "medic_packs", "MEDIC KITS"),
+        count("air", 0, 3, "air_strikes", "AIR STRIKES"),
+        count("rockets", 300, 4, "rockets", "ROCKETS")])
+    dialog = framed("dialog", rt(0, -10, 1080, 640), [counts] + tabs + tab_on + pages + [
         button("back_btn", rt(60, 36, 220, 76, (0, 0), (0, 0)), OLIVE, [call(P, "store_selection", "back_pressed")],
                "BACK", "back", 30),
         button("play_btn", rt(-60, 36, 220, 76, (1, 0), (1, 0)), ORANGE,
@@ -736,7 +740,7 @@ def coins_box():
         coin("coin", rt(-80, 0, 36, 36)),
         obj("coins", [rt(30, 0, 160, 54), {"type": "Text", "text": "0", "font_size": 36, "color": "#f4d060ff",
                                            "bold": True, "alignment": "middle_left", "raycast_target": False},
-                      ] + VALUE_DISPLAY(0))])
+                      ] + VALUE_DISPLAY(0, "Canvas/coins_box/coins"))])
 
 
 def shading():

@@ -281,6 +281,7 @@ TEST_F(Website, TheMoreGamesLinkIsFetchedIntoTheLinkTable) {
   if (!eng::registry::find("links")) GTEST_SKIP() << "no link table in this build";
   auto a = make("");
   auto* more = a->g->create_object("more")->add_component<remote_more_games>();
+  a->g.frames(1);  // its own start-up fetch first, so the test's address is the one that counts
   ads::set_link("more_games_link1", "https://before.example/");
   more->url_prefix = server->url("/files/more/ng_");
   more->fetch();
