@@ -52,6 +52,20 @@ std::string Get_Data_From_Server::clean_id(const std::string& token) {
   return s.substr(b, e - b);
 }
 
+void Get_Data_From_Server::copy_games(std::vector<eng::Sprite>& images,
+                                      std::vector<std::string>& names,
+                                      std::vector<std::string>& links) const {
+  images.resize(k_games + 1);
+  names.resize(k_games + 1);
+  links.resize(k_games + 1);
+  for (size_t k = 1; k <= k_games && k < native_images.size(); ++k) {
+    if (native_images[k].empty()) continue;
+    images[k] = native_images[k];
+    names[k] = native_names[k];
+    links[k] = native_links[k];
+  }
+}
+
 std::string Get_Data_From_Server::own_store_page() const { return ads::store_page(my_package_id); }
 
 void Get_Data_From_Server::apply_account() {

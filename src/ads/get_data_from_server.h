@@ -71,6 +71,10 @@ class Get_Data_From_Server : public eng::Behaviour {
   // An identifier token without spaces and line feeds, cut to start and
   // end with a lower-case letter or a digit.
   static std::string clean_id(const std::string& token);
+  // Sizes the lists for games 1..16 and copies into them every game whose
+  // icon has arrived (icon, name, link); the others keep what they held.
+  void copy_games(std::vector<eng::Sprite>& images, std::vector<std::string>& names,
+                  std::vector<std::string>& links) const;
   // The store page of the own identifier (never promoted).
   std::string own_store_page() const;
 

@@ -22,14 +22,7 @@ void native_icon_ad::on_enable() {
   game_names.resize(k_games + 1);
   games_links.resize(k_games + 1);
   const Get_Data_From_Server* store = Get_Data_From_Server::find(world());
-  if (store && !server_games_off) {
-    for (size_t k = 1; k <= k_games && k < store->native_images.size(); ++k) {
-      if (store->native_images[k].empty()) continue;
-      game_images[k] = store->native_images[k];
-      game_names[k] = store->native_names[k];
-      games_links[k] = store->native_links[k];
-    }
-  }
+  if (store && !server_games_off) store->copy_games(game_images, game_names, games_links);
   start_coroutine(rotate());
 }
 

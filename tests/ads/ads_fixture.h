@@ -4,6 +4,10 @@
 // the machine.
 #pragma once
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 
@@ -21,6 +25,24 @@
 #include "platform/http.h"
 
 namespace adstest {
+
+// A folder of its own under the system's temporary folder, removed afterwards.
+struct TempFolder {
+  std::filesystem::path dir;
+  explicit TempFolder(const std::string& name)
+      : dir(std::filesystem::temp_directory_path() / (name + "_" + std::to_string(::getpid()))) {
+    std::filesystem::create_directories(dir);
+  }
+  ~TempFolder() {
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+  }
+  // Writes a file in it and returns its path.
+  std::string write(const std::string& name, const std::string& body) const {
+    std::ofstream(dir / name) << body;
+    return (dir / name).string();
+  }
+};
 
 // Process-wide statics of the advertising code, back to a fresh start.
 inline void reset_ad_statics() {

@@ -15,20 +15,10 @@
 
 namespace {
 
-namespace fs = std::filesystem;
 using adstest::AdsWorld;
 
-struct TempDir {
-  fs::path dir = fs::temp_directory_path() / ("sniper_analytics_" + std::to_string(::getpid()));
-  TempDir() { fs::create_directories(dir); }
-  ~TempDir() {
-    std::error_code ec;
-    fs::remove_all(dir, ec);
-  }
-};
-
 TEST(AnalyticsJournal, EventsAreJsonLinesBesideTheSettings) {
-  TempDir t;
+  adstest::TempFolder t("sniper_analytics");
   {
     AdsWorld a(false, (t.dir / "settings.db").string());
     a.analytics().custom_event("NG_Level_Start", {{"level_number", 3}});

@@ -2,8 +2,6 @@
 // rule, development builds, failures; and the rate-us button.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 
 #include "ads/rate_us_check.h"
 #include "ads_fixture.h"
@@ -13,26 +11,11 @@
 
 namespace {
 
-namespace fs = std::filesystem;
 using adstest::AdsWorld;
-
-// A folder of answer files, served by the fixture server too.
-struct AnswerFiles {
-  fs::path dir = fs::temp_directory_path() / ("sniper_remote_" + std::to_string(::getpid()));
-  AnswerFiles() { fs::create_directories(dir); }
-  ~AnswerFiles() {
-    std::error_code ec;
-    fs::remove_all(dir, ec);
-  }
-  std::string write(const std::string& name, const std::string& body) {
-    std::ofstream(dir / name) << body;
-    return (dir / name).string();
-  }
-};
 
 // The ad setting once the answer in `body` has arrived.
 int setting_for(const std::string& body, int weekday, bool dev_build = false) {
-  AnswerFiles files;
+  adstest::TempFolder files("sniper_remote");
   std::string file = files.write("answer.json", body);
   AdsWorld a(dev_build, ":memory:", [&](eng::World& w) {
     w.system<RemoteConfigService>()->set_source({"", file});
@@ -100,7 +83,7 @@ TEST(RemoteSetting, AReleaseBuildStopsListeningWhenDeactivated) {
 }
 
 TEST(RemoteSetting, AUrlAnswersThroughTheWebService) {
-  AnswerFiles files;
+  adstest::TempFolder files("sniper_remote");
   files.write("good.json", R"({"Priority": 3})");
   files.write("bad.json", "<html>oops</html>");
   fixtures::FixtureServer server(files.dir.string());
