@@ -787,7 +787,8 @@ def scene():
          "amazon_more_games": "https://www.amazon.com/gp/mas/dl/android?p=games.sniperstrike.elite&showAll=1",
          "ios_rate_app": "1449001234", "ios_more_app": "1449001235"},
         {"type": "Share", "title": "Sniper Strike", "content": "Try this game as a challenge"},
-        {"type": "SetLanguage"}])
+        {"type": "SetLanguage"},
+        {"type": "ServerCalling"}])
     return {"objects": [camera, music, backdrop(), menu, canvas()]}
 
 

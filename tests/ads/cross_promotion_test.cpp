@@ -58,7 +58,7 @@ struct Website : ::testing::Test {
   static adstest::XpromoSite* site;
   static fixtures::FixtureServer* server;
   static void SetUpTestSuite() {
-    site = new adstest::XpromoSite("com.northgate.sniperstrike");
+    site = new adstest::XpromoSite("games.sniperstrike.elite");
     server = new fixtures::FixtureServer(site->dir.string());
     ASSERT_TRUE(server->start());
   }

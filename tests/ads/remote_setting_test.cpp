@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 
+#include "ads/ad_helpers.h"
 #include "ads/rate_us_check.h"
 #include "ads_fixture.h"
 #include "http_fixture_server.h"
@@ -131,8 +132,13 @@ TEST(RateUs, ADeclinedPlayerSeesMoreGamesAndTheButtonCallsOnlyTheChecker) {
     auto* check = btn->get_component<rate_us_check>();
     EXPECT_TRUE(check->text) << "the label among its children";
     EXPECT_EQ(btn->get_component<eng::Image>()->sprite.name, answer == 0 ? "more_pic" : "rate_pic");
+    ASSERT_TRUE(ads::set_link("rate_us_link", "https://store.example/rate"));
+    ASSERT_TRUE(ads::set_link("more_games_link", "https://store.example/more"));
     btn->get_component<eng::Button>()->click();
     EXPECT_TRUE(btn->active_self()) << "the old click handler is gone";
+    ASSERT_FALSE(a.http().opened_links().empty());
+    EXPECT_EQ(a.http().opened_links().back(),
+              answer == 0 ? "https://store.example/more" : "https://store.example/rate");
     const auto& on_click = btn->get_component<eng::Button>()->on_click.calls;
     ASSERT_EQ(on_click.size(), 1u);
     EXPECT_EQ(on_click[0].operation, eng::Name("call_listner"));
