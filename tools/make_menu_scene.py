@@ -108,7 +108,7 @@ def framed(name, rect, children, color=OLIVE, active=True, tag=None, extra=None,
     """A dialog: a dark frame, an orange top stripe and an optional title."""
     kids = [panel("stripe", rt(0, 0, 0, 8, (0, 1), (0.5, 1), (1, 1)), ORANGE, raycast=False)]
     if title:
-        kids.append(label("title", rt(0, -24, 0, 56, (0, 1), (0.5, 1), (1, 1)), title, 40, ORANGE, True,
+        kids.append(label("title", rt(0, -20, 0, 52, (0, 1), (0.5, 1), (1, 1)), title, 38, ORANGE, True,
                           key=title_key))
     return panel(name, rect, color, kids + children, active, tag=tag, extra=extra)
 
@@ -491,6 +491,7 @@ def upgrade_page(n, key, name, rows):
         y = 150 - i * 86
         tabs.append(button("tab_%s" % stat, rt(-200, y, 520, 74), OLIVE_LIGHT,
                            [call(P, "InventoryHandler", "ChangeInventory", i)], children=[
+                               panel("marker", rt(0, 0, 10, 0, (0, 0), (0, 0.5), (0, 1)), CREAM, raycast=False),
                                label("name", rt(20, 12, 240, 30, (0, 0.5), (0, 0.5)), sname, 22, CREAM, True,
                                      "middle_left", key=skey),
                                panel("bar_back", rt(20, -14, 360, 14, (0, 0.5), (0, 0.5)), "#00000099", raycast=False),
@@ -506,7 +507,7 @@ def upgrade_page(n, key, name, rows):
                                    "bar_image": {"ref": tpath + "/bar"},
                                    "upgrade_btn": {"ref": P + "/upgrade_btn_%s" % stat},
                                    "not_enough_coinobj": {"ref": "Canvas/not_enough_panel"}}]))
-        images.append({"ref": tpath})
+        images.append({"ref": tpath + "/marker"})
         trays.append(obj("tray_%s" % stat, [rt(300, 60, 300, 70), {"type": "Image", "color": "#00000066"}], [
             coin("coin", rt(-100, 0, 34, 34)),
             label("price", rt(30, 0, 200, 60), str(prices[2] if len(prices) > 2 else 0), 38, "#f4d060ff", True)],
@@ -555,9 +556,6 @@ def weapon_panel():
                          {"type": "Localize", "Term": ""}]),
             button("ok_btn", rt(0, 36, 220, 76, (0.5, 0), (0.5, 0)), ORANGE, [call(P, ws, "ok_UpgradePanelForText")],
                    "OK", "ok", 32, "#1c1a12ff")])], active=False)
-    header = obj("header", [rt(-40, -40, 360, 60, (1, 1), (1, 1), (1, 1)), {"type": "Image", "color": DARK}], [
-        coin("coin", rt(-120, 0, 34, 34)),
-        label("coins", rt(40, 0, 240, 50), "0", 34, "#f4d060ff", True, "middle_left")])
     level = obj("level_header", [rt(40, -40, 360, 60, (0, 1), (0, 1), (0, 1)), {"type": "Image", "color": DARK},
                                  {"type": "header_values", "level_txt": {"ref": P + "/level_header/value"}}], [
         label("name", rt(-50, 0, 220, 50), "LEVELS OPEN", 22, KHAKI, True, "middle_right", key="levels_open"),
@@ -573,8 +571,8 @@ def weapon_panel():
         "not_enough_coinobj": {"ref": "Canvas/not_enough_panel"},
         "weapon_button": {"ref": P + "/weapon_button"},
         "upgrade_panel": {"ref": P + "/upgrade_panel"},
-        "total_coins_text": {"ref": P + "/header/coins"}}],
-        [panel("shade", fill(), "#000000a0"), browse, upgrade, header, level, message], active=False)
+        "total_coins_text": {"ref": "Canvas/coins_box/coins"}}],
+        [panel("shade", fill(), "#000000a0"), browse, upgrade, level, message], active=False)
 
 
 # Store pages: (index, term, English title, pack operation or None, packs of (count, price)).
@@ -589,9 +587,9 @@ def store_panel():
     P = "Canvas/store_panel"
     tabs, pages, tab_on = [], [], []
     for i, key, title, op, packs in STORE_PAGES:
-        tabs.append(button("tab_%d" % i, rt(-300 + i * 300, 150, 280, 70), OLIVE,
+        tabs.append(button("tab_%d" % i, rt(-300 + i * 300, 125, 280, 66), OLIVE,
                            [call(P, "store_selection", "item_clicked", i)], title, key, 26))
-        tab_on.append(panel("tab_on_%d" % i, rt(-300 + i * 300, 150 - 39, 280, 8), ORANGE, raycast=False,
+        tab_on.append(panel("tab_on_%d" % i, rt(-300 + i * 300, 125 + 37, 280, 8), ORANGE, raycast=False,
                             active=False))
         kids = []
         for j, (count, price) in enumerate(packs):
@@ -613,12 +611,12 @@ def store_panel():
         pages.append(obj("page_%d" % i, [rt(0, -20, 1000, 300)], kids, active=False))
     def count(name, x, kind, key, title):
         path = P + "/dialog/counts/" + name + "/value"
-        return obj(name, [rt(x, 0, 280, 44), {"type": "Image", "color": "#00000066", "raycast_target": False}], [
-            label("title", rt(-30, 0, 200, 40), title, 20, KHAKI, False, "middle_right", key=key),
-            obj("value", [rt(95, 0, 70, 40), {"type": "Text", "text": "0", "font_size": 30, "color": CREAM,
+        return obj(name, [rt(x, 0, 280, 40), {"type": "Image", "color": "#00000066", "raycast_target": False}], [
+            label("title", rt(-40, 0, 190, 36), title, 18, KHAKI, False, "middle_right", key=key),
+            obj("value", [rt(100, 0, 70, 36), {"type": "Text", "text": "0", "font_size": 30, "color": CREAM,
                                               "bold": True, "alignment": "middle_left", "raycast_target": False}]
                 + VALUE_DISPLAY(kind, path))])
-    counts = obj("counts", [rt(0, -110, 1000, 50, (0.5, 1), (0.5, 1))], [
+    counts = obj("counts", [rt(0, -92, 1000, 44, (0.5, 1), (0.5, 1))], [
         count("medic", -300, 2, "medic_packs", "MEDIC KITS"),
         count("air", 0, 3, "air_strikes", "AIR STRIKES"),
         count("rockets", 300, 4, "rockets", "ROCKETS")])

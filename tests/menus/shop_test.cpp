@@ -35,7 +35,7 @@ TEST(WeaponScreen, AFreshInstallShowsTheFirstRifleReadyToPlay) {
   EXPECT_EQ(m.setting(keys::weapons_unlocked(3).c_str()), 0);
   EXPECT_TRUE(m.active((page(1) + "/unlocked/play_btn").c_str()));
   EXPECT_FALSE(m.active((page(1) + "/locked").c_str()));
-  EXPECT_EQ(m.text("Canvas/Weapon_Selection/header/coins"), "10");
+  EXPECT_EQ(m.text("Canvas/coins_box/coins"), "10");
 }
 
 TEST(WeaponScreen, BrowsingWrapsPastTheEndsButNeverToPageZero) {
@@ -64,7 +64,7 @@ TEST(WeaponScreen, BuyingWithExactlyThePriceOwnsAndEquipsTheWeapon) {
   EXPECT_EQ(m.sounds->buys, 1);
   EXPECT_TRUE(m.active((page(2) + "/unlocked/play_btn").c_str()));
   EXPECT_TRUE(m.active((page(2) + "/unlocked/equipped").c_str()));
-  EXPECT_EQ(m.text("Canvas/Weapon_Selection/header/coins"), "0");
+  EXPECT_EQ(m.text("Canvas/coins_box/coins"), "0");
 
   // Not enough for weapon 3: the not-enough-coins panel, and back to this screen.
   m.press("Canvas/Weapon_Selection/weapon_button/next_btn");
