@@ -97,6 +97,7 @@ void enemy_damage::reflect(eng::ClassBuilder<enemy_damage>& c) {
       .field("horn", &enemy_damage::horn)
       .op("damage_is", &enemy_damage::damage_is)
       .op("die_with_barrel_explosion", &enemy_damage::die_with_barrel_explosion)
+      .op("die_with_building", &enemy_damage::die_with_building)
       .op("die_with_air_strike", &enemy_damage::die_with_air_strike)
       .op("start_shooting", &enemy_damage::start_shooting)
       .op("my_spawn_id", &enemy_damage::my_spawn_id)

@@ -36,6 +36,8 @@ class enemy_damage : public eng::Behaviour {
 
   void damage_is(float amount);
   void die_with_barrel_explosion();
+  // A falling building kills like a barrel blast.
+  void die_with_building() { die_with_barrel_explosion(); }
   void die_with_air_strike();
   void start_shooting();
   void my_spawn_id(int) {}

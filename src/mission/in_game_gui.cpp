@@ -30,6 +30,7 @@ const eng::Name k_play_request_air_strike{"play_request_air_strike"};
 const eng::Name k_bombard_enemies{"bombard_enemies"};
 const eng::Name k_use_medic_kit{"use_medic_kit"};
 const eng::Name k_consume_rocket{"consume_rocket"};
+const eng::Name k_calculate_variable_values{"calculate_variable_values"};
 const eng::Name k_DuckBehavior{"DuckBehavior"};
 const eng::Name k_update_rocket{"update_rocket"};
 const eng::Name k_item_clicked{"item_clicked"};
@@ -163,6 +164,9 @@ void InGameGUI::rocket_kit_pressed() {
     s.set_int(k_rocket_count, kRocketKitRockets);
     total_rocket_pack = kRocketKitRockets;
     hud::set_text(rocket_count, std::to_string(kRocketKitRockets));
+    // The item controller spends rockets from its own copy of the count.
+    if (eng::SceneObject* items = item_controller())
+      world().send_message(items, k_calculate_variable_values, {}, false);
     if (eng::SceneObject* gun = find_gun()) world().send_message(gun, k_update_rocket, {}, false);
     return;
   }

@@ -1,0 +1,48 @@
+// rocket_damage_controller.cpp
+#include "weapons/rocket_damage_controller.h"
+
+#include <vector>
+
+#include "platform/log.h"
+
+namespace {
+const eng::Name k_enemy_soldier{"enemy_soldier"};
+const eng::Name k_damage_is{"damage_is"};
+}  // namespace
+
+void rocket_damage_controller::rocket_hit(eng::SceneObject* pos) {
+  if (!pos) {
+    eng::log_debug("WEAPONS", "rocket_hit without the rocket; no blast");
+    return;
+  }
+  eng::Vec3 at = pos->position();
+  object()->set_position(at);
+  if (explosion) world().instantiate(explosion, at, eng::Quat::identity());
+  start_coroutine(blast());
+}
+
+eng::Task rocket_damage_controller::blast() {
+  co_await eng::next_frame();
+  std::vector<eng::SceneObject*> soldiers;
+  world().find_all_with_tag(k_enemy_soldier, soldiers);
+  eng::Vec3 centre = object()->position();
+  for (eng::SceneObject* s : soldiers) {
+    float d = eng::distance(s->position(), centre);
+    if (d < min_explode_distance) {
+      damage_is = kInnerDamage;
+      world().send_message(s, k_damage_is, kInnerDamage);
+    } else if (d < max_explode_distance) {
+      world().send_message(s, k_damage_is, kOuterDamage);
+    }
+  }
+}
+
+void rocket_damage_controller::reflect(eng::ClassBuilder<rocket_damage_controller>& c) {
+  c.field("explosion", &rocket_damage_controller::explosion)
+      .field("min_explode_distance", &rocket_damage_controller::min_explode_distance)
+      .field("damage_is", &rocket_damage_controller::damage_is)
+      .field("max_explode_distance", &rocket_damage_controller::max_explode_distance)
+      .op("rocket_hit", &rocket_damage_controller::rocket_hit);
+}
+
+ENG_REGISTER(rocket_damage_controller);
