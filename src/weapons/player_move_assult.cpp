@@ -91,13 +91,10 @@ void Player_move_assult::move_to_next_point() {
     gizmoToFollow->set_active(true);
     if (cameraPath) cameraPath->set_active(true);
     if (eng::CameraPath* p = path()) p->play();
-    set_look(false);
   }
   start_moving = true;
   gun = tagged_gun(world());
   if (gun) gun->run();
-  // Running out of a zoom brings the main look back; it stays off on the run.
-  if (gizmoToFollow) set_look(false);
 }
 
 eng::Vec3 Player_move_assult::point(int i) const {
@@ -110,7 +107,11 @@ void Player_move_assult::late_update() {
   if (!start_moving) return;
   eng::Vec3 p = point(current_point);
   eng::SceneObject* me = object();
-  if (gizmoToFollow) me->set_position(gizmoToFollow->position());
+  if (gizmoToFollow) {
+    me->set_position(gizmoToFollow->position());
+    // The guns bring the main look back as they start and switch cameras.
+    set_look(false);
+  }
   eng::Vec3 to = p - me->position();
   to.y = 0;  // the player stays upright on slopes and steps
   if (to.length() > kAtPoint)
