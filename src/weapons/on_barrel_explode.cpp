@@ -45,7 +45,8 @@ eng::Task on_barrel_explode::strike() {
       world().send_message(s, is_building ? k_die_with_building : k_die_with_barrel_explosion);
     else if (d < max_explode_distance)
       world().send_message(s, k_damage_is, kOuterDamage);
-    world().send_message(s, k_start_shooting);
+    // As the gun's alarm: soldiers that cannot be alarmed (range dummies) are skipped.
+    world().send_message(s, k_start_shooting, {}, false);
   }
   if (eng::SceneObject* voice = world().find_with_tag(k_interactive_sound))
     world().send_message(voice, is_building ? k_building_blast_sound : k_barrel_shot_sound);
