@@ -697,11 +697,25 @@ def not_enough_panel():
     return obj("not_enough_panel", [fill(), {"type": "not_enough_coins"}], [
         panel("shade", fill(), "#000000b0"),
         framed("dialog", rt(0, 0, 700, 340), [
-            coin("coin", rt(0, 30, 60, 60)),
-            label("text", rt(0, -40, 620, 80), "Win missions and score head shots to earn more coins.", 26, CREAM,
+            coin("coin", rt(0, 60, 56, 56)),
+            label("text", rt(0, -10, 620, 60), "Win missions and score head shots to earn more coins.", 26, CREAM,
                   key="earn_coins"),
-            button("ok_btn", rt(0, 36, 220, 76, (0.5, 0), (0.5, 0)), ORANGE,
-                   [call(P, "not_enough_coins", "ok_pressed")], "OK", "ok", 32, "#1c1a12ff")],
+            button("ok_btn", rt(-130, 36, 220, 76, (0.5, 0), (0.5, 0)), ORANGE,
+                   [call(P, "not_enough_coins", "ok_pressed")], "OK", "ok", 32, "#1c1a12ff"),
+            # A rewarded video pays coins; the button hides itself while no video is ready.
+            button("free_coins_btn", rt(130, 36, 220, 76, (0.5, 0), (0.5, 0)), GREEN,
+                   [call(P + "/dialog/free_coins_btn", "reward_video_interface", "double_coins_pressed")],
+                   "FREE +100", "free_coins", 28,
+                   extra=[{"type": "reward_video_interface", "is_any_panel_to_enable": True,
+                           "how_much_coins_to_give": 100,
+                           "panel_to_enable_for_reward": {"ref": P + "/dialog/paid"},
+                           "coins_text": {"ref": P + "/dialog/paid/amount"}}]),
+            panel("paid", fill(), OLIVE, active=False, children=[
+                label("amount", rt(0, 40, 400, 90), "100", 72, "#f4d060ff", True),
+                label("text", rt(0, -30, 600, 40), "coins for watching the video", 26, CREAM, key="coins_paid"),
+                button("close_btn", rt(0, 36, 220, 76, (0.5, 0), (0.5, 0)), ORANGE,
+                       [call(P + "/dialog/free_coins_btn", "reward_video_interface", "panel_close_button")],
+                       "OK", "ok", 32, "#1c1a12ff")])],
             title="NOT ENOUGH COINS", title_key="not_enough_coins")], active=False)
 
 
@@ -792,7 +806,7 @@ def scene():
 
 # ----------------------------------------------------------------- languages
 TR = {
-    "fr": {"subtitle": "TIREUR D'ÉLITE", "play": "JOUER", "weapons": "ARMES", "store": "BOUTIQUE",
+    "fr": {"free_coins": "GRATUIT +100", "coins_paid": "pièces pour la vidéo regardée", "subtitle": "TIREUR D'ÉLITE", "play": "JOUER", "weapons": "ARMES", "store": "BOUTIQUE",
            "settings": "RÉGLAGES", "exit": "QUITTER", "rate": "NOTER", "share": "PARTAGER", "more_games": "JEUX",
            "privacy": "CONFIDENTIALITÉ", "music": "MUSIQUE", "sound": "SON", "on": "OUI", "off": "NON",
            "back": "RETOUR", "new": "NOUVEAU", "locked": "VERROUILLÉ", "select_level": "CHOISIS TA MISSION",
@@ -816,7 +830,7 @@ TR = {
            "tip_5": "Une première victoire sur le dernier niveau double ta récompense.",
            "upgraded_clipsize": "CHARGEUR AMÉLIORÉ !", "upgraded_damage": "DÉGÂTS AMÉLIORÉS !",
            "upgraded_zoom": "ZOOM AMÉLIORÉ !", "upgraded_stability": "STABILITÉ AMÉLIORÉE !"},
-    "es": {"subtitle": "TIRADOR DE ÉLITE", "play": "JUGAR", "weapons": "ARMAS", "store": "TIENDA",
+    "es": {"free_coins": "GRATIS +100", "coins_paid": "monedas por ver el vídeo", "subtitle": "TIRADOR DE ÉLITE", "play": "JUGAR", "weapons": "ARMAS", "store": "TIENDA",
            "settings": "AJUSTES", "exit": "SALIR", "rate": "VALORAR", "share": "COMPARTIR", "more_games": "JUEGOS",
            "privacy": "PRIVACIDAD", "music": "MÚSICA", "sound": "SONIDO", "on": "SÍ", "off": "NO",
            "back": "VOLVER", "new": "NUEVO", "locked": "BLOQUEADO", "select_level": "ELIGE NIVEL",
@@ -840,7 +854,7 @@ TR = {
            "tip_5": "La primera victoria en el nivel más nuevo duplica tu premio.",
            "upgraded_clipsize": "¡CARGADOR MEJORADO!", "upgraded_damage": "¡DAÑO MEJORADO!",
            "upgraded_zoom": "¡ZOOM MEJORADO!", "upgraded_stability": "¡ESTABILIDAD MEJORADA!"},
-    "de": {"subtitle": "ELITESCHÜTZE", "play": "SPIELEN", "weapons": "WAFFEN", "store": "LADEN",
+    "de": {"free_coins": "GRATIS +100", "coins_paid": "Münzen für das Video", "subtitle": "ELITESCHÜTZE", "play": "SPIELEN", "weapons": "WAFFEN", "store": "LADEN",
            "settings": "OPTIONEN", "exit": "BEENDEN", "rate": "BEWERTEN", "share": "TEILEN", "more_games": "SPIELE",
            "privacy": "DATENSCHUTZ", "music": "MUSIK", "sound": "TON", "on": "AN", "off": "AUS",
            "back": "ZURÜCK", "new": "NEU", "locked": "GESPERRT", "select_level": "LEVEL WÄHLEN",
@@ -864,7 +878,7 @@ TR = {
            "tip_5": "Der erste Sieg im neuesten Level verdoppelt die Belohnung.",
            "upgraded_clipsize": "MAGAZIN VERBESSERT!", "upgraded_damage": "SCHADEN VERBESSERT!",
            "upgraded_zoom": "ZOOM VERBESSERT!", "upgraded_stability": "STABILITÄT VERBESSERT!"},
-    "it": {"subtitle": "TIRATORE SCELTO", "play": "GIOCA", "weapons": "ARMI", "store": "NEGOZIO",
+    "it": {"free_coins": "GRATIS +100", "coins_paid": "monete per aver guardato il video", "subtitle": "TIRATORE SCELTO", "play": "GIOCA", "weapons": "ARMI", "store": "NEGOZIO",
            "settings": "OPZIONI", "exit": "ESCI", "rate": "VOTA", "share": "CONDIVIDI", "more_games": "GIOCHI",
            "privacy": "PRIVACY", "music": "MUSICA", "sound": "SUONO", "on": "SÌ", "off": "NO",
            "back": "INDIETRO", "new": "NUOVO", "locked": "BLOCCATO", "select_level": "SCEGLI IL LIVELLO",
@@ -888,7 +902,7 @@ TR = {
            "tip_5": "La prima vittoria nel livello più nuovo raddoppia la ricompensa.",
            "upgraded_clipsize": "CARICATORE MIGLIORATO!", "upgraded_damage": "DANNO MIGLIORATO!",
            "upgraded_zoom": "ZOOM MIGLIORATO!", "upgraded_stability": "STABILITÀ MIGLIORATA!"},
-    "pt": {"subtitle": "ATIRADOR DE ELITE", "play": "JOGAR", "weapons": "ARMAS", "store": "LOJA",
+    "pt": {"free_coins": "GRÁTIS +100", "coins_paid": "moedas por veres o vídeo", "subtitle": "ATIRADOR DE ELITE", "play": "JOGAR", "weapons": "ARMAS", "store": "LOJA",
            "settings": "AJUSTES", "exit": "SAIR", "rate": "AVALIAR", "share": "PARTILHAR", "more_games": "JOGOS",
            "privacy": "PRIVACIDADE", "music": "MÚSICA", "sound": "SOM", "on": "SIM", "off": "NÃO",
            "back": "VOLTAR", "new": "NOVO", "locked": "BLOQUEADO", "select_level": "ESCOLHE O NÍVEL",
