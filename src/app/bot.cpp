@@ -5,10 +5,12 @@
 // The bot sees what a player sees and acts only through the Input service,
 // as the window does with a finger: it taps the start button, drags on free
 // screen space to turn the view toward the nearest visible head, taps the
-// scope button for distant targets, turns the zoom dial for automatic
-// weapons, and holds the fire button while the crosshair is on a soldier. It
-// may read where soldiers are (as a player's eyes would), but it deals damage
-// only by firing. At the end it prints one JSON line:
+// scope button for distant targets (turning the zoom dial to 80 % the first
+// time), and holds the fire button while the crosshair is on a soldier. It
+// plays with the first sniper rifle, chosen as on the weapon screen. It may
+// read where soldiers are (as a player's eyes would), but it deals damage
+// only by firing. SNIPER_BOT_TRACE=1 prints what it sees every second on
+// stderr. At the end it prints one JSON line:
 //   {"bot":"done","level":2,"outcome":"won","kills":7,"head_shots":5,
 //    "coins":212,"golden_bullets":3,"health":64,"mission_time":83.4,"frames":6120,"seed":1}
 // outcome is "won", "lost", or "timeout" when the mission has not ended after
@@ -25,11 +27,9 @@
 #include "app/bot.h"
 #include "app/scenario.h"
 #include "mission/game_manager.h"
-#include "mission/game_starter.h"
 #include "mission/in_game_gui.h"
 #include "platform/input.h"
 #include "platform/layers.h"
-#include "platform/log.h"
 #include "platform/physics.h"
 #include "platform/render/camera.h"
 #include "platform/ui.h"
@@ -105,6 +105,8 @@ class Bot final : public BotPlayer {
   void drive_dial();
   void search(Gun* g);
   eng::Vec2 centre_of(eng::SceneObject* o) const;
+  void trace_state(InGameGUI* gui) const;
+  void trace_sight(eng::Camera* cam, const Target& t, bool seen) const;
   bool free_point(eng::Vec2 p) const;
 
   eng::World& w_;
@@ -266,8 +268,8 @@ bool Bot::find_target(eng::Camera* cam, Target& out) {
 bool Bot::crosshair_on_enemy(eng::Camera* cam) {
   auto* physics = w_.system<eng::Physics>();
   if (!physics || !cam) return false;
-  eng::Ray r = cam->screen_point_to_ray(
-      {float(in_.screen_width() / 2), float(in_.screen_height() / 2), 0});
+  eng::Ray r =
+      cam->screen_point_to_ray({float(in_.screen_width() / 2), float(in_.screen_height() / 2), 0});
   eng::RaycastHit hit;
   if (!physics->raycast(r.origin, r.direction, 1500, kAimMask, hit)) return false;
   return is_enemy_part(hit.object);
@@ -295,6 +297,43 @@ void Bot::search(Gun* g) {
   }
 }
 
+void Bot::trace_state(InGameGUI* gui) const {
+  Gun* tg = gun();
+  std::cerr << nlohmann::json{{"t", w_.time().time},
+                              {"frame", w_.time().frame_count},
+                              {"mode", gui ? gui->Mode : -9},
+                              {"scene", w_.active_scene()},
+                              {"alive", w_.count_with_tag(k_enemy_soldier)},
+                              {"kills", GameManager::soldier_killed},
+                              {"health", gui ? gui->player_health : -1},
+                              {"zoom", Gun::Zooming},
+                              {"gun_state", tg ? tg->gunState : -1},
+                              {"dial", tg ? tg->value_radial_slider : -1.f}}
+                   .dump()
+            << "\n";
+}
+
+void Bot::trace_sight(eng::Camera* cam, const Target& t, bool seen) const {
+  std::vector<eng::SceneObject*> alive;
+  w_.find_all_with_tag(k_enemy_soldier, alive);
+  nlohmann::json where = nlohmann::json::array();
+  for (eng::SceneObject* a : alive)
+    where.push_back({a->name(), a->position().x, a->position().y, a->position().z});
+  std::cerr << nlohmann::json{{"seen", seen},
+                              {"target", seen ? t.head->path() : ""},
+                              {"yaw", t.yaw},
+                              {"pitch", t.pitch},
+                              {"dist", t.distance},
+                              {"fov", cam->field_of_view},
+                              {"cam", cam->object()->name()},
+                              {"fwd",
+                               {cam->object()->forward().x, cam->object()->forward().y,
+                                cam->object()->forward().z}},
+                              {"alive", where}}
+                   .dump()
+            << "\n";
+}
+
 bool Bot::think() {
   // Lift fingers that were put down in earlier frames.
   if (tap_frames_ > 0 && ++tap_frames_ > 2) {
@@ -310,18 +349,7 @@ bool Bot::think() {
   }
 
   InGameGUI* gui = hud();
-  if (trace_ && w_.time().frame_count % 60 == 0) {
-    Gun* tg = gun();
-    std::cerr << nlohmann::json{{"t", w_.time().time}, {"frame", w_.time().frame_count},
-                                {"mode", gui ? gui->Mode : -9}, {"scene", w_.active_scene()},
-                                {"alive", w_.count_with_tag(k_enemy_soldier)},
-                                {"kills", GameManager::soldier_killed},
-                                {"health", gui ? gui->player_health : -1},
-                                {"zoom", Gun::Zooming}, {"gun_state", tg ? tg->gunState : -1},
-                                {"dial", tg ? tg->value_radial_slider : -1.f}}
-                     .dump()
-              << "\n";
-  }
+  if (trace_ && w_.time().frame_count % 60 == 0) trace_state(gui);
   if (!gui) return !ended_;
   if (ended_) return ++settle_frames_ < 120;
   if (gui->is_game_ended) {
@@ -353,21 +381,7 @@ bool Bot::think() {
   if (!cam) return true;
   Target t;
   bool seen = find_target(cam, t);
-  if (trace_ && w_.time().frame_count % 60 == 30) {
-    std::vector<eng::SceneObject*> alive;
-    w_.find_all_with_tag(k_enemy_soldier, alive);
-    nlohmann::json where = nlohmann::json::array();
-    for (eng::SceneObject* a : alive)
-      where.push_back({a->name(), a->position().x, a->position().y, a->position().z});
-    std::cerr << nlohmann::json{{"seen", seen}, {"target", seen ? t.head->path() : ""},
-                                {"yaw", t.yaw}, {"pitch", t.pitch}, {"dist", t.distance},
-                                {"fov", cam->field_of_view}, {"cam", cam->object()->name()},
-                                {"fwd", {cam->object()->forward().x, cam->object()->forward().y,
-                                         cam->object()->forward().z}},
-                                {"alive", where}}
-                     .dump()
-              << "\n";
-  }
+  if (trace_ && w_.time().frame_count % 60 == 30) trace_sight(cam, t, seen);
   if (!seen) {
     search(g);
     return true;

@@ -28,7 +28,8 @@ eng::Behaviour* component(const eng::SceneObject* o, std::string_view class_name
 // The first active behaviour of the named class in the world, or null.
 eng::Behaviour* find_component(eng::World& w, std::string_view class_name);
 // Calls the operation on that behaviour; false when there is none.
-bool call(eng::SceneObject* o, std::string_view class_name, eng::Name op, const eng::Value& arg = {});
+bool call(eng::SceneObject* o, std::string_view class_name, eng::Name op,
+          const eng::Value& arg = {});
 // A bool field of a behaviour read by name (false when it has none).
 bool bool_field(const eng::Behaviour& b, eng::Name field);
 // A static of a class read by name (0 / "" when the class or field is missing).

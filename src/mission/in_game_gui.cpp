@@ -6,8 +6,8 @@
 #include "ads/ad_types.h"
 #include "mission/game_manager.h"
 #include "mission/game_starter.h"
-#include "mission/mission_rules.h"
 #include "mission/hud_parts.h"
+#include "mission/mission_rules.h"
 #include "platform/log.h"
 #include "platform/ui.h"
 #include "platform/world.h"
@@ -199,7 +199,8 @@ void InGameGUI::switch_gun() {
   eng::SceneObject* gun = find_gun();
   bool launcher = false;
   if (gun)
-    if (eng::Behaviour* g = hud::component(gun, "Gun")) launcher = hud::bool_field(*g, k_is_rocket_launcher);
+    if (eng::Behaviour* g = hud::component(gun, "Gun"))
+      launcher = hud::bool_field(*g, k_is_rocket_launcher);
   hud::show(rocket_count_left, launcher);
 }
 

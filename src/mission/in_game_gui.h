@@ -58,7 +58,7 @@ class InGameGUI : public eng::Behaviour {
   eng::Ref<eng::SceneObject> hud_canvas;    // health, kills and item buttons
   eng::Ref<eng::SceneObject> ingame_penel;  // the in-mission panel
   eng::Ref<eng::SceneObject> pause_panel;
-  eng::Ref<eng::SceneObject> store_panel;   // the item store, reused in missions
+  eng::Ref<eng::SceneObject> store_panel;  // the item store, reused in missions
   eng::Ref<eng::SceneObject> not_enough_panel;
   eng::Ref<eng::SceneObject> out_of_rockets;
   eng::Ref<eng::SceneObject> rocket_count_left;

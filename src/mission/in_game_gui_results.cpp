@@ -51,7 +51,9 @@ constexpr int kShareBonus = 100;
 constexpr int kFirstRateLevel = 2;
 constexpr int kRateEvery = 4;
 
-void add_coins(eng::Settings& s, int amount) { s.set_int(k_total_coins, s.get_int(k_total_coins) + amount); }
+void add_coins(eng::Settings& s, int amount) {
+  s.set_int(k_total_coins, s.get_int(k_total_coins) + amount);
+}
 }  // namespace
 
 // ---------------------------------------------------------------- the end message
@@ -99,7 +101,8 @@ void InGameGUI::calculate_scores() {
   // A store that never saw the menus counts as having level 1 open.
   int unlocked = s.has_key(k_levels_unlocked) ? s.get_int(k_levels_unlocked) : 1;
   int head_shots = hud::static_int("Gun", k_head_shot_count);
-  mission_rules::Completion done = mission_rules::complete_level(level_no, unlocked, reward, head_shots);
+  mission_rules::Completion done =
+      mission_rules::complete_level(level_no, unlocked, reward, head_shots);
   if (done.first_completion) {
     if (done.air_strikes_added > 0)
       s.set_int(k_air_strike_count, s.get_int(k_air_strike_count) + done.air_strikes_added);
@@ -108,7 +111,8 @@ void InGameGUI::calculate_scores() {
   total_coins = done.reward;
   add_coins(s, total_coins);
 
-  if (CameraMain) world().send_message(CameraMain.get(), k_play_mission_accomplish_sound, {}, false);
+  if (CameraMain)
+    world().send_message(CameraMain.get(), k_play_mission_accomplish_sound, {}, false);
   hud::show(level_success_panel, true);
   hud::set_text(game_end_total_coins, std::to_string(total_coins));
   hud::set_text(game_end_headshot_count, std::to_string(head_shots));
@@ -225,7 +229,9 @@ void load_through(eng::World& w, const eng::Ref<eng::SceneObject>& loading, eng:
                   const char* scene) {
   eng::SceneObject* panel = loading.get();
   int answered = 0;
-  if (panel) answered = scene ? w.send_message(panel, op, scene, false) : w.send_message(panel, op, {}, false);
+  if (panel)
+    answered =
+        scene ? w.send_message(panel, op, scene, false) : w.send_message(panel, op, {}, false);
   if (answered > 0) return;
   if (scene)
     w.load_scene(scene);
@@ -257,7 +263,8 @@ void InGameGUI::home_btn_pressed() {
 void InGameGUI::buy_button_pressed() {
   if (store_panel) {
     store_panel->set_active(true);
-    world().send_message(store_panel.get(), k_set_prev_panel, eng::Value(level_fail_panel.get()), false);
+    world().send_message(store_panel.get(), k_set_prev_panel, eng::Value(level_fail_panel.get()),
+                         false);
   }
   send_click();
 }

@@ -23,10 +23,10 @@ namespace mission_rules {
 // What the HUD shows for the player's accumulated damage (100 - damage is
 // the health; negative damage is armour above full health).
 struct HealthShown {
-  int health = 100;     // 0..100, shown in the health label
-  int shield = 0;       // armour above 100, shown only when armour_shown
+  int health = 100;  // 0..100, shown in the health label
+  int shield = 0;    // armour above 100, shown only when armour_shown
   bool armour_shown = false;
-  float fill = 1;       // the health image's fill, 0..1
+  float fill = 1;  // the health image's fill, 0..1
 };
 HealthShown health_display(int overall_damage);
 

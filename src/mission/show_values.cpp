@@ -27,12 +27,24 @@ void show_values::show() {
   read_counts();
   int value = 0;
   switch (type) {
-    case 0: value = coins_count; break;
-    case 1: value = total_str; break;
-    case 2: value = medic; break;
-    case 3: value = airstrike; break;
-    case 4: value = rocket; break;
-    default: eng::log_debug("select your type"); return;
+    case 0:
+      value = coins_count;
+      break;
+    case 1:
+      value = total_str;
+      break;
+    case 2:
+      value = medic;
+      break;
+    case 3:
+      value = airstrike;
+      break;
+    case 4:
+      value = rocket;
+      break;
+    default:
+      eng::log_debug("select your type");
+      return;
   }
   if (eng::Text* t = text.get()) t->set_text(std::to_string(value));
 }

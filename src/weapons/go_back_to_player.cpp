@@ -24,8 +24,8 @@ void goBack_to_player::update() {
     return;
   }
   if (eng::SceneObject* t = target_obj.get()) object()->look_at(t->position());
-  eng::Vec3 pos = eng::move_towards(object()->position(), player->position(),
-                                    speed * world().delta_time());
+  eng::Vec3 pos =
+      eng::move_towards(object()->position(), player->position(), speed * world().delta_time());
   object()->set_position(pos);
   if (eng::distance(pos, player->position()) < kArriveDistance) {
     start_going_back = false;

@@ -58,7 +58,8 @@ void golden_effect_controller::awake() {
 void golden_effect_controller::start() {
   if (eng::SceneObject* voice = world().find_with_tag(k_interactive_sound))
     world().send_message(voice, k_play_golden_shot, {}, false);
-  if (eng::SceneObject* cam = cam_object.get()) cam_anim = cam->get_component<eng::AnimationPlayer>();
+  if (eng::SceneObject* cam = cam_object.get())
+    cam_anim = cam->get_component<eng::AnimationPlayer>();
   if (eng::AnimationPlayer* anim = cam_anim.get()) {
     if (eng::AnimationState* clip = anim->state(k_cam_anim1)) {
       if (clip->length > 0) time_of_lerper = clip->length / kClipToFlight;
@@ -86,7 +87,8 @@ void golden_effect_controller::start_moving() {
   send_message(k_fade_out, {}, false);
   world().set_time_scale(kStartTimeScale);
   if (eng::SceneObject* cam = cam_object.get())
-    if (auto* anim = cam->get_component<eng::AnimationPlayer>()) anim->cross_fade(k_cam_anim1, kCamFadeIn);
+    if (auto* anim = cam->get_component<eng::AnimationPlayer>())
+      anim->cross_fade(k_cam_anim1, kCamFadeIn);
 }
 
 void golden_effect_controller::update() {
@@ -103,8 +105,7 @@ void golden_effect_controller::hit_target() {
   if (!gb) return;
   bool soldier = gb->compare_tag(k_enemy_soldier) || root_of(gb)->compare_tag(k_enemy_soldier);
   if (!soldier && !gb->compare_tag(k_body)) return;
-  if (eng::Behaviour* health = enemy_damage_of(gb))
-    world().call(health, k_damage_is, kDamage);
+  if (eng::Behaviour* health = enemy_damage_of(gb)) world().call(health, k_damage_is, kDamage);
 }
 
 void golden_effect_controller::finish() {

@@ -33,18 +33,18 @@ class golden_effect_controller : public eng::Behaviour {
   static constexpr float kDamage = 10000;
   static constexpr float kStartTimeScale = 0.5f;
   static constexpr float kSlowestTimeScale = 0.1f;
-  static constexpr float kEaseRate = 0.5f;        // time scale per game second
-  static constexpr float kClipToFlight = 14.5f;   // clip length / this = flight time
+  static constexpr float kEaseRate = 0.5f;       // time scale per game second
+  static constexpr float kClipToFlight = 14.5f;  // clip length / this = flight time
   static constexpr float kCamClipSpeed = 2.5f;
 
   eng::Ref<eng::SceneObject> cam_object;  // kill camera (child), with clip "cam_anim1"
   eng::Vec3 final_target{};               // hit point
   eng::Ref<eng::SceneObject> final_gb;    // object that was hit
   bool start_movement = false;
-  eng::Ref<eng::SceneObject> zoom_panel;  // scope overlay, hidden during the flight
+  eng::Ref<eng::SceneObject> zoom_panel;    // scope overlay, hidden during the flight
   eng::Ref<eng::AnimationPlayer> cam_anim;  // cam_object's animation player
-  float speed_lerper = 0;                 // flight progress 0..1
-  float time_of_lerper = 0.25f;           // flight time, game seconds
+  float speed_lerper = 0;                   // flight progress 0..1
+  float time_of_lerper = 0.25f;             // flight time, game seconds
   eng::Vec3 start_position{};
 
   void awake() override;

@@ -15,14 +15,15 @@ void simple_bullet_mover::set_final_gb(eng::SceneObject* gb_to_set) {
 
 void simple_bullet_mover::update() {
   if (!has_target_ || world().time_scale() <= 0) return;
-  eng::Vec3 pos = eng::move_towards(object()->position(), final_target,
-                                    speed_of_bullet * world().delta_time());
+  eng::Vec3 pos =
+      eng::move_towards(object()->position(), final_target, speed_of_bullet * world().delta_time());
   object()->set_position(pos);
   if (eng::distance(pos, final_target) > 1e-4f) return;
   static const eng::Name k_enemy{"enemy"};
   static const eng::Name k_damage_is{"damage_is"};
   if (eng::SceneObject* gb = final_gb.get(); gb && gb->compare_tag(k_enemy)) {
-    if (bullet_manager* m = bullet_manager::Instance()) bullet_damage_value = m->bullet_damage_capacity;
+    if (bullet_manager* m = bullet_manager::Instance())
+      bullet_damage_value = m->bullet_damage_capacity;
     world().send_message(gb, k_damage_is, bullet_damage_value, false);
   }
   world().destroy(object());

@@ -30,8 +30,14 @@ class hud_probe : public eng::Behaviour {
   void respwan_player() { ++respwan; }
   void item_clicked(int i) { item = i; }
   void play_mission_accomplish_sound() { ++accomplished; }
-  void start_loading(std::string scene) { loading_scene = std::move(scene); ++loads; }
-  void start_loading_loaded() { loading_scene = "(reload)"; ++loads; }
+  void start_loading(std::string scene) {
+    loading_scene = std::move(scene);
+    ++loads;
+  }
+  void start_loading_loaded() {
+    loading_scene = "(reload)";
+    ++loads;
+  }
   static void reflect(eng::ClassBuilder<hud_probe>& c) {
     c.op("play_click_sound", &hud_probe::play_click_sound)
         .op("DuckBehavior", &hud_probe::DuckBehavior)
@@ -113,7 +119,9 @@ struct Hud : ::testing::Test {
   }
   void seconds(float s) { step(int(s * 60) + 1); }
   bool shown(const char* path) { return w.find(path, true)->active_in_hierarchy(); }
-  std::string text(const char* path) { return w.find(path, true)->get_component<eng::Text>()->text; }
+  std::string text(const char* path) {
+    return w.find(path, true)->get_component<eng::Text>()->text;
+  }
   hud_probe& probe(const char* path) { return *w.find(path, true)->get_component<hud_probe>(); }
   int coins() { return w.settings().get_int("total_coins"); }
   // The mission ends as GameManager would end it.
@@ -134,7 +142,9 @@ TEST_F(Hud, HealthAndArmourFollowTheDamage) {
     bool armour;
     const char* armour_value;
     float fill;
-  } cases[] = {{0, "100", false, "", 1.f}, {-25, "100", true, "25", 1.f}, {130, "0", false, "25", 0.f},
+  } cases[] = {{0, "100", false, "", 1.f},
+               {-25, "100", true, "25", 1.f},
+               {130, "0", false, "25", 0.f},
                {45, "55", false, "25", 0.55f}};
   for (const Case& c : cases) {
     w.send_message(w.find("ingamegui"), "health_changes", c.damage);
@@ -239,7 +249,7 @@ TEST_F(Hud, RateCheckFollowsTheStoredAnswer) {
   struct Case {
     int answer, rated, level;
     bool check, rate;
-  } cases[] = {{-1, 0, 2, true, false}, {1, 0, 2, false, true}, {1, 0, 8, false, true},
+  } cases[] = {{-1, 0, 2, true, false}, {1, 0, 2, false, true},  {1, 0, 8, false, true},
                {1, 0, 5, false, false}, {1, 1, 2, false, false}, {0, 0, 2, false, false}};
   for (const Case& c : cases) {
     eng::World fw;

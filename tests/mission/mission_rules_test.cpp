@@ -16,8 +16,12 @@ TEST(HealthDisplay, DamageArmourAndDeath) {
     bool armour;
     float fill;
   } cases[] = {
-      {0, 100, 0, false, 1.f},    {-25, 100, 25, true, 1.f}, {130, 0, 0, false, 0.f},
-      {40, 60, 0, false, 0.6f},   {100, 0, 0, false, 0.f},   {99, 1, 0, false, 0.01f},
+      {0, 100, 0, false, 1.f},
+      {-25, 100, 25, true, 1.f},
+      {130, 0, 0, false, 0.f},
+      {40, 60, 0, false, 0.6f},
+      {100, 0, 0, false, 0.f},
+      {99, 1, 0, false, 0.01f},
       {-2147483647, 100, 1000000000, true, 1.f},
   };
   for (const Case& c : cases) {
@@ -86,13 +90,13 @@ TEST(Stars, CountsPositionsOneToThirtyOnly) {
   std::string zeros(kStarsLength, '0');
   EXPECT_EQ(total_stars(zeros, zeros, zeros), 0);
   std::string s = zeros;
-  s[0] = '9';   // not counted
+  s[0] = '9';  // not counted
   s[1] = '3';
   s[30] = '2';
   s[31] = '9';  // not counted
   s[60] = '9';
   EXPECT_EQ(stars_in(s), 5);
-  s[5] = 'x';   // a non-digit counts -1
+  s[5] = 'x';  // a non-digit counts -1
   EXPECT_EQ(stars_in(s), 4);
   EXPECT_EQ(total_stars(s, s, zeros), 8);
   EXPECT_EQ(stars_in(""), 0);

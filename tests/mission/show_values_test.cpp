@@ -32,8 +32,8 @@ TEST(ShowValues, EachTypeShowsItsStoredCount) {
     std::string n = "v" + std::to_string(type);
     objects += std::string(type ? "," : "") + R"({"name": ")" + n + R"(", "components": [
         {"type": "Canvas"}, {"type": "Text", "text": "?"},
-        {"type": "show_values", "fields": {"type": )" + std::to_string(type) +
-               R"(}, "text": {"ref": ")" + n + R"("}}]})";
+        {"type": "show_values", "fields": {"type": )" +
+               std::to_string(type) + R"(}, "text": {"ref": ")" + n + R"("}}]})";
   }
   ASSERT_TRUE(w.add_scene_from_text("{\"objects\": [" + objects + "]}", "values"));
   EXPECT_EQ(shown(w, "v0"), "1234");

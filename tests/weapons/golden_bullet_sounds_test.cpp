@@ -103,7 +103,8 @@ TEST_F(GoldenSounds, OnlyASoldierOrABodyPartTakesTheTenThousand) {
   ASSERT_TRUE(w.add_scene_from_text(R"({"objects": [
       {"name": "scenery", "tag": "wall", "components": [{"type": "enemy_damage"}]},
       {"name": "soldier", "tag": "enemy_soldier", "children": [
-         {"name": "torso", "tag": "body", "components": [{"type": "enemy_damage"}]}]}]})", "targets"));
+         {"name": "torso", "tag": "body", "components": [{"type": "enemy_damage"}]}]}]})",
+                                    "targets"));
   struct Case {
     const char* hit;
     int health_after;
@@ -120,7 +121,8 @@ TEST_F(GoldenSounds, PlainVariantDeliversTheManagersDamageToEnemies) {
   ASSERT_TRUE(w.add_scene_from_text(R"({"objects": [
       {"name": "plain", "components": [{"type": "simple_bullet_mover"}]},
       {"name": "crate", "tag": "enemy", "position": [0, 0, 20],
-       "components": [{"type": "enemy_damage_manager", "total_health": 500}]}]})", "plain"));
+       "components": [{"type": "enemy_damage_manager", "total_health": 500}]}]})",
+                                    "plain"));
   bullet_manager::Instance()->set_bullet_damage_capacity(120);
   eng::SceneObject* crate = w.find("crate");
   w.send_message(w.find("plain"), "set_final_target", eng::Value(eng::Vec3{0, 0, 20}));

@@ -96,8 +96,10 @@ TEST_F(GoldenBullet, FlightSlowsTimeThenRestoresItAtTheHit) {
     time_of_flight = bullet_ref->get_component<golden_effect_controller>()->time_of_lerper;
     auto* cam_anim = bullet_ref->find_child("kill_cam")->get_component<eng::AnimationPlayer>();
     cam_was_playing = cam_was_playing || cam_anim->is_playing(eng::Name("cam_anim1"));
-    tint_alpha = bullet_ref->get_component<eng::MeshRenderer>()->material().get_color(
-        eng::Name("_TintColor")).a;
+    tint_alpha = bullet_ref->get_component<eng::MeshRenderer>()
+                     ->material()
+                     .get_color(eng::Name("_TintColor"))
+                     .a;
     course.push_back(w.time_scale());
     eng::Vec3 p = bullet_ref->position();
     EXPECT_GE(p.z, last.z);
@@ -171,9 +173,12 @@ TEST_F(GoldenBullet, SetterClearsAFlagLeftFromTheLastMission) {
 TEST_F(GoldenBullet, TintFadeStopsAtHalfOpacity) {
   ASSERT_TRUE(w.add_scene_from_text(R"({"objects": [{"name": "trail", "components": [
       {"type": "MeshRenderer", "material": {"_TintColor": [1, 0.8, 0.2, 1]}},
-      {"type": "fade_in_out", "render_to_fade": {"ref": "trail"}}]}]})", "trail"));
+      {"type": "fade_in_out", "render_to_fade": {"ref": "trail"}}]}]})",
+                                    "trail"));
   eng::SceneObject* trail = w.find("trail");
-  auto tint = [&] { return trail->get_component<eng::MeshRenderer>()->material().get_color(eng::Name("_TintColor")); };
+  auto tint = [&] {
+    return trail->get_component<eng::MeshRenderer>()->material().get_color(eng::Name("_TintColor"));
+  };
   w.send_message(trail, "fade_out");
   EXPECT_FLOAT_EQ(tint().a, 0.f);
   EXPECT_FLOAT_EQ(tint().g, 0.8f);
