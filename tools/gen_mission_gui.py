@@ -123,14 +123,6 @@ def stat_row(name, label, value_name, y, value="0", sprite=None):
 
 # ------------------------------------------------------------------ HUD
 
-def item_button(name, sprite, tint, op, count_name, y):
-    return button(name, None, call(op), anchor=(0, 0.5), pos=(24, y), size=(112, 112),
-                  color="#00000088", children=[
-                      icon("icon", sprite, size=(64, 64), color=tint),
-                      text(count_name, "0", 28, anchor=(1, 0), pos=(-8, 6), box=(60, 36),
-                           bold=True, align="lower_right", pivot=(1, 0))])
-
-
 def hud_status():
     health = obj("health", [rect((0, 1), (24, -20), (380, 64), (0, 1)),
                             {"type": "Panel", "color": "#00000080", "raycast_target": False}], [

@@ -57,8 +57,8 @@ void GameManager::call_game_end() {
   game_over = true;
   invoke(k_send_msg_for_game_end, k_step_delay);
   if (eng::SceneObject* voice = world().find_with_tag(k_interactive_sound))
-    world().send_message(voice, is_game_status ? k_play_mission_accomplished
-                                               : k_play_generic_mission_fail);
+    world().send_message(
+        voice, is_game_status ? k_play_mission_accomplished : k_play_generic_mission_fail);
 }
 
 void GameManager::send_msg_for_game_end() { send_message(k_game_is_ended, is_game_status); }

@@ -56,15 +56,16 @@ void game_starter::build_environment() {
   if (i >= env_array.size() || !env_array[i]) return;
   eng::SceneObject* anchor = i < env_array_pos.size() ? env_array_pos[i].get() : nullptr;
   if (!anchor)
-    eng::log_warning("MISSION", "no anchor for the environment of level {}; placing it at the origin",
-                     level_no);
+    eng::log_warning(
+        "MISSION", "no anchor for the environment of level {}; placing it at the origin", level_no);
   eng::Vec3 pos = anchor ? anchor->position() : eng::Vec3{};
   eng::Quat rot = anchor ? anchor->rotation() : eng::Quat{};
   world().instantiate(env_array[i], pos, rot);
 }
 
 void game_starter::on_enable() {
-  if (eng::SceneObject* gui = world().find_with_tag(k_ingamegui)) gui_script = gui->get_component<InGameGUI>();
+  if (eng::SceneObject* gui = world().find_with_tag(k_ingamegui))
+    gui_script = gui->get_component<InGameGUI>();
   if (gui_script) gui_script->Mode = -1;
   if (!frozen_once_) {
     frozen_once_ = true;
@@ -117,7 +118,8 @@ void game_starter::start_the_game() {
   for (auto& o : start_objs)
     if (o) o->set_active(true);
   if (start_panel) start_panel->set_active(false);
-  if (tutorial_panel && world().settings().get_int(keys::tut) != 3) tutorial_panel->set_active(true);
+  if (tutorial_panel && world().settings().get_int(keys::tut) != 3)
+    tutorial_panel->set_active(true);
 
   set_enabled(false);
   if (eng::SceneObject* cam = world().find_with_tag(k_MainCamera))
@@ -132,7 +134,8 @@ void game_starter::play_start_voice_line() {
   eng::SceneObject* voice = world().find_with_tag(k_interactive_sound);
   if (!voice) return;
   // Level 1 always; later levels on a coin toss.
-  if (level_no == 1 || eng::rng().range(0, 2) == 0) world().send_message(voice, k_play_kill_them_all);
+  if (level_no == 1 || eng::rng().range(0, 2) == 0)
+    world().send_message(voice, k_play_kill_them_all);
 }
 
 // ---------------------------------------------------------------- ads
@@ -153,10 +156,12 @@ eng::SceneObject* game_starter::instantiate_enemy(int index, eng::Vec3 pos, eng:
                      enemy_templates.size());
     return nullptr;
   }
-  eng::SceneObject* soldier = world().instantiate(enemy_templates[static_cast<size_t>(index)], pos, rot);
+  eng::SceneObject* soldier =
+      world().instantiate(enemy_templates[static_cast<size_t>(index)], pos, rot);
   if (!soldier) return nullptr;
   if (const eng::ClassInfo* health = eng::registry::find("enemy_damage"))
-    if (eng::Behaviour* b = soldier->get_component(*health)) eng::set_field(*b, k_animal_num, index);
+    if (eng::Behaviour* b = soldier->get_component(*health))
+      eng::set_field(*b, k_animal_num, index);
   return soldier;
 }
 

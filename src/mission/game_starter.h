@@ -21,8 +21,8 @@ class InGameGUI;
 class game_starter : public eng::Behaviour {
  public:
   // --- scene data
-  eng::Ref<eng::SceneObject> env;                      // switched on at creation
-  std::vector<eng::PrefabRef> env_array;               // environment per level number
+  eng::Ref<eng::SceneObject> env;                         // switched on at creation
+  std::vector<eng::PrefabRef> env_array;                  // environment per level number
   std::vector<eng::Ref<eng::SceneObject>> env_array_pos;  // anchor per level number
   // The enemy soldier templates the waves draw from.
   std::vector<eng::PrefabRef> enemy_templates;
@@ -30,7 +30,7 @@ class game_starter : public eng::Behaviour {
   eng::Ref<eng::SceneObject> tutorial_panel;
   std::vector<eng::Ref<eng::SceneObject>> start_objs;  // hidden until play starts
   eng::Ref<eng::Text> level_show_text;                 // optional: shows the level number
-  bool play_it_is = false;  // the scene already contains its environment
+  bool play_it_is = false;                             // the scene already contains its environment
 
   // --- run time
   int level_no = 0;

@@ -1,10 +1,9 @@
 // hud_parts.h - small helpers for the optional parts of the mission screens.
 //
 // Panels and labels are set in scene data and any of them may be missing;
-// these helpers skip a missing one. Behaviours of other subsystems (the gun,
-// the input controller, the share button, the link table) are reached by
-// class name, so the screens do not depend on their code; a missing class or
-// behaviour is skipped.
+// these helpers skip a missing one. The share button and the link table of
+// the menus are reached by class name, so the results work (and say so in
+// the log) in scenes and builds without them.
 #pragma once
 
 #include <string>
@@ -23,8 +22,6 @@ void show(const eng::Ref<eng::SceneObject>& o, bool on);
 // Sets the label's text when it is there.
 void set_text(const eng::Ref<eng::Text>& t, std::string text);
 
-// The first behaviour of the named class (or a subclass) on `o`, or null.
-eng::Behaviour* component(const eng::SceneObject* o, std::string_view class_name);
 // The first active behaviour of the named class in the world, or null.
 eng::Behaviour* find_component(eng::World& w, std::string_view class_name);
 // Calls the operation on that behaviour; false when there is none.

@@ -11,6 +11,9 @@
 #include "platform/log.h"
 #include "platform/ui.h"
 #include "platform/world.h"
+#include "startup/stored_keys.h"
+#include "weapons/fps_input_controller.h"
+#include "weapons/gun.h"
 
 eng::Ref<InGameGUI> InGameGUI::instance;
 int InGameGUI::last_animal_die = -1;
@@ -35,15 +38,6 @@ const eng::Name k_DuckBehavior{"DuckBehavior"};
 const eng::Name k_update_rocket{"update_rocket"};
 const eng::Name k_item_clicked{"item_clicked"};
 const eng::Name k_set_prev_panel{"set_prev_panel"};
-const eng::Name k_zoom_pressed{"zoom_pressed"};
-const eng::Name k_is_scope_active{"is_scope_active"};
-const eng::Name k_is_rocket_launcher{"is_rocket_launcher"};
-
-constexpr const char* k_total_coins = "total_coins";
-constexpr const char* k_rocket_count = "rocket_count";
-constexpr const char* k_saved_missiles = "saved_missiles";
-constexpr const char* k_like_game = "like_game";
-constexpr const char* k_video_watched = "video_watched";
 
 // Store item numbers the in-mission store opens on.
 constexpr int kStoreMedicKit = 1;
@@ -70,14 +64,14 @@ void InGameGUI::awake() {
 void InGameGUI::start() {
   eng::Settings& s = world().settings();
   level_no = GameManager::level_no;
-  s.set_string(k_like_game, "yes");
+  s.set_string(keys::like_game, "yes");
   store_controller = world().find_with_tag(k_store_item_controller);
-  last_saved_missile_count = s.get_int(k_saved_missiles, 0);
+  last_saved_missile_count = s.get_int(keys::saved_missiles, 0);
   manager_script = get_component<GameManager>();
   can_fire = false;
   ads_obj = world().find_with_tag(k_ads_obj);
   red_cross_hair = false;
-  if (!s.has_key(k_video_watched)) s.set_int(k_video_watched, 0);
+  if (!s.has_key(keys::video_watched)) s.set_int(keys::video_watched, 0);
   update_soldier_killed();
   health_changes(0);
 }
@@ -160,8 +154,8 @@ void InGameGUI::open_store_on(int item) {
 
 void InGameGUI::rocket_kit_pressed() {
   eng::Settings& s = world().settings();
-  if (s.get_int(k_total_coins) >= kRocketKitCoins) {
-    s.set_int(k_rocket_count, kRocketKitRockets);
+  if (s.get_int(keys::total_coins) >= kRocketKitCoins) {
+    s.set_int(keys::rocket_count, kRocketKitRockets);
     total_rocket_pack = kRocketKitRockets;
     hud::set_text(rocket_count, std::to_string(kRocketKitRockets));
     // The item controller spends rockets from its own copy of the count.
@@ -184,7 +178,7 @@ void InGameGUI::update_rocket_value(int rocket) {
 void InGameGUI::rocket_finished() { enbale_out_of_rocket(); }
 
 void InGameGUI::enbale_out_of_rocket() {
-  hud::set_text(current_coins_are, std::to_string(world().settings().get_int(k_total_coins)));
+  hud::set_text(current_coins_are, std::to_string(world().settings().get_int(keys::total_coins)));
   hud::show(out_of_rockets, true);
 }
 
@@ -197,11 +191,8 @@ void InGameGUI::rocket_used() {
 
 void InGameGUI::switch_gun() {
   eng::SceneObject* gun = find_gun();
-  bool launcher = false;
-  if (gun)
-    if (eng::Behaviour* g = hud::component(gun, "Gun"))
-      launcher = hud::bool_field(*g, k_is_rocket_launcher);
-  hud::show(rocket_count_left, launcher);
+  Gun* g = gun ? gun->get_component<Gun>() : nullptr;
+  hud::show(rocket_count_left, g && g->is_rocket_launcher);
 }
 
 eng::SceneObject* InGameGUI::find_gun() {
@@ -234,14 +225,15 @@ void InGameGUI::resume_pressed() {
   hud::show(ingame_penel, true);
   hud::show(pause_panel, false);
   // Leave the scope: the player comes back to the unzoomed view.
-  if (eng::SceneObject* gun = find_gun()) {
-    eng::Behaviour* g = hud::component(gun, "Gun");
-    if (g && hud::bool_field(*g, k_is_scope_active)) {
-      eng::SceneObject* root = gun;
-      while (root->parent()) root = root->parent();
-      if (!hud::call(root, "FPSInputController", k_zoom_pressed))
-        eng::log_debug("MISSION: no FPSInputController at the gun's root to leave the scope");
-    }
+  eng::SceneObject* gun = find_gun();
+  Gun* g = gun ? gun->get_component<Gun>() : nullptr;
+  if (g && g->is_scope_active) {
+    eng::SceneObject* root = gun;
+    while (root->parent()) root = root->parent();
+    if (auto* input = root->get_component<FPSInputController>())
+      input->zoom_pressed();
+    else
+      eng::log_debug("MISSION: no FPSInputController at the gun's root to leave the scope");
   }
   send_click();
 }

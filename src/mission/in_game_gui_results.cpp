@@ -3,6 +3,8 @@
 #include <string>
 
 #include "ads/ad_types.h"
+#include "ads/level_complete_analytics.h"
+#include "ads/rate_us_check.h"
 #include "mission/game_manager.h"
 #include "mission/hud_parts.h"
 #include "mission/in_game_gui.h"
@@ -12,15 +14,15 @@
 #include "platform/ui.h"
 #include "platform/world.h"
 #include "startup/game_manager1.h"
+#include "startup/stored_keys.h"
 #include "weapons/game_data.h"
+#include "weapons/gun.h"
 
 namespace {
 const eng::Name k_make_game_end_mode{"make_game_end_mode"};
 const eng::Name k_tutorial{"tutorial"};
 const eng::Name k_complete_tut{"complete_tut"};
 const eng::Name k_play_mission_accomplish_sound{"play_mission_accomplish_sound"};
-const eng::Name k_push_level_complete_data{"push_level_complete_data"};
-const eng::Name k_Do_Rate_Us_Things{"Do_Rate_Us_Things"};
 const eng::Name k_share_game{"share_game"};
 const eng::Name k_Click{"Click"};
 const eng::Name k_start_loading{"start_loading"};
@@ -31,17 +33,10 @@ const eng::Name k_respwan_player{"respwan_player"};
 const eng::Name k_use_medic_kit{"use_medic_kit"};
 const eng::Name k_Player{"Player"};
 const eng::Name k_MainCamera{"MainCamera"};
-const eng::Name k_head_shot_count{"head_shot_count"};
 const eng::Name k_rate_us_link{"rate_us_link"};
 const eng::Name k_more_games_link{"more_games_link"};
 const eng::Name k_more_games_link1{"more_games_link1"};
 
-constexpr const char* k_total_coins = "total_coins";
-constexpr const char* k_levels_unlocked = "levels_unlocked";
-constexpr const char* k_air_strike_count = "air_strike_count";
-constexpr const char* k_yes_no_rate_us = "yes_no_rate_us";
-constexpr const char* k_rate_us_pressed = "rate_us_pressed";
-constexpr const char* k_share_us_propmt = "share_us_propmt";
 constexpr const char* k_mission_scene = "assult_scene";
 constexpr const char* k_menu_scene = "main_menu";
 
@@ -52,7 +47,7 @@ constexpr int kFirstRateLevel = 2;
 constexpr int kRateEvery = 4;
 
 void add_coins(eng::Settings& s, int amount) {
-  s.set_int(k_total_coins, s.get_int(k_total_coins) + amount);
+  s.set_int(keys::total_coins, s.get_int(keys::total_coins) + amount);
 }
 }  // namespace
 
@@ -92,21 +87,21 @@ void InGameGUI::calculate_scores() {
   }
 
   if (level_success_panel)
-    hud::call(level_success_panel.get(), "level_complete_analytics", k_push_level_complete_data,
-              level_no);
+    if (auto* report = level_success_panel->get_component<level_complete_analytics>())
+      report->push_level_complete_data(level_no);
   if (eng::SceneObject* tut = world().find_with_tag(k_tutorial))
     world().send_message(tut, k_complete_tut, {}, false);
 
   eng::Settings& s = world().settings();
   // A store that never saw the menus counts as having level 1 open.
-  int unlocked = s.has_key(k_levels_unlocked) ? s.get_int(k_levels_unlocked) : 1;
-  int head_shots = hud::static_int("Gun", k_head_shot_count);
+  int unlocked = s.has_key(keys::levels_unlocked) ? s.get_int(keys::levels_unlocked) : 1;
+  int head_shots = Gun::head_shot_count;
   mission_rules::Completion done =
       mission_rules::complete_level(level_no, unlocked, reward, head_shots);
   if (done.first_completion) {
     if (done.air_strikes_added > 0)
-      s.set_int(k_air_strike_count, s.get_int(k_air_strike_count) + done.air_strikes_added);
-    s.set_int(k_levels_unlocked, done.levels_unlocked);
+      s.set_int(keys::air_strike_count, s.get_int(keys::air_strike_count) + done.air_strikes_added);
+    s.set_int(keys::levels_unlocked, done.levels_unlocked);
   }
   total_coins = done.reward;
   add_coins(s, total_coins);
@@ -123,7 +118,7 @@ void InGameGUI::calculate_scores() {
 // ---------------------------------------------------------------- rating
 
 void InGameGUI::run_rate_check() {
-  int answer = world().settings().get_int(k_yes_no_rate_us);
+  int answer = world().settings().get_int(keys::yes_no_rate_us);
   if (answer == -1)
     hud::show(rate_us_check, true);
   else if (answer == 1)
@@ -133,16 +128,16 @@ void InGameGUI::run_rate_check() {
 void InGameGUI::yes_or_no(int temp) {
   if (temp != 0 && temp != 1) return;
   hud::show(rate_us_check, false);
-  world().settings().set_int(k_yes_no_rate_us, temp);
+  world().settings().set_int(keys::yes_no_rate_us, temp);
   if (temp == 1) {
     rate_panel_rule();
-  } else if (eng::Behaviour* checker = hud::find_component(world(), "rate_us_check")) {
-    world().call(checker, k_Do_Rate_Us_Things);
+  } else if (auto* checker = world().find_object_of_type<::rate_us_check>()) {
+    checker->Do_Rate_Us_Things();
   }
 }
 
 void InGameGUI::rate_panel_rule() {
-  bool never_rated = world().settings().get_int(k_rate_us_pressed) == 0;
+  bool never_rated = world().settings().get_int(keys::rate_us_pressed) == 0;
   if (never_rated && level_no == kFirstRateLevel) {
     should_show_rate_us = true;
     hud::show(rate_us_panel, true);
@@ -159,7 +154,7 @@ void InGameGUI::rate_panel_rule() {
 }
 
 void InGameGUI::rate_us_pressed() {
-  world().settings().set_int(k_rate_us_pressed, 1);
+  world().settings().set_int(keys::rate_us_pressed, 1);
   hud::open_link(world(), hud::static_string("links", k_rate_us_link));
   send_click();
 }
@@ -178,7 +173,7 @@ void InGameGUI::ok_pressed_doubled() { hud::show(doubled_panel, false); }
 
 void InGameGUI::share_game() {
   eng::Settings& s = world().settings();
-  s.set_int(k_share_us_propmt, 1);
+  s.set_int(keys::share_us_propmt, 1);
   simple_share();
   add_coins(s, kShareBonus);
   total_coins += kShareBonus;
@@ -290,9 +285,9 @@ void InGameGUI::respwan_button_pressed(eng::SceneObject* price_of_respwan) {
     return;
   }
   eng::Settings& s = world().settings();
-  int coins = s.get_int(k_total_coins);
+  int coins = s.get_int(keys::total_coins);
   if (coins >= price) {
-    s.set_int(k_total_coins, coins - price);
+    s.set_int(keys::total_coins, coins - price);
     respwan_things();
   } else {
     world().set_time_scale(0);

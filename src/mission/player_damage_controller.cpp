@@ -37,7 +37,8 @@ void player_damage_controller::start() {
 void player_damage_controller::update() {
   eng::Image* overlay = damage_shower_texture.get();
   if (!overlay) return;
-  if (world().time_scale() < 0.1f && overlay->enabled() && overlay->color.a > 0) overlay->color.a = 0;
+  if (world().time_scale() < 0.1f && overlay->enabled() && overlay->color.a > 0)
+    overlay->color.a = 0;
   if (!can_damage && !is_player_dead) overlay->color.a += (0 - overlay->color.a) * k_fade_per_frame;
 }
 
@@ -57,13 +58,15 @@ void player_damage_controller::make_damage(float current_damage) {
   }
   if (!can_damage || is_player_dead) return;
 
-  if (eng::SceneObject* voice = world().find_with_tag(k_interactive_sound)) world().send_message(voice, k_player_hit);
+  if (eng::SceneObject* voice = world().find_with_tag(k_interactive_sound))
+    world().send_message(voice, k_player_hit);
   can_damage = false;
   overall_damage += current_damage;
   if (overall_damage >= 100) {
     is_player_dead = true;
     if (eng::Image* overlay = damage_shower_texture.get()) overlay->set_enabled(false);
-    if (eng::SceneObject* gui = world().find_with_tag(k_ingamegui)) world().send_message(gui, k_player_dead);
+    if (eng::SceneObject* gui = world().find_with_tag(k_ingamegui))
+      world().send_message(gui, k_player_dead);
     if (eng::SceneObject* cam = world().find_with_tag(k_MainCamera))
       world().send_message(cam, k_play_player_killed_sound, {}, false);
   }

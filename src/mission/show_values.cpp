@@ -7,6 +7,7 @@
 #include "platform/log.h"
 #include "platform/ui.h"
 #include "platform/world.h"
+#include "startup/stored_keys.h"
 
 void show_values::awake() {
   read_counts();
@@ -15,12 +16,13 @@ void show_values::awake() {
 
 void show_values::read_counts() {
   eng::Settings& s = world().settings();
-  coins_count = s.get_int("total_coins");
-  medic = s.get_int("medic_pack_count");
-  airstrike = s.get_int("air_strike_count");
-  rocket = s.get_int("rocket_count");
-  total_str = mission_rules::total_stars(s.get_string("stars_value1"), s.get_string("stars_value2"),
-                                         s.get_string("stars_value3"));
+  coins_count = s.get_int(keys::total_coins);
+  medic = s.get_int(keys::medic_pack_count);
+  airstrike = s.get_int(keys::air_strike_count);
+  rocket = s.get_int(keys::rocket_count);
+  total_str =
+      mission_rules::total_stars(s.get_string(keys::stars_value1), s.get_string(keys::stars_value2),
+                                 s.get_string(keys::stars_value3));
 }
 
 void show_values::show() {

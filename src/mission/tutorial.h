@@ -10,5 +10,7 @@ class tutorial : public eng::Behaviour {
  public:
   static bool is_tut_running;
 
-  static void reflect(eng::ClassBuilder<tutorial>& c) { c.static_field("is_tut_running", &tutorial::is_tut_running); }
+  static void reflect(eng::ClassBuilder<tutorial>& c) {
+    c.static_field("is_tut_running", &tutorial::is_tut_running);
+  }
 };
