@@ -58,8 +58,9 @@ TEST(LevelSight, EverySoldierPlaceCanBeSeenFromThePost) {
       EXPECT_EQ(s->parent(), nullptr) << s->path() << " must stand at the scene root";
       bool walks = s->get_component<enemy_movement1>() ||
                    (level > 1 && s->get_component<enemy_attacking_1>());
-      if (!walks)
+      if (!walks) {
         EXPECT_EQ(blocker(*g, eye, s->position() + eng::Vec3{0, kHeadHeight, 0}), "") << s->path();
+      }
     }
     // Every wave soldier: on level 1 he stands where he is spawned; later he
     // walks the loop of his spawn point and its children, and must come into
