@@ -1,0 +1,38 @@
+// heli_movement.cpp
+#include "enemies/heli_movement.h"
+
+#include "ambient/bird_movement_1.h"
+
+namespace {
+const eng::Name k_heli_wandering_pos{"heli_wandering_pos"};
+}  // namespace
+
+void heli_movement::start() {
+  bird_movement_1::collect_way_points(world(), k_heli_wandering_pos, way_points);
+  if (way_points.size() < 2) return;
+  target_transform = way_points[1];
+  if (eng::SceneObject* t = target_transform.get())
+    if ((t->position() - object()->position()).sqr_length() > 1e-12f) object()->look_at(t->position());
+}
+
+void heli_movement::update() {
+  eng::SceneObject* t = target_transform.get();
+  if (!t) return;
+  eng::SceneObject* self = object();
+  self->set_position(eng::move_towards(self->position(), t->position(), speed * world().delta_time()));
+  if (++counter % 5 != 0) return;
+  if (eng::distance(self->position(), t->position()) >= k_reached) return;
+  reached = true;
+  if (auto* flyer = get_component<bird_movement_1>()) flyer->set_enabled(true);
+  set_enabled(false);
+}
+
+void heli_movement::reflect(eng::ClassBuilder<heli_movement>& c) {
+  c.field("speed", &heli_movement::speed)
+      .field("way_points", &heli_movement::way_points)
+      .field("target_transform", &heli_movement::target_transform)
+      .field("counter", &heli_movement::counter)
+      .field("reached", &heli_movement::reached);
+}
+
+ENG_REGISTER(heli_movement);
