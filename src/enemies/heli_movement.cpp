@@ -1,14 +1,21 @@
 // heli_movement.cpp
 #include "enemies/heli_movement.h"
 
-#include "ambient/bird_movement_1.h"
+#include "enemies/component_call.h"
 
 namespace {
 const eng::Name k_heli_wandering_pos{"heli_wandering_pos"};
+
+void add_subtree(eng::SceneObject* o, std::vector<eng::Ref<eng::SceneObject>>& out) {
+  out.emplace_back(o);
+  for (eng::SceneObject* c : o->children())
+    if (c->active_self()) add_subtree(c, out);
+}
 }  // namespace
 
 void heli_movement::start() {
-  bird_movement_1::collect_way_points(world(), k_heli_wandering_pos, way_points);
+  way_points.clear();
+  if (eng::SceneObject* container = world().find_with_tag(k_heli_wandering_pos)) add_subtree(container, way_points);
   if (way_points.size() < 2) return;
   target_transform = way_points[1];
   if (eng::SceneObject* t = target_transform.get())
@@ -23,7 +30,9 @@ void heli_movement::update() {
   if (++counter % 5 != 0) return;
   if (eng::distance(self->position(), t->position()) >= k_reached) return;
   reached = true;
-  if (auto* flyer = get_component<bird_movement_1>()) flyer->set_enabled(true);
+  // The waypoint flyer is an ambient mover; found by name, so a helicopter
+  // template without one simply stays at the first point.
+  if (eng::Behaviour* flyer = component_named(self, "bird_movement_1")) flyer->set_enabled(true);
   set_enabled(false);
 }
 

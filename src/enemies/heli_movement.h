@@ -2,7 +2,8 @@
 // of the level's flight points.
 //
 // Before its first frame it takes the flight points (the container tagged
-// "heli_wandering_pos" and what lies under it; entry 0 is the container) and
+// "heli_wandering_pos" and the active objects under it, in hierarchy order;
+// entry 0 is the container, as for the waypoint flyer) and
 // turns to face entry 1. Each frame it moves straight towards entry 1 at
 // `speed`; on a fifth frame within 0.2 units of it the fly-in is over: it
 // enables the waypoint flyer bird_movement_1 on the same object, which

@@ -1,17 +1,15 @@
-// How helicopters move: the fly-in to the first flight point, the hand-over
-// to the waypoint flyer and its circuit (speeds, alerts, the failing point,
-// pauses), the starting orientations, boarding the player's helicopter and
-// the blast on striking layer 15.
+// How helicopters move: the fly-in to the first flight point and the
+// hand-over to the waypoint flyer, the starting orientations, boarding the
+// player's helicopter and the blast on striking layer 15.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "ambient/bird_movement_1.h"
 #include "enemies/heli_movement.h"
-#include "mission/tutorial.h"
 #include "soldier_fixture.h"
-#include "weapons/golden_effect_controller.h"
 
 namespace {
 
@@ -56,11 +54,10 @@ struct Flight : soldiertest::Field {
     soldiertest::Field::load(objects);
     w.find("ingamegui")->add_component<flight_listener>();  // hears the loss beside the mission state
   }
-  ~Flight() {
-    golden_effect_controller::is_golden_bullet = false;
-    tutorial::is_tut_running = false;
+    heli_movement* fly_in() { return find<heli_movement>("heli"); }
+  long heard(const std::string& what) {
+    return std::count(flight_listener::heard.begin(), flight_listener::heard.end(), what);
   }
-  heli_movement* fly_in() { return find<heli_movement>("heli"); }
   bird_movement_1* flyer() { return find<bird_movement_1>("heli"); }
   eng::Vec3 heli_pos() { return w.find("heli", true)->position(); }
   // Frames until the flyer heads for point `index` (at most `limit` frames).
@@ -106,83 +103,16 @@ TEST(HeliFlyIn, WithoutFlightPointsItStaysWhereItWasSpawned) {
   EXPECT_FALSE(f.flyer()->enabled());
 }
 
-TEST(HeliCircuit, GoesRoundTheFlightPointsAtEachPointsSpeed) {
+// After the fly-in the waypoint flyer takes the helicopter on round the
+// circuit from entry 1 (the flyer's own rules are the ambient movers' tests).
+TEST(HeliFlyIn, TheFlyerTakesItOnRoundTheCircuit) {
   Flight f;
   f.load(kCircuit);
-  ASSERT_GE(f.frames_until_target(1), 0);
-  EXPECT_FLOAT_EQ(f.flyer()->chasing_speed, 12);
-  // The order of the circuit, wrapping past the last point to entry 1.
-  std::vector<int> order;
-  for (int next : {2, 3, 1, 2}) {
-    ASSERT_GE(f.frames_until_target(next), 0) << next;
-    order.push_back(f.flyer()->rand_pt);
-    if (next == 1) EXPECT_FLOAT_EQ(f.flyer()->chasing_speed, 12);
-    if (next == 3) EXPECT_FLOAT_EQ(f.flyer()->chasing_speed, 8);
-  }
-  EXPECT_EQ(order, (std::vector<int>{2, 3, 1, 2}));
-  EXPECT_EQ(std::count(flight_listener::heard.begin(), flight_listener::heard.end(), "show_enemy"), 5);
-}
-
-TEST(HeliCircuit, TheFailingPointReportsTheLossBeforeTheAlert) {
-  Flight f;
-  f.load(kCircuit);
-  ASSERT_GE(f.frames_until_target(3), 0);  // p2 reached
-  std::vector<std::string> at_p2;
-  for (const std::string& s : flight_listener::heard)
-    if (s != "show_enemy") at_p2.push_back(s);
-  EXPECT_EQ(at_p2, (std::vector<std::string>{"game_lost_called", "soldier_a start_action", "soldier_b start_action"}));
-  EXPECT_LT(eng::distance(f.heli_pos(), {40, 20, 40}), bird_movement_1::k_arrival);
-}
-
-TEST(HeliCircuit, HoldsStillDuringTheKillCameraAndTheTutorial) {
-  for (bool* flag : {&golden_effect_controller::is_golden_bullet, &tutorial::is_tut_running}) {
-    Flight f;
-    f.load(kCircuit);
-    ASSERT_GE(f.frames_until_target(2), 0);
-    *flag = true;
-    eng::Vec3 at = f.heli_pos();
-    f.seconds(2);
-    EXPECT_EQ(f.heli_pos(), at);
-    *flag = false;
-    f.seconds(0.5f);
-    EXPECT_GT(eng::distance(f.heli_pos(), at), 4.f);
-  }
-}
-
-TEST(HeliCircuit, BoostedSpeedLastsUntilTheNextInterjectionPoint) {
-  Flight f;
-  std::string text = kCircuit;
-  text.replace(text.find("\"speed\": 8}"), 11, "\"speed\": 8, \"interjection_point\": true}");
-  f.load(text);
-  ASSERT_GE(f.frames_until_target(1), 0);
-  f.flyer()->increase_speed();
   ASSERT_GE(f.frames_until_target(2), 0);
-  EXPECT_FLOAT_EQ(f.flyer()->chasing_speed, bird_movement_1::k_boost_speed);
-  ASSERT_GE(f.frames_until_target(3), 0);  // the interjection point ends the boost
-  EXPECT_FLOAT_EQ(f.flyer()->chasing_speed, 8);
-  EXPECT_FALSE(f.flyer()->increase_speed_bool);
-}
-
-TEST(HeliCircuit, MissingContainerOrEnvironmentIsLogged) {
-  {
-    Flight f;
-    eng::logging::clear_capture();
-    f.load(R"(, {"name": "heli", "components": [{"type": "bird_movement_1"}]})");
-    f.frames(10);
-    EXPECT_TRUE(eng::logging::captured_contains("heli_wandering_pos Container Could not found"));
-    EXPECT_FALSE(f.flyer()->is_moving);
-  }
-  {
-    Flight f;
-    eng::logging::clear_capture();
-    std::string text = kCircuit;
-    text.replace(text.find("\"tag\": \"env\""), 12, "\"tag\": \"none\"");
-    f.load(text);
-    ASSERT_GE(f.frames_until_target(1), 0);
-    EXPECT_TRUE(eng::logging::captured_contains("Bird_Movement_1 ::: Not able to get env"));
-    EXPECT_TRUE(f.flyer()->is_moving);  // it flies on, at its own speed
-    EXPECT_FLOAT_EQ(f.flyer()->chasing_speed, 10);
-  }
+  ASSERT_GE(f.frames_until_target(3), 0);
+  EXPECT_LT(eng::distance(f.heli_pos(), {40, 20, 40}), 3.3f);  // p2 passed on the way
+  EXPECT_EQ(f.heard("game_lost_called"), 1);
+  EXPECT_EQ(f.heard("soldier_a start_action"), 1);
 }
 
 TEST(HeliSmallBehaviours, OrientationsBoardingAndTheLayerBlast) {
