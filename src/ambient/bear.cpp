@@ -1,0 +1,4 @@
+// bear.cpp
+#include "ambient/bear.h"
+
+ENG_REGISTER(bear);
