@@ -22,7 +22,7 @@ void ambient_probe::reflect(eng::ClassBuilder<ambient_probe>& c) {
 }
 ENG_REGISTER(ambient_probe);
 
-SceneWorld::SceneWorld(const char* scene) {
+SceneWorld::SceneWorld(const char* scene, uint64_t seed) : w(eng::WorldConfig{.seed = seed}) {
   eng::logging::set_stderr_enabled(false);
   eng::logging::clear_capture();
   heard.clear();

@@ -27,7 +27,8 @@ class ambient_probe : public eng::Behaviour {
 // A bare world (no services) with a scene built from JSON text.
 struct SceneWorld {
   eng::World w;
-  explicit SceneWorld(const char* scene);
+  // A new World seeds the game's generator with `seed`.
+  explicit SceneWorld(const char* scene, uint64_t seed = 1);
   void frames(int n, float dt = kFrame) {
     for (int i = 0; i < n; ++i) w.step(dt);
   }
