@@ -18,6 +18,7 @@ void ambient_probe::reflect(eng::ClassBuilder<ambient_probe>& c) {
   c.op("start_action", &ambient_probe::start_action)
       .op("game_lost_called", &ambient_probe::game_lost_called)
       .op("show_enemy", &ambient_probe::show_enemy)
+      .op("game_is_ended", &ambient_probe::game_is_ended)
       .op("change_tex", &ambient_probe::change_tex);
 }
 ENG_REGISTER(ambient_probe);

@@ -20,6 +20,7 @@ class ambient_probe : public eng::Behaviour {
   void start_action() { note("start_action"); }
   void game_lost_called() { note("game_lost_called"); }
   void show_enemy() { note("show_enemy"); }
+  void game_is_ended(bool won) { note(won ? "game_is_ended won" : "game_is_ended lost"); }
   void change_tex(int no) { heard.push_back(object()->name() + ":change_tex " + std::to_string(no)); }
   static void reflect(eng::ClassBuilder<ambient_probe>& c);
 };
