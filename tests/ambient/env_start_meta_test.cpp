@@ -58,7 +58,9 @@ TEST(EnvStartMeta, PicksTheLevelsSkyByType) {
   for (Case c : {Case{1, 1, 2}, Case{1, 3, -1},  // level 3 is past random_after_no
                  Case{2, 1, 2}, Case{2, 3, 0}, Case{2, 9, -1}}) {
     Look l = run_look(c.type, c.level);
-    if (c.sky >= 0) EXPECT_EQ(l.sky, c.sky) << "type " << c.type << " level " << c.level;
+    if (c.sky >= 0) {
+      EXPECT_EQ(l.sky, c.sky) << "type " << c.type << " level " << c.level;
+    }
     ASSERT_GE(l.sky, 0);
     EXPECT_NEAR(l.red, 0.1f * (l.sky + 1), 1e-6f) << "ambient follows the sky";
     EXPECT_NEAR(l.fog_red, l.red, 1e-6f);
