@@ -1,23 +1,9 @@
 // curve_move.cpp
 #include "ambient/curve_move.h"
 
-#include <nlohmann/json.hpp>
-
+#include "ads/custom_interstitial.h"
 #include "ambient/object_lists.h"
 #include "platform/world.h"
-
-bool curveMove::cross_promotion_showing() {
-  // The interstitial belongs to the advertising layer; its flag is read by
-  // name so the slide-ins work (never blocked) in builds without it.
-  static const eng::FieldInfo* flag = [] {
-    const eng::ClassInfo* ci = eng::registry::find("Custom_Interstitial");
-    return ci ? ci->field(eng::Name("custom_ins_started")) : nullptr;
-  }();
-  if (!flag) return false;
-  eng::Json v;
-  flag->write(*flag, nullptr, v);
-  return v.is_boolean() && v.get<bool>();
-}
 
 void curveMove::awake() { targetToReach = object()->local_position(); }
 
@@ -40,7 +26,7 @@ void curveMove::reset() {
 
 void curveMove::update() {
   eng::SceneObject* rate = rateUs.get();
-  if (cross_promotion_showing() || (rate && rate->active_in_hierarchy())) return;
+  if (Custom_Interstitial::custom_ins_started || (rate && rate->active_in_hierarchy())) return;
   if (incrementStep >= kShowAt && !once) {
     once = true;
     ambient::set_all_active(next_obj, true);

@@ -44,9 +44,6 @@ class curveMove : public eng::Behaviour {
   void update() override;
   static void reflect(eng::ClassBuilder<curveMove>& c);
 
-  // True while the cross-promotion interstitial is on screen.
-  static bool cross_promotion_showing();
-
  private:
   void reset();
   void move_towards_target(float fraction);

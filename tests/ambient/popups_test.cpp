@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "../startup/game_test_world.h"
+#include "ads/custom_interstitial.h"
 #include "ambient/curve_move.h"
 #include "ambient/popup_scaling.h"
 #include "platform/audio.h"
@@ -157,6 +158,11 @@ TEST(CurveMove, SlidesInFromTheSideAndShowsItsButtonsOnTheWay) {
   EXPECT_FLOAT_EQ(panel->local_position().x, x);
   EXPECT_FLOAT_EQ(slide->incrementStep, 0);
   g.obj("rate_us")->set_active(false);
+  // So does the cross-promotion interstitial while it is on screen.
+  Custom_Interstitial::custom_ins_started = true;
+  g.frames(20);
+  EXPECT_FLOAT_EQ(panel->local_position().x, x);
+  Custom_Interstitial::custom_ins_started = false;
   g.frames(90);
   EXPECT_NEAR(panel->local_position().x, 40, 0.05f);
 }
