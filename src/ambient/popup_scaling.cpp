@@ -81,15 +81,6 @@ void popup_scaling::play_hit_sound() {
   if (auto* src = get_component<eng::AudioSource>()) src->play_one_shot(hit_sound);
 }
 
-bool popup_scaling_disable::reveal_and_check_done() {
-  if (incrementStep >= kShowAt) show_next_once();
-  return incrementStep >= 1;
-}
-
-void popup_scaling_disable::mark_sound_end() {
-  place_end_effect({instantiate_x_pos, instantiate_y_pos, instantiate_z_pos});
-}
-
 void popup_scaling::reflect(eng::ClassBuilder<popup_scaling>& c) {
   c.field("curve", &popup_scaling::curve)
       .field("speed", &popup_scaling::speed)
@@ -107,10 +98,4 @@ void popup_scaling::reflect(eng::ClassBuilder<popup_scaling>& c) {
       .field("instantiate_z_pos", &popup_scaling::instantiate_z_pos);
 }
 
-void popup_scaling_disable::reflect(eng::ClassBuilder<popup_scaling_disable>& c) {
-  c.field("instantiate_x_pos", &popup_scaling_disable::instantiate_x_pos)
-      .field("instantiate_y_pos", &popup_scaling_disable::instantiate_y_pos);
-}
-
 ENG_REGISTER(popup_scaling);
-ENG_REGISTER_BASE(popup_scaling_disable, popup_scaling);

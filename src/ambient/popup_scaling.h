@@ -14,11 +14,8 @@
 //     time / sound_time until it first reaches 0.3: then the sound's end is
 //     marked (`hit_sound` again and `sound_end_effect` placed at the object's
 //     x and y and at z = instantiate_z_pos) and step goes on by speed.
-// At step >= 1 `next_obj` shows, once, and the pop stops.
-//
-// popup_scaling_disable shows `next_obj` already at step 0.5 and places the
-// end effect at the fixed point (instantiate_x_pos, instantiate_y_pos,
-// instantiate_z_pos) without the second sound.
+// At step >= 1 `next_obj` shows, once, and the pop stops. (popup_scaling_disable
+// is the variant that reveals earlier.)
 #pragma once
 
 #include <vector>
@@ -67,16 +64,4 @@ class popup_scaling : public eng::Behaviour {
   void reset();
   void scale_towards();
   bool shown_ = false;
-};
-
-class popup_scaling_disable : public popup_scaling {
- public:
-  static constexpr float kShowAt = 0.5f;
-  float instantiate_x_pos = -22;
-  float instantiate_y_pos = -22;
-  static void reflect(eng::ClassBuilder<popup_scaling_disable>& c);
-
- protected:
-  bool reveal_and_check_done() override;
-  void mark_sound_end() override;
 };

@@ -152,5 +152,3 @@ void waypoint_mover::reflect(eng::ClassBuilder<waypoint_mover>& c) {
 }
 
 ENG_REGISTER(waypoint_mover);
-ENG_REGISTER_BASE(bird_movement_1, waypoint_mover);
-ENG_REGISTER_BASE(bird_movement_Boat, waypoint_mover);

@@ -20,9 +20,8 @@
 // (kept at 10 while a boost from increase_speed() lasts, until an
 // interjection point ends the boost), and its alert and failure flags. With
 // no "env" object it logs "Bird_Movement_1 ::: Not able to get env" and keeps
-// its speed and flags. bird_movement_1 (the flyer; helicopters hand over to
-// it after their fly-in) sends `show_enemy` to "env" at every waypoint;
-// bird_movement_Boat sends it when an interjection point ends a boost.
+// its speed and flags. The two kinds are bird_movement_1 (the flyer) and
+// bird_movement_Boat.
 #pragma once
 
 #include <vector>
@@ -62,14 +61,4 @@ class waypoint_mover : public eng::Behaviour {
   bool paused() const;
   void arrived();
   void take_speed_and_flags(eng::SceneObject* wp, eng::SceneObject* env);
-};
-
-class bird_movement_1 : public waypoint_mover {
- protected:
-  bool is_boat() const override { return false; }
-};
-
-class bird_movement_Boat : public waypoint_mover {
- protected:
-  bool is_boat() const override { return true; }
 };

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "ambient/moving_car_script.h"
+#include "ambient/bird_movement_1.h"
+#include "ambient/bird_movement_boat.h"
 #include "ambient/waypoint_mover.h"
 #include "ambient_probe.h"
 #include "mission/game_manager.h"

@@ -7,6 +7,7 @@
 #include "ads/custom_interstitial.h"
 #include "ambient/curve_move.h"
 #include "ambient/popup_scaling.h"
+#include "ambient/popup_scaling_disable.h"
 #include "platform/audio.h"
 #include "startup/game_manager1.h"
 
