@@ -1,6 +1,136 @@
-// tutorial.cpp
+// tutorial.cpp - the lesson steps and their hint panels.
 #include "mission/tutorial.h"
 
+#include "mission/hud_parts.h"
+#include "platform/log.h"
+#include "startup/stored_keys.h"
+#include "weapons/gun.h"
+#include "weapons/gun_handdle.h"
+
+namespace {
+const eng::Name k_Player{"Player"};
+using hud::show;
+}  // namespace
+
 bool tutorial::is_tut_running = false;
+
+int tutorial::step() const { return world().settings().get_int(keys::tut, k_not_started); }
+
+void tutorial::set_step(int s) { world().settings().set_int(keys::tut, s); }
+
+eng::SceneObject* tutorial::panel_for(int s) const {
+  switch (s) {
+    case k_not_started: return intro_panel.get();
+    case k_assult_shoot: return assult_shoot_panel.get();
+    case k_sniper_switch: return sniper_panel.get();
+    case k_sniper_shoot: return sniper_shoot_panel.get();
+    case k_rpg_switch: return rpg_panel.get();
+    case k_rpg_shoot: return rpg_shoot_panel.get();
+    default: return nullptr;
+  }
+}
+
+// ---------------------------------------------------------------- resume
+
+void tutorial::start() {
+  const int s = step();
+  if (s == k_complete) {
+    object()->set_active(false);
+    return;
+  }
+  if (s < k_not_started || s > k_complete)
+    eng::log_warning("MISSION", "stored tutorial step \"tut\" is {} (not 0-6); no lesson is shown", s);
+  // Only the hint of the stored step is up, whatever the scene left showing.
+  for (int i = k_not_started; i < k_complete; ++i)
+    if (eng::SceneObject* p = panel_for(i)) p->set_active(i == s);
+  if (s > k_not_started && s < k_complete) is_tut_running = true;
+}
+
+// ---------------------------------------------------------------- steps
+
+void tutorial::make_tutoral_true() {
+  if (step() != k_not_started) return;
+  show(intro_panel, false);
+  show(assult_shoot_panel, true);
+  set_step(k_assult_shoot);
+  is_tut_running = true;
+}
+
+void tutorial::enemy_dead_with_assult() {
+  show(assult_shoot_panel, false);
+  show(sniper_panel, true);
+  set_step(k_sniper_switch);
+}
+
+void tutorial::shoot_with_sniper() {
+  show(sniper_panel, false);
+  show(sniper_shoot_panel, true);
+  set_step(k_sniper_shoot);
+}
+
+// The zoom hint goes once the scope is up; the step waits for the kill.
+void tutorial::hide_hand() { show(sniper_shoot_panel, false); }
+
+void tutorial::enemy_dead_with_sniper() {
+  show(sniper_shoot_panel, false);
+  show(rpg_panel, true);
+  set_step(k_rpg_switch);
+}
+
+void tutorial::shoot_with_rpg() {
+  show(rpg_panel, false);
+  show(rpg_shoot_panel, true);
+  set_step(k_rpg_shoot);
+}
+
+void tutorial::complete_tut() {
+  set_step(k_complete);
+  show(rpg_shoot_panel, false);
+  is_tut_running = false;
+  object()->set_active(false);
+}
+
+// ---------------------------------------------------------------- weapon buttons
+
+void tutorial::take_weapon(int index) {
+  eng::SceneObject* player = world().find_with_tag(k_Player);
+  GunHanddle* switcher = player ? player->get_component<GunHanddle>() : nullptr;
+  if (!switcher) {
+    eng::log_warning("MISSION", "tutorial: no weapon switcher (GunHanddle) on \"Player\"");
+    return;
+  }
+  if (Gun::Zooming) switcher->Zoom();
+  const int before = step();
+  switcher->SwitchGun(index);
+  if (step() != before || switcher->GunIndex != index) return;
+  const Gun* gun = switcher->CurrentGun.get();
+  if (!gun || !gun->object()->active_self()) return;
+  if (before == k_sniper_switch)
+    shoot_with_sniper();
+  else if (before == k_rpg_switch)
+    shoot_with_rpg();
+}
+
+void tutorial::reflect(eng::ClassBuilder<tutorial>& c) {
+  c.static_field("is_tut_running", &tutorial::is_tut_running)
+      .field("assult_shoot_panel", &tutorial::assult_shoot_panel)
+      .field("sniper_panel", &tutorial::sniper_panel)
+      .field("sniper_shoot_panel", &tutorial::sniper_shoot_panel)
+      .field("rpg_panel", &tutorial::rpg_panel)
+      .field("rpg_shoot_panel", &tutorial::rpg_shoot_panel)
+      .field("intro_panel", &tutorial::intro_panel)
+      .field("enemy_die_counter", &tutorial::enemy_die_counter)
+      .op("make_tutoral_true", &tutorial::make_tutoral_true)
+      .op("enemy_dead_with_assult", &tutorial::enemy_dead_with_assult)
+      .op("shoot_with_sniper", &tutorial::shoot_with_sniper)
+      .op("hide_hand", &tutorial::hide_hand)
+      .op("enemy_dead_with_sniper", &tutorial::enemy_dead_with_sniper)
+      .op("shoot_with_rpg", &tutorial::shoot_with_rpg)
+      .op("complete_tut", &tutorial::complete_tut)
+      .op("move_tut", &tutorial::move_tut)
+      .op("Zoom_tut", &tutorial::Zoom_tut)
+      .op("zoom_move_tut", &tutorial::zoom_move_tut)
+      .op("take_weapon", &tutorial::take_weapon);
+}
 
 ENG_REGISTER(tutorial);
