@@ -2,7 +2,9 @@
 #include "mission/tutorial.h"
 
 #include "mission/hud_parts.h"
+#include "mission/in_game_gui.h"
 #include "platform/log.h"
+#include "platform/ui.h"
 #include "startup/stored_keys.h"
 #include "weapons/gun.h"
 #include "weapons/gun_handdle.h"
@@ -44,6 +46,14 @@ void tutorial::start() {
   for (int i = k_not_started; i < k_complete; ++i)
     if (eng::SceneObject* p = panel_for(i)) p->set_active(i == s);
   if (s > k_not_started && s < k_complete) is_tut_running = true;
+}
+
+void tutorial::update() {
+  eng::Canvas* canvas = get_component<eng::Canvas>();
+  const InGameGUI* gui = InGameGUI::instance.get();
+  if (!canvas || !gui) return;
+  const bool playing = gui->Mode == 0;
+  if (canvas->enabled() != playing) canvas->set_enabled(playing);
 }
 
 // ---------------------------------------------------------------- steps

@@ -25,6 +25,10 @@
 // at steps 2 and 4; the scope button sends hide_hand at step 3; the tutorial
 // helicopter and the results send complete_tut.
 //
+// The hints are drawn only while the mission is being played (the HUD's Mode
+// 0): the panel's canvas is switched off at the start panel, in the pause and
+// at the end, while the object stays findable by its tag.
+//
 // `is_tut_running` is process-wide: true from the first step until
 // completion (also when a mission resumes a started lesson). While it is set
 // on level 1 the player cannot be hurt, and the ambient movers pause.
@@ -47,6 +51,7 @@ class tutorial : public eng::Behaviour {
   int enemy_die_counter = 0;               // not used by any step
 
   void start() override;
+  void update() override;
 
   // --- step transitions (messages and button operations)
   void make_tutoral_true();
