@@ -10,6 +10,7 @@
 #include "mission/in_game_gui.h"
 #include "mission/tut_manager.h"
 #include "mission/tutorial.h"
+#include "mission/tutorial_heli_spawner.h"
 #include "mission/tutorial_kill_trigger.h"
 #include "platform/log.h"
 #include "platform/render/camera.h"
@@ -243,6 +244,85 @@ TEST(TutManager, RecordsTheMainCameraAndSwitchesHelpOff) {
   m->stop_help();
   EXPECT_FALSE(m->should_show_help);
   EXPECT_FALSE(w.find("help", true)->active_self());
+}
+
+// Stands in for the tutorial helicopter: records the spawn id it is told.
+class heli_probe : public eng::Behaviour {
+ public:
+  int spawn_id = -1;
+  void my_spawn_id(int id) { spawn_id = id; }
+  static void reflect(eng::ClassBuilder<heli_probe>& c) { c.op("my_spawn_id", &heli_probe::my_spawn_id); }
+};
+ENG_REGISTER(heli_probe);
+
+struct RocketLessonHeli : ::testing::Test {
+  eng::World w;
+  eng::SceneObject* hint = nullptr;
+  void SetUp() override {
+    eng::logging::clear_capture();
+    w.add_prefab_from_text("test_heli", R"({"objects": [{"name": "heli", "tag": "Enemy",
+                                             "components": [{"type": "heli_probe"}]}]})");
+  }
+  void open(int stored_step, const char* extra = "", const char* tmpl = "test_heli") {
+    w.settings().set_int("tut", stored_step);
+    std::string scene = std::string(R"({"objects": [
+      {"name": "player", "tag": "Player", "position": [10, 2, 0], "rotation": [0, 90, 0]},
+      {"name": "hint", "active": false, "components": [
+        {"type": "tutorial_heli_spawner", "heli_template": ")") + tmpl + R"(", "fallback_offset": [0, 20, 100]}]})" +
+                        extra + "]}";
+    ASSERT_TRUE(w.add_scene_from_text(scene, "heli"));
+    hint = w.find("hint", true);
+  }
+  void show_hint() {
+    hint->set_active(false);
+    hint->set_active(true);
+    w.step(kFrame);
+  }
+  size_t helis() { return w.count_with_tag("Enemy"); }
+};
+
+TEST_F(RocketLessonHeli, ComesAheadOfThePlayerOnALevelWithoutHelicopterPoints) {
+  open(5);
+  show_hint();
+  ASSERT_EQ(helis(), 1u);
+  eng::SceneObject* heli = w.find_with_tag("Enemy");
+  // 100 ahead of a player facing +x, 20 up.
+  EXPECT_NEAR((heli->position() - eng::Vec3{110, 22, 0}).length(), 0, 1e-3);
+  EXPECT_EQ(heli->get_component<heli_probe>()->spawn_id, 0);
+  // Shown again while it flies: still one.
+  show_hint();
+  EXPECT_EQ(helis(), 1u);
+  // Shot down without ending the lesson (the hint comes back in a later frame): a new one.
+  w.destroy(heli);
+  w.step(kFrame);
+  show_hint();
+  EXPECT_EQ(helis(), 1u);
+}
+
+TEST_F(RocketLessonHeli, UsesTheLevelsFirstHelicopterSpawnPoint) {
+  open(5, R"(, {"name": "spawns", "tag": "heli_spawn_pos", "components": [
+      {"type": "class_of_trans", "trasn": [{"ref": "spawns/a"}, {"ref": "spawns/b"}]}], "children": [
+      {"name": "a", "position": [-40, 30, 200]}, {"name": "b", "position": [40, 30, 200]}]})");
+  show_hint();
+  ASSERT_EQ(helis(), 1u);
+  EXPECT_NEAR((w.find_with_tag("Enemy")->position() - eng::Vec3{-40, 30, 200}).length(), 0, 1e-3);
+}
+
+TEST_F(RocketLessonHeli, OnlyForTheRocketLesson) {
+  open(4);
+  show_hint();
+  EXPECT_EQ(helis(), 0u);
+}
+
+TEST_F(RocketLessonHeli, WithoutATemplateTheLessonWaitsAndSaysSoOnce) {
+  open(5, "", "");
+  show_hint();
+  show_hint();
+  EXPECT_EQ(helis(), 0u);
+  size_t lines = 0;
+  for (const eng::LogLine& l : eng::logging::captured())
+    if (l.text.find("tutorial_heli_spawner: no helicopter template") != std::string::npos) ++lines;
+  EXPECT_EQ(lines, 1u);
 }
 
 // ---------------------------------------------------------------- in the mission scene
