@@ -274,7 +274,9 @@ TEST_F(Items, TheJetLinesUpOnThePlayerAndStrikesEveryEnemyAsItPasses) {
     EXPECT_TRUE(jet->call_destruction);
     EXPECT_EQ(count_heard("heli", "damage_is"), 1);
     for (const itemtest::Heard& h : heard)
-      if (h.object == "heli") EXPECT_FLOAT_EQ(h.arg, 4000);
+      if (h.object == "heli") {
+        EXPECT_FLOAT_EQ(h.arg, 4000);
+      }
     EXPECT_EQ(count_heard("", "die_with_air_strike"), 1);
     fresh.seconds(0.1);
     EXPECT_EQ(count_heard("", "die_with_air_strike"), 2);
