@@ -232,7 +232,7 @@ def main_menu_panel():
 LANGS = [("en", "English"), ("fr", "Français"), ("es", "Español"), ("de", "Deutsch"), ("it", "Italiano"),
          ("pt", "Português")]
 FLAGS = {  # stripes, left to right (vertical) or top to bottom (horizontal)
-    "en": ("cross", ["#1f3c88ff", "#ffffffff", "#c8102eff"]),
+    "en": ("cross", ["#ffffffff", "#ce1124ff"]),
     "fr": ("v", ["#1f3c88ff", "#ffffffff", "#d22630ff"]),
     "es": ("h", ["#c60b1eff", "#ffc400ff", "#ffc400ff", "#c60b1eff"]),
     "de": ("h", ["#111111ff", "#dd0000ff", "#ffce00ff"]),
@@ -246,10 +246,9 @@ def flag(name, code, rect, active=True):
     kids = []
     n = len(cols)
     if kind == "cross":
-        kids = [panel("white_h", rt(0, 0, 0, 14, (0, 0.5), anchor_max=(1, 0.5)), cols[1], raycast=False),
-                panel("white_v", rt(0, 0, 14, 0, (0.5, 0), anchor_max=(0.5, 1)), cols[1], raycast=False),
-                panel("red_h", rt(0, 0, 0, 7, (0, 0.5), anchor_max=(1, 0.5)), cols[2], raycast=False),
-                panel("red_v", rt(0, 0, 7, 0, (0.5, 0), anchor_max=(0.5, 1)), cols[2], raycast=False)]
+        # St George's cross: a red cross, a fifth of the flag's height wide, on white.
+        kids = [panel("cross_h", rt(0, 0, 0, 0, (0, 0.4), anchor_max=(1, 0.6)), cols[1], raycast=False),
+                panel("cross_v", rt(0, 0, 0, 0, (0.4333, 0), anchor_max=(0.5667, 1)), cols[1], raycast=False)]
         return panel(name, rect, cols[0], kids, active, raycast=False)
     for i, c in enumerate(cols):
         if kind == "v":
