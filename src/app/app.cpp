@@ -99,8 +99,12 @@ std::unique_ptr<eng::World> make_world(const Options& o) {
   std::error_code ec;
   fs::create_directories(folder, ec);
   cfg.settings_path = folder + "/settings.db";
-  if (o.fresh_data)
+  // A fresh start forgets what the player's runs stored: the settings and the
+  // analytics journal. The navigation cache is only a cache and stays.
+  if (o.fresh_data) {
     for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(cfg.settings_path + suffix, ec);
+    fs::remove(folder + "/analytics.jsonl", ec);
+  }
   cfg.seed = o.seed;
   cfg.dev_build = o.dev_build;
   // Headless, screenshot and scripted runs keep the fixed clock: make them repeat exactly.
