@@ -46,9 +46,11 @@ TEST(GameStarter, TheLevelPicksItsEnvironmentOrFallsBackToLevelOne) {
     bool fallback_line;
   };
   const Case cases[] = {{0, "env_1", 1, false},  {1, "env_1", 1, false}, {2, "env_2", 2, false},
-                        {3, "env_3", 3, false},  {4, "shooting_range", 4, false},
+                        {3, "env_3", 3, false},  {4, "env_1", 4, false},
                         {5, "env_1", 5, false},  {7, "env_3", 7, false},
-                        {8, "env_1", 1, true},   {99, "env_1", 1, true},
+                        {9, "env_2", 9, false},  {20, "env_1", 20, false},
+                        {21, "shooting_range", 21, false},
+                        {22, "env_1", 1, true},  {99, "env_1", 1, true},
                         {-2, "env_1", 1, true}};
   for (const Case& k : cases) {
     SCOPED_TRACE(k.level);
