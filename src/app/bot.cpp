@@ -4,7 +4,9 @@
 //
 // The bot sees what a player sees and acts only through the Input service,
 // as the window does with a finger: it taps the start button, drags on free
-// screen space to turn the view toward the nearest visible head, taps the
+// screen space to turn the view toward a visible target (a soldier running
+// for the escape point first, then a vehicle, else the head nearest its
+// aim), taps the
 // scope button for distant targets (turning the zoom dial to 80 % the first
 // time), and holds the fire button while the crosshair is on a soldier. It
 // plays with the first sniper rifle, chosen as on the weapon screen. It may
@@ -27,6 +29,7 @@
 #include "app/bot.h"
 #include "app/scenario.h"
 #include "mission/game_manager.h"
+#include "enemies/enemy_attacking_1.h"
 #include "mission/in_game_gui.h"
 #include "platform/input.h"
 #include "platform/layers.h"
@@ -51,6 +54,7 @@ constexpr int kDialFinger = 3;
 constexpr int kTapFinger = 4;
 const eng::Name k_head{"head"};
 const eng::Name k_enemy_soldier{"enemy_soldier"};
+const eng::Name k_Enemy{"Enemy"};  // vehicles
 const eng::Name k_ingamegui{"ingamegui"};
 const eng::Name k_gun{"gun"};
 const eng::Name k_start_the_game{"start_the_game"};
@@ -62,8 +66,15 @@ eng::SceneObject* root_of(eng::SceneObject* o) {
 }
 
 bool is_enemy_part(eng::SceneObject* o) {
-  return o && (o->compare_tag(k_enemy_soldier) || root_of(o)->compare_tag(k_enemy_soldier));
+  if (!o) return false;
+  eng::SceneObject* r = root_of(o);
+  return o->compare_tag(k_enemy_soldier) || r->compare_tag(k_enemy_soldier) || r->compare_tag(k_Enemy);
 }
+
+// Extra aiming cost (degrees) by what a target is doing: a soldier running for
+// the escape point loses the mission and comes first, a vehicle keeps firing
+// until it is destroyed and comes next, then whoever is nearest the aim.
+constexpr float kEscaperBonus = 1000, kVehicleBonus = 500;
 
 // Signed yaw and pitch, in degrees, that turn `forward` onto `dir`.
 void angles_to(eng::Vec3 forward, eng::Vec3 dir, float& yaw, float& pitch) {
@@ -86,7 +97,7 @@ class Bot final : public BotPlayer {
 
  private:
   struct Target {
-    eng::SceneObject* head = nullptr;
+    eng::SceneObject* aim = nullptr;  // a head, or a vehicle
     float yaw = 0, pitch = 0, distance = 0;
   };
 
@@ -94,7 +105,9 @@ class Bot final : public BotPlayer {
   Gun* gun() const;
   eng::Camera* aim_camera(Gun* g) const;
   bool find_target(eng::Camera* cam, Target& out);
-  bool visible(eng::Vec3 from, eng::SceneObject* head);
+  // Whether a ray from `from` to `to` first meets `head` or another part of
+  // the same soldier or vehicle.
+  bool visible(eng::Vec3 from, eng::SceneObject* head, eng::Vec3 to);
   bool crosshair_on_enemy(eng::Camera* cam);
   void press_start();
   void look(float dx, float dy);
@@ -231,10 +244,9 @@ void Bot::drive_dial() {
   }
 }
 
-bool Bot::visible(eng::Vec3 from, eng::SceneObject* head) {
+bool Bot::visible(eng::Vec3 from, eng::SceneObject* head, eng::Vec3 to) {
   auto* physics = w_.system<eng::Physics>();
   if (!physics) return false;
-  eng::Vec3 to = head->position();
   eng::Vec3 d = to - from;
   float dist = d.length();
   if (dist < 1e-3f) return false;
@@ -246,23 +258,37 @@ bool Bot::visible(eng::Vec3 from, eng::SceneObject* head) {
 }
 
 bool Bot::find_target(eng::Camera* cam, Target& out) {
-  std::vector<eng::SceneObject*> heads;
-  w_.find_all_with_tag(k_head, heads);
   eng::Vec3 eye = cam->object()->position();
   eng::Vec3 fwd = cam->object()->forward();
   float best = 1e9f;
-  for (eng::SceneObject* h : heads) {
-    if (!root_of(h)->compare_tag(k_enemy_soldier) || !visible(eye, h)) continue;
-    eng::Vec3 d = h->position() - eye;
+  auto consider = [&](eng::SceneObject* aim_at, eng::Vec3 at, float bonus) {
+    if (!visible(eye, aim_at, at)) return;
+    eng::Vec3 d = at - eye;
     float yaw = 0, pitch = 0;
     angles_to(fwd, d, yaw, pitch);
-    float score = std::fabs(yaw) + std::fabs(pitch);
+    float score = std::fabs(yaw) + std::fabs(pitch) - bonus;
     if (score < best) {
       best = score;
-      out = {h, yaw, pitch, d.length()};
+      out = {aim_at, yaw, pitch, d.length()};
     }
+  };
+  std::vector<eng::SceneObject*> found;
+  w_.find_all_with_tag(k_head, found);
+  for (eng::SceneObject* h : found) {
+    eng::SceneObject* soldier = root_of(h);
+    if (!soldier->compare_tag(k_enemy_soldier)) continue;
+    auto* walker = soldier->get_component<enemy_attacking_1>();
+    consider(h, h->position(), walker && walker->iam_escaping ? kEscaperBonus : 0);
   }
-  return out.head != nullptr;
+  found.clear();
+  w_.find_all_with_tag(k_Enemy, found);
+  for (eng::SceneObject* v : found) {
+    if (v->parent()) continue;
+    // The middle of the vehicle's hull (a humvee's root is at its wheels).
+    auto* hull = v->get_component<eng::BoxCollider>();
+    consider(v, v->transform_point(hull ? hull->center : eng::Vec3{}), kVehicleBonus);
+  }
+  return out.aim != nullptr;
 }
 
 bool Bot::crosshair_on_enemy(eng::Camera* cam) {
@@ -320,7 +346,7 @@ void Bot::trace_sight(eng::Camera* cam, const Target& t, bool seen) const {
   for (eng::SceneObject* a : alive)
     where.push_back({a->name(), a->position().x, a->position().y, a->position().z});
   std::cerr << nlohmann::json{{"seen", seen},
-                              {"target", seen ? t.head->path() : ""},
+                              {"target", seen ? t.aim->path() : ""},
                               {"yaw", t.yaw},
                               {"pitch", t.pitch},
                               {"dist", t.distance},

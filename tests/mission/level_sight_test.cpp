@@ -1,6 +1,8 @@
 // Level design: every soldier of missions 1-3 can be seen (and so shot) from
-// the player's post. A soldier that stands where no line of sight reaches
-// would make its mission impossible to win with a rifle.
+// the player's post, and from mission 5 on, where soldiers run for the escape
+// point, the end of that run can be seen too. A soldier that stands or runs
+// where no line of sight reaches would make its mission impossible to win with
+// a rifle.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -82,6 +84,44 @@ TEST(LevelSight, EverySoldierPlaceCanBeSeenFromThePost) {
         }
         EXPECT_TRUE(seen) << p->path() << " is hidden by " << why;
       }
+    }
+  }
+  GameManager::level_no = 0;
+}
+
+// The last stretch of an escape, as the runner comes in from the field, is in
+// sight of the post (of the forward post on an assault level, where the
+// player stands by then): the player gets a few seconds to stop him.
+TEST(LevelSight, TheEndOfEveryEscapeRunCanBeSeen) {
+  for (int level : {5, 6, 7, 8, 9}) {
+    SCOPED_TRACE("level " + std::to_string(level));
+    gametest::GameWorld g;
+    GameManager::level_no = level;
+    ASSERT_TRUE(g->load_scene_now("assult_scene"));
+    g.frames(2);
+    eng::SceneObject* env = g->find_with_tag("env");
+    ASSERT_TRUE(env);
+    eng::SceneObject* post = env->find_child("assault_route/player_move_points/assault_point_1");
+    eng::Vec3 eye = post ? post->position() + eng::Vec3{0, 1.6f, 0} : env->find_child("player_start")->position();
+    auto* waves = env->get_component<Wave_manager>();
+    ASSERT_TRUE(waves && waves->escape_point);
+    // The runners come from the spawn points, on average.
+    eng::Vec3 field{};
+    int n = 0;
+    for (const auto& wave : waves->wave)
+      for (const auto& p : wave->get_component<ThisPositionPoints>()->positionPoints) {
+        field = field + p->position();
+        ++n;
+      }
+    ASSERT_GT(n, 0);
+    field = field / float(n);
+    eng::Vec3 end = waves->escape_point->position();
+    eng::Vec3 back = field - end;
+    back.y = 0;
+    back = back / back.length();
+    for (float k = 0; k <= 12; k += 2) {
+      eng::Vec3 at = end + back * k + eng::Vec3{0, kHeadHeight, 0};
+      EXPECT_EQ(blocker(*g, eye, at), "") << k << " units before the escape point";
     }
   }
   GameManager::level_no = 0;
