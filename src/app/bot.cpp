@@ -6,9 +6,9 @@
 // as the window does with a finger: it taps the start button, drags on free
 // screen space to turn the view toward a visible target (a soldier running
 // for the escape point first, then a vehicle, else the head nearest its
-// aim), taps the
-// scope button for distant targets (turning the zoom dial to 80 % the first
-// time), and holds the fire button while the crosshair is on a soldier. It
+// aim), taps the scope button for distant targets (turning the zoom dial to
+// 80 % the first time), and holds the fire button while the crosshair is on
+// an enemy. It
 // plays with the first sniper rifle, chosen as on the weapon screen. It may
 // read where soldiers are (as a player's eyes would), but it deals damage
 // only by firing. SNIPER_BOT_TRACE=1 prints what it sees every second on
