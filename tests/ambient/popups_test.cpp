@@ -1,4 +1,5 @@
-// Pop-ins that grow along a curve and slide-ins that move along one.
+// Pop-ins that grow along a curve, slide-ins that move along one, and the
+// scope's screen fade.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -6,9 +7,12 @@
 #include "../startup/game_test_world.h"
 #include "ads/custom_interstitial.h"
 #include "ambient/curve_move.h"
+#include "ambient/fade.h"
 #include "ambient/popup_scaling.h"
 #include "ambient/popup_scaling_disable.h"
+#include "platform/animation.h"
 #include "platform/audio.h"
+#include "platform/ui.h"
 #include "startup/game_manager1.h"
 
 namespace {
@@ -175,6 +179,31 @@ TEST(CurveMove, OnAPausedScreenCompletesWithinFortyFrames) {
   g.frames(40);
   EXPECT_NEAR(g.obj("panel")->local_position().x, 40, 0.01f);
   EXPECT_TRUE(g.obj("panel_btn")->active_self());
+}
+
+TEST(ScopeFade, EachSwitchOfTheScopeDarkensTheViewWhichClearsOverTheClip) {
+  GameWorld g;
+  ASSERT_TRUE(g->add_scene_from_text(R"({"objects": [
+    {"name": "fade", "tag": "fade", "components": [{"type": "Panel", "color": [0, 0, 0, 0.3]},
+      {"type": "AnimationPlayer", "play_automatically": false, "clips": [{"name": "fade_anim", "length": 0.5}]},
+      {"type": "fade", "anim_name": "fade_anim", "overlay": {"ref": "fade"}}]}]})", "fade"));
+  g.frames(1);
+  auto* fader = g.find<eng::AnimationPlayer>("fade");
+  auto* dark = g.find<eng::Panel>("fade");
+  EXPECT_FALSE(fader->is_playing());
+  EXPECT_FLOAT_EQ(dark->color.a, 0) << "clear until the scope moves";
+  for (const char* when : {"scope up", "scope down"}) {
+    g->send_message(g->find_with_tag(eng::Name("fade")), eng::Name("fade_in"));
+    EXPECT_TRUE(fader->is_playing(eng::Name("fade_anim"))) << when;
+    g.frames(1);
+    EXPECT_NEAR(dark->color.a, 1 - 1.f / 30, 1e-3f) << when;
+    g.frames(14);
+    EXPECT_NEAR(dark->color.a, 0.5f, 1e-3f) << when;
+    g.frames(16);
+    EXPECT_FALSE(fader->is_playing()) << when;
+    EXPECT_FLOAT_EQ(dark->color.a, 0) << when;
+    EXPECT_FLOAT_EQ(dark->color.r, 0) << "only the opacity changes";
+  }
 }
 
 }  // namespace
