@@ -98,9 +98,14 @@ def panel(name, size, color, children, pos=(0, 0), active=True, extra=None):
     return obj(name, comps, children, active)
 
 
+# Every dialog box pops in from 60 % of its size each time it shows, in about
+# 0.4 s (also on the paused or frozen screens, where popup_scaling steps by frame).
+POP_IN = {"type": "popup_scaling", "initial_scale_factor": 0.6, "final_scale_factor": 1, "speed": 2.5}
+
+
 def dialog(name, size, children, active=False, extra=None, dim=True):
     """A centred box over a dimmed screen."""
-    box = panel("box", size, OLIVE, children)
+    box = panel("box", size, OLIVE, children, extra=[POP_IN])
     comps = [fill(), {"type": "Panel", "color": DIM if dim else "#00000000"}] + (extra or [])
     return obj(name, comps, [box], active)
 

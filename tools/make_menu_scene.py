@@ -185,23 +185,39 @@ def backdrop():
 
 
 # ----------------------------------------------------------------- panels
+def slide_in(extra=None):
+    """The menu's left column slides in from off the left edge each time the
+    menu shows, holding still under the rate-us prompt."""
+    c = {"type": "curveMove", "quickSlideDistance": [-700, 0, 0], "speed": 1.4,
+         "rateUs": {"ref": "Canvas/rate_us_panel"}}
+    c.update(extra or {})
+    return c
+
+
+def with_slide(o, extra=None):
+    o["components"].append(slide_in(extra))
+    return o
+
+
 def main_menu_panel():
     P = "Canvas/main_menu_panel"
     kids = [
-        label("title", rt(90, -60, 700, 110, (0, 1), (0, 1)), "SNIPER", 104, ORANGE, True, "middle_left"),
-        label("title_2", rt(96, -160, 700, 70, (0, 1), (0, 1)), "STRIKE", 64, CREAM, True, "middle_left"),
+        with_slide(label("title", rt(90, -60, 700, 110, (0, 1), (0, 1)), "SNIPER", 104, ORANGE, True,
+                         "middle_left"), {"next_obj": [{"ref": P + "/subtitle"}]}),
+        with_slide(label("title_2", rt(96, -160, 700, 70, (0, 1), (0, 1)), "STRIKE", 64, CREAM, True,
+                         "middle_left")),
         label("subtitle", rt(100, -232, 700, 36, (0, 1), (0, 1)), "ELITE SHOOTER", 26, KHAKI, False,
               "middle_left", key="subtitle"),
-        button("play_btn", rt(90, 330, 420, 110, (0, 0), (0, 0)), ORANGE, [menu_call("play_btn_presssed")],
-               "PLAY", "play", 52, "#1c1a12ff"),
-        button("weapons_btn", rt(90, 230, 420, 82, (0, 0), (0, 0)), OLIVE, [menu_call("WEAPON_btn_presssed")],
-               "WEAPONS", "weapons", 34),
-        button("store_btn", rt(90, 138, 420, 82, (0, 0), (0, 0)), OLIVE, [menu_call("store_open", 1)],
-               "STORE", "store", 34),
-        button("settings_btn", rt(90, 46, 204, 76, (0, 0), (0, 0)), OLIVE, [menu_call("setting_btn_pressed")],
-               "SETTINGS", "settings", 24),
-        button("exit_btn", rt(306, 46, 204, 76, (0, 0), (0, 0)), "#5a2a22ee", [menu_call("exit")],
-               "EXIT", "exit", 24),
+        with_slide(button("play_btn", rt(90, 330, 420, 110, (0, 0), (0, 0)), ORANGE,
+                          [menu_call("play_btn_presssed")], "PLAY", "play", 52, "#1c1a12ff")),
+        with_slide(button("weapons_btn", rt(90, 230, 420, 82, (0, 0), (0, 0)), OLIVE,
+                          [menu_call("WEAPON_btn_presssed")], "WEAPONS", "weapons", 34)),
+        with_slide(button("store_btn", rt(90, 138, 420, 82, (0, 0), (0, 0)), OLIVE,
+                          [menu_call("store_open", 1)], "STORE", "store", 34)),
+        with_slide(button("settings_btn", rt(90, 46, 204, 76, (0, 0), (0, 0)), OLIVE,
+                          [menu_call("setting_btn_pressed")], "SETTINGS", "settings", 24)),
+        with_slide(button("exit_btn", rt(306, 46, 204, 76, (0, 0), (0, 0)), "#5a2a22ee",
+                          [menu_call("exit")], "EXIT", "exit", 24)),
     ]
     # Round buttons along the bottom right: language, rate, share, more games, info.
     small = [
