@@ -278,6 +278,9 @@ def results_canvas():
         button("restart_btn", "RETRY", call("restart_btn_pressed"), anchor=(0.5, 0),
                pos=(200, 30), size=(240, 96), font=38)])
     fail["components"].append({"type": "Level_Fail_Analytics"})
+    # A mission lost with the scope up: the main view comes back behind the
+    # panel (the scene names its camera in MainCam).
+    fail["components"].append({"type": "OnFailMainCam"})
     # Rewarded-video offers (src/ads/reward_video_interface.h): the success
     # panel's doubled reward and the revive panel's free revive.
     R = "mission_results/"
