@@ -157,6 +157,21 @@ TEST(WaypointMovers, ABoostLastsUntilTheNextInterjectionPoint) {
   }
 }
 
+TEST(WaypointMovers, PassOverRemovedWaypointsAndStopWhenNoneIsLeft) {
+  MissionState mission(2);
+  SceneWorld s(circuit("heli_wandering_pos", "bird_movement_1").c_str());
+  s.frames(1);
+  s.w.destroy(s.obj("route/wp2"));
+  std::vector<int> seen = targets_over(s, 60 * 14);
+  ASSERT_GE(seen.size(), 4u);
+  EXPECT_EQ(std::vector<int>(seen.begin(), seen.begin() + 4), (std::vector<int>{1, 3, 1, 3}));
+
+  for (const char* wp : {"route/wp1", "route/wp3"}) s.w.destroy(s.obj(wp));
+  s.frames(60 * 8);
+  EXPECT_FALSE(s.get<waypoint_mover>("mover")->is_moving);
+  EXPECT_TRUE(eng::logging::captured_contains("no waypoint to go to"));
+}
+
 constexpr const char* kRoad = R"({"objects": [
   {"name": "A", "position": [0, 0, 0]}, {"name": "B", "position": [0, 0, 6]}, {"name": "C", "position": [6, 0, 6]},
   {"name": "jeep", "position": [0, 0, -3], "components": [
