@@ -37,6 +37,7 @@
 #include "platform/render/camera.h"
 #include "platform/ui.h"
 #include "platform/world.h"
+#include "weapons/auto_shoot.h"
 #include "weapons/golden_effect_controller.h"
 #include "weapons/gun.h"
 #include "weapons/mouse_look.h"
@@ -58,6 +59,8 @@ const eng::Name k_Enemy{"Enemy"};  // vehicles
 const eng::Name k_ingamegui{"ingamegui"};
 const eng::Name k_gun{"gun"};
 const eng::Name k_start_the_game{"start_the_game"};
+const eng::Name k_medi_kit_pressed{"medi_kit_pressed"};
+const eng::Name k_air_strike_pressed{"air_strike_pressed"};
 constexpr uint32_t kAimMask = ~eng::layer_bit(8);
 
 eng::SceneObject* root_of(eng::SceneObject* o) {
@@ -109,7 +112,9 @@ class Bot final : public BotPlayer {
   // the same soldier or vehicle.
   bool visible(eng::Vec3 from, eng::SceneObject* head, eng::Vec3 to);
   bool crosshair_on_enemy(eng::Camera* cam);
-  void press_start();
+  // Taps the shown button bound to `operation`; false when there is none.
+  bool press(eng::Name operation);
+  bool use_items(InGameGUI* gui);
   void look(float dx, float dy);
   void release_look();
   void tap(eng::SceneObject* button);
@@ -301,12 +306,25 @@ bool Bot::crosshair_on_enemy(eng::Camera* cam) {
   return is_enemy_part(hit.object);
 }
 
-void Bot::press_start() {
+bool Bot::press(eng::Name operation) {
   std::vector<eng::Button*> buttons;
   w_.find_objects_of_type(buttons);
   for (eng::Button* b : buttons)
     for (const eng::UiCall& c : b->on_click.calls)
-      if (c.operation == k_start_the_game) return tap(b->object());
+      if (c.operation == operation && b->object()->active_in_hierarchy()) {
+        tap(b->object());
+        return true;
+      }
+  return false;
+}
+
+bool Bot::use_items(InGameGUI* gui) {
+  // As a player would: the medic kit when badly hurt, the air strike when
+  // the field is crowded.
+  if (cooldown_ > 0 || tap_frames_ > 0) return false;
+  if (gui->player_health < 40 && gui->total_medic_packs > 0 && press(k_medi_kit_pressed)) return true;
+  return w_.count_with_tag(k_enemy_soldier) >= 5 && gui->total_air_strikes > 0 && !auto_shoot::is_auto_shot &&
+         press(k_air_strike_pressed);
 }
 
 void Bot::search(Gun* g) {
@@ -387,7 +405,7 @@ bool Bot::think() {
     return true;
   }
   if (gui->Mode == -1) {
-    press_start();
+    press(k_start_the_game);
     started_ = false;
     return true;
   }
@@ -402,6 +420,7 @@ bool Bot::think() {
     return true;
   }
 
+  if (use_items(gui)) return true;
   Gun* g = gun();
   eng::Camera* cam = aim_camera(g);
   if (!cam) return true;

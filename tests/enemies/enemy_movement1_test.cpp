@@ -141,6 +141,28 @@ TEST_F(Wanderer, ThePillarStepOutHappensOncePerSoldier) {
   EXPECT_GT(first_is_f0 ? nearest_d1 : nearest_d0, 2.5f);
 }
 
+// A step-out point so close to its pillar that the soldier is already within
+// 2 units of it on arrival: the step-out ends before the run starts, and he
+// must still fire from the pillar and move on rather than idle there forever.
+TEST_F(Wanderer, AStepOutBesideThePillarStillLeadsToFiringAndOn) {
+  std::string near = level(kPillar0, kPillar1);
+  for (auto [from, to] : {std::pair{"[-12, 0, 8]", "[-9.2, 0, 8]"}, std::pair{"[12, 0, 8]", "[9.2, 0, 8]"}})
+    near.replace(near.find(from), std::string(from).size(), to);
+  load(near);
+  frames(1);
+  m()->start_firing();
+  std::vector<std::string> visits;
+  for (int i = 0; i < 60 * 60 && visits.size() < 2; ++i) {
+    frames(1);
+    if (m()->pillar_bool &&
+        (visits.empty() || visits.back() != m()->target_transform_for_firing->name()))
+      visits.push_back(m()->target_transform_for_firing->name());
+  }
+  ASSERT_EQ(visits.size(), 2u);
+  EXPECT_NE(visits[0], visits[1]);
+  EXPECT_TRUE(m()->pillar_check);
+}
+
 TEST_F(Wanderer, DeathStopsAndRemovesTheAgentAndTheBehaviour) {
   load(level(kCover, kCover));
   seconds(0.5f);
