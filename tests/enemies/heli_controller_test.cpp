@@ -9,8 +9,11 @@
 
 #include "enemies/enemy_weapon_controller.h"
 #include "enemies/heli_controller_1.h"
+#include "enemies/heli_movement.h"
 #include "mission/game_manager.h"
 #include "platform/destructible.h"
+#include "platform/layers.h"
+#include "platform/physics.h"
 #include "soldier_fixture.h"
 
 namespace {
@@ -235,6 +238,34 @@ TEST(HelicopterTemplate, AirStrikeBringsItDownWithItsGunners) {
   EXPECT_LT(hull->position().y, 3.f);  // down on the ground
   f.seconds(5);
   EXPECT_EQ(f.w.find("helicopter (broken)", true), nullptr);
+}
+
+// A head shot on a door gunner is the quick way to bring the game's
+// helicopter down (1000 reaches the helicopter, his root). Whichever way it
+// is heading, a ray from the player's post meets a gunner's head before the
+// hull or the gunner's own body.
+TEST(HelicopterTemplate, ADoorGunnersHeadCanBeShotFromTheGround) {
+  for (float heading : {0.f, 45.f, 90.f, 180.f, 270.f}) {
+    SCOPED_TRACE("heading " + std::to_string(static_cast<int>(heading)));
+    Heli f;
+    f.load("");
+    eng::SceneObject* h = f.w.instantiate(f.w.prefab("helicopter"), {10, 20, 60}, eng::Quat::euler(0, heading, 0));
+    ASSERT_NE(h, nullptr);
+    h->get_component<heli_movement>()->set_enabled(false);  // no flight points: it would only hover
+    f.frames(2);
+    const eng::Vec3 post{0, 1.6f, 0};
+    int reachable = 0;
+    for (const char* gunner : {"helicopter/gunner_left/head", "helicopter/gunner_right/head"}) {
+      eng::SceneObject* head = f.w.find(gunner);
+      ASSERT_NE(head, nullptr);
+      eng::Vec3 d = head->position() - post;
+      eng::RaycastHit hit;
+      if (f.w.system<eng::Physics>()->raycast(post, d / d.length(), d.length() + 1, ~eng::layer_bit(8), hit) &&
+          hit.object == head)
+        ++reachable;
+    }
+    EXPECT_GE(reachable, 1);
+  }
 }
 
 }  // namespace
