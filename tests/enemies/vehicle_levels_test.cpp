@@ -37,7 +37,8 @@ std::string blocker(eng::World& w, eng::Vec3 eye, eng::Vec3 point) {
 
 TEST(VehicleLevels, HelicoptersHaveOneCircuitAndHumveesReachTheirPlacesInSight) {
   int vehicle_levels = 0;
-  for (int level = 1; level <= 7; ++level) {
+  int levels = 1;  // read from the spawner's tables on the first pass
+  for (int level = 1; level <= levels; ++level) {
     SCOPED_TRACE("level " + std::to_string(level));
     gametest::GameWorld g;
     GameManager::level_no = level;
@@ -48,6 +49,7 @@ TEST(VehicleLevels, HelicoptersHaveOneCircuitAndHumveesReachTheirPlacesInSight) 
     auto lvl = static_cast<size_t>(level);
     ASSERT_LT(lvl, spawner->number_of_helis.size());
     ASSERT_LT(lvl, spawner->number_of_humvees.size());
+    levels = static_cast<int>(spawner->number_of_helis.size()) - 1;
     int helis = spawner->number_of_helis[lvl], humvees = spawner->number_of_humvees[lvl];
     if (helis == 0 && humvees == 0) continue;
     ++vehicle_levels;
