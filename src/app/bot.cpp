@@ -74,6 +74,14 @@ bool is_enemy_part(eng::SceneObject* o) {
   return o->compare_tag(k_enemy_soldier) || r->compare_tag(k_enemy_soldier) || r->compare_tag(k_Enemy);
 }
 
+// The heads under `o` (the gunners riding in a helicopter).
+void heads_under(eng::SceneObject* o, std::vector<eng::SceneObject*>& out) {
+  for (eng::SceneObject* c : o->children()) {
+    if (c->compare_tag(k_head)) out.push_back(c);
+    heads_under(c, out);
+  }
+}
+
 // Extra aiming cost (degrees) by what a target is doing: a soldier running for
 // the escape point loses the mission and comes first, a vehicle keeps firing
 // until it is destroyed and comes next, then whoever is nearest the aim.
@@ -289,7 +297,18 @@ bool Bot::find_target(eng::Camera* cam, Target& out) {
   w_.find_all_with_tag(k_Enemy, found);
   for (eng::SceneObject* v : found) {
     if (v->parent()) continue;
-    // The middle of the vehicle's hull (a humvee's root is at its wheels).
+    // A helicopter comes down at a head shot on a door gunner: aim at one in
+    // sight. Otherwise the middle of the vehicle's hull (a humvee's root is
+    // at its wheels).
+    std::vector<eng::SceneObject*> riders;
+    heads_under(v, riders);
+    eng::SceneObject* rider = nullptr;
+    for (eng::SceneObject* h : riders)
+      if (visible(eye, h, h->position())) rider = h;
+    if (rider) {
+      consider(rider, rider->position(), kVehicleBonus);
+      continue;
+    }
     auto* hull = v->get_component<eng::BoxCollider>();
     consider(v, v->transform_point(hull ? hull->center : eng::Vec3{}), kVehicleBonus);
   }
