@@ -3,6 +3,7 @@
 
 #include "enemies/enemy_bullet_mover.h"
 #include "enemies/play_mode.h"
+#include "enemies/soldier_behaviour.h"
 #include "platform/log.h"
 #include "platform/random.h"
 
@@ -29,7 +30,11 @@ void enemy_weapon_controller::get_player_pos() {
 }
 
 void enemy_weapon_controller::update() {
-  if (!mission_in_play(hud_.get())) return;
+  // Like the soldiers, the gun holds its fire while the kill camera or an
+  // automatic shot plays and once the mission is decided.
+  if (!mission_in_play(hud_.get()) || !soldier_behaviour::mission_allows_action() ||
+      soldier_behaviour::golden_bullet_running())
+    return;
   if ((player_pos - object()->position()).sqr_length() > 1e-12f) object()->look_at(player_pos);
   if (can_fire) {
     shot_step(static_cast<float>(world().time().time));

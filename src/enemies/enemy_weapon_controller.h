@@ -2,7 +2,9 @@
 //
 // Idle until the player comes within `min_distance` of the vehicle (checked
 // every fifth frame) or `start_firing` arrives; from then on it fires at the
-// player's position until the vehicle is gone. A rocket-armed gun alternates,
+// player's position until the vehicle is gone. It does nothing while the
+// mission is not being played (the HUD's Mode is not 0), while the golden
+// bullet's kill camera or an automatic shot runs, and once the mission is over. A rocket-armed gun alternates,
 // by draw, between bursts of 50 bullets and single rockets (one every 3 s).
 #pragma once
 

@@ -7,6 +7,8 @@
 #include "mission/in_game_gui.h"
 #include "platform/physics.h"
 #include "platform/random.h"
+#include "weapons/auto_shoot.h"
+#include "weapons/golden_effect_controller.h"
 
 namespace {
 
@@ -272,6 +274,18 @@ TEST_F(VehicleGun, DoesNothingWhileTheMissionIsNotBeingPlayed) {
     EXPECT_EQ(fired("bullet"), 0) << mode;
   }
   hud->Mode = 0;
+  // Playing, but the kill camera, an automatic shot or the mission's end holds it.
+  struct Hold {
+    const char* what;
+    bool* flag;
+  };
+  for (Hold h : {Hold{"golden bullet", &golden_effect_controller::is_golden_bullet},
+                 Hold{"auto shot", &auto_shoot::is_auto_shot}, Hold{"game over", &GameManager::game_over}}) {
+    *h.flag = true;
+    frames(20);
+    *h.flag = false;
+    EXPECT_EQ(fired("bullet"), 0) << h.what;
+  }
   frames(5);
   EXPECT_GT(fired("bullet"), 0);
 }
