@@ -8,13 +8,18 @@
 // for the escape point first, then a vehicle, else the head nearest its
 // aim), taps the scope button for distant targets (turning the zoom dial to
 // 80 % the first time), and holds the fire button while the crosshair is on
-// an enemy. It
-// plays with the first sniper rifle, chosen as on the weapon screen. It may
-// read where soldiers are (as a player's eyes would), but it deals damage
-// only by firing. SNIPER_BOT_TRACE=1 prints what it sees every second on
+// an enemy. It plays with the first sniper rifle, chosen as on the weapon
+// screen. On the first mission it follows the weapon lessons as a new player
+// does: it taps the buttons of the tutorial's hints (begin, take the sniper
+// rifle, take the rocket launcher), picks targets within an automatic
+// rifle's reach, and with the launcher in hand while a vehicle is about
+// saves the rocket for it. It may read where soldiers and vehicles are (as a
+// player's eyes would), but it deals damage only by firing. SNIPER_BOT_TRACE=1 prints what it sees every second on
 // stderr. At the end it prints one JSON line:
-//   {"bot":"done","level":2,"outcome":"won","kills":7,"head_shots":5,
-//    "coins":212,"golden_bullets":3,"health":64,"mission_time":83.4,"frames":6120,"seed":1}
+//   {"bot":"done","level":2,"outcome":"won","kills":7,"head_shots":5,"helicopters":0,
+//    "coins":212,"golden_bullets":3,"health":64,"mission_time":83.4,"frames":6120,
+//    "tut":6,"seed":1}
+// ("tut" is the stored lesson step at the end.)
 // outcome is "won", "lost", or "timeout" when the mission has not ended after
 // the time limit (--seconds, default 900 game seconds). Exit code 0 for a
 // win, 1 otherwise.
@@ -56,12 +61,16 @@ constexpr int kTapFinger = 4;
 const eng::Name k_head{"head"};
 const eng::Name k_enemy_soldier{"enemy_soldier"};
 const eng::Name k_Enemy{"Enemy"};  // vehicles
+const eng::Name k_tutorial{"tutorial"};
+const eng::Name k_make_tutoral_true{"make_tutoral_true"};
 const eng::Name k_ingamegui{"ingamegui"};
 const eng::Name k_gun{"gun"};
 const eng::Name k_start_the_game{"start_the_game"};
 const eng::Name k_medi_kit_pressed{"medi_kit_pressed"};
 const eng::Name k_air_strike_pressed{"air_strike_pressed"};
 constexpr uint32_t kAimMask = ~eng::layer_bit(8);
+// An automatic rifle's shots reach 50 units; the bot picks targets inside that.
+constexpr float kAutomaticReach = 48;
 
 eng::SceneObject* root_of(eng::SceneObject* o) {
   while (o && o->parent()) o = o->parent();
@@ -115,7 +124,9 @@ class Bot final : public BotPlayer {
   InGameGUI* hud() const;
   Gun* gun() const;
   eng::Camera* aim_camera(Gun* g) const;
-  bool find_target(eng::Camera* cam, Target& out);
+  // The best visible target within `reach`; only vehicles when `vehicles_only`.
+  bool find_target(eng::Camera* cam, float reach, bool vehicles_only, Target& out);
+  bool follow_lesson();
   // Whether a ray from `from` to `to` first meets `head` or another part of
   // the same soldier or vehicle.
   bool visible(eng::Vec3 from, eng::SceneObject* head, eng::Vec3 to);
@@ -270,12 +281,12 @@ bool Bot::visible(eng::Vec3 from, eng::SceneObject* head, eng::Vec3 to) {
   return hit.object == head || (hit.object && root_of(hit.object) == root_of(head));
 }
 
-bool Bot::find_target(eng::Camera* cam, Target& out) {
+bool Bot::find_target(eng::Camera* cam, float reach, bool vehicles_only, Target& out) {
   eng::Vec3 eye = cam->object()->position();
   eng::Vec3 fwd = cam->object()->forward();
   float best = 1e9f;
   auto consider = [&](eng::SceneObject* aim_at, eng::Vec3 at, float bonus) {
-    if (!visible(eye, aim_at, at)) return;
+    if (eng::distance(eye, at) > reach || !visible(eye, aim_at, at)) return;
     eng::Vec3 d = at - eye;
     float yaw = 0, pitch = 0;
     angles_to(fwd, d, yaw, pitch);
@@ -286,7 +297,7 @@ bool Bot::find_target(eng::Camera* cam, Target& out) {
     }
   };
   std::vector<eng::SceneObject*> found;
-  w_.find_all_with_tag(k_head, found);
+  if (!vehicles_only) w_.find_all_with_tag(k_head, found);
   for (eng::SceneObject* h : found) {
     eng::SceneObject* soldier = root_of(h);
     if (!soldier->compare_tag(k_enemy_soldier)) continue;
@@ -313,6 +324,30 @@ bool Bot::find_target(eng::Camera* cam, Target& out) {
     consider(v, v->transform_point(hull ? hull->center : eng::Vec3{}), kVehicleBonus);
   }
   return out.aim != nullptr;
+}
+
+// Taps the button of the lesson's hint on screen (begin, or take the weapon
+// it names); true when it did. The lessons are begun on the first mission
+// only, where a new player meets them: on a later level (reached here from a
+// fresh data folder) the rifle lesson's short-range weapon may reach nobody.
+bool Bot::follow_lesson() {
+  eng::SceneObject* lesson = w_.find_with_tag(k_tutorial);
+  if (!lesson) return false;
+  auto* canvas = lesson->get_component<eng::Canvas>();
+  if (canvas && !canvas->enabled()) return false;
+  std::vector<eng::Button*> buttons;
+  lesson->get_components_in_children<eng::Button>(buttons);
+  for (eng::Button* b : buttons) {
+    if (!b->is_active_and_enabled() || !b->interactable) continue;
+    const bool begins = std::any_of(b->on_click.calls.begin(), b->on_click.calls.end(),
+                                    [](const eng::UiCall& c) { return c.operation == k_make_tutoral_true; });
+    if (begins && GameManager::level_no > 1) continue;
+    if (tap_frames_ > 0 || cooldown_ > 0) return true;
+    release_look();
+    tap(b->object());
+    return true;
+  }
+  return false;
 }
 
 bool Bot::crosshair_on_enemy(eng::Camera* cam) {
@@ -439,12 +474,15 @@ bool Bot::think() {
     return true;
   }
 
+  if (follow_lesson()) return true;
   if (use_items(gui)) return true;
   Gun* g = gun();
   eng::Camera* cam = aim_camera(g);
   if (!cam) return true;
   Target t;
-  bool seen = find_target(cam, t);
+  // The launcher's rocket is for a vehicle while one is about.
+  const bool save_rocket = g && g->is_rocket_launcher && w_.count_with_tag(k_Enemy) > 0;
+  bool seen = find_target(cam, g && g->automatic() ? kAutomaticReach : 1e9f, save_rocket, t);
   if (trace_ && w_.time().frame_count % 60 == 30) trace_sight(cam, t, seen);
   if (!seen) {
     search(g);
@@ -479,12 +517,14 @@ nlohmann::json Bot::report() const {
           {"level", level},
           {"outcome", outcome},
           {"kills", GameManager::soldier_killed},
+          {"helicopters", GameManager::heli_destroyed},
           {"head_shots", ended_ ? head_shots_ : Gun::head_shot_count},
           {"coins", hud() ? hud()->total_coins : 0},
           {"golden_bullets", golden_bullets_},
           {"health", hud() ? hud()->player_health : 0},
           {"mission_time", std::round(t * 10) / 10},
-          {"frames", w_.time().frame_count}};
+          {"frames", w_.time().frame_count},
+          {"tut", w_.settings().get_int("tut")}};
 }
 
 }  // namespace

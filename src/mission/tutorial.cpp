@@ -6,12 +6,19 @@
 #include "platform/log.h"
 #include "platform/ui.h"
 #include "startup/stored_keys.h"
+#include "mission/tutorial_kill_trigger.h"
+#include "weapons/game_data.h"
 #include "weapons/gun.h"
 #include "weapons/gun_handdle.h"
 
 namespace {
 const eng::Name k_Player{"Player"};
 using hud::show;
+
+GunHanddle* weapon_switcher(eng::World& w) {
+  eng::SceneObject* player = w.find_with_tag(k_Player);
+  return player ? player->get_component<GunHanddle>() : nullptr;
+}
 }  // namespace
 
 bool tutorial::is_tut_running = false;
@@ -46,6 +53,7 @@ void tutorial::start() {
   for (int i = k_not_started; i < k_complete; ++i)
     if (eng::SceneObject* p = panel_for(i)) p->set_active(i == s);
   if (s > k_not_started && s < k_complete) is_tut_running = true;
+  if (s == k_assult_shoot) hand_assult_rifle();
 }
 
 void tutorial::update() {
@@ -64,6 +72,7 @@ void tutorial::make_tutoral_true() {
   show(assult_shoot_panel, true);
   set_step(k_assult_shoot);
   is_tut_running = true;
+  hand_assult_rifle();
 }
 
 void tutorial::enemy_dead_with_assult() {
@@ -87,31 +96,39 @@ void tutorial::enemy_dead_with_sniper() {
   set_step(k_rpg_switch);
 }
 
+// The step is stored before the hint shows: showing it brings in the
+// lesson's helicopter, which is made only for the rocket lesson.
 void tutorial::shoot_with_rpg() {
+  set_step(k_rpg_shoot);
   show(rpg_panel, false);
   show(rpg_shoot_panel, true);
-  set_step(k_rpg_shoot);
 }
 
 void tutorial::complete_tut() {
   set_step(k_complete);
   show(rpg_shoot_panel, false);
   is_tut_running = false;
+  hand_back_weapon();
   object()->set_active(false);
 }
 
 // ---------------------------------------------------------------- weapon buttons
 
-void tutorial::take_weapon(int index) {
-  eng::SceneObject* player = world().find_with_tag(k_Player);
-  GunHanddle* switcher = player ? player->get_component<GunHanddle>() : nullptr;
+bool tutorial::equip(int index) {
+  GunHanddle* switcher = weapon_switcher(world());
   if (!switcher) {
     eng::log_warning("MISSION", "tutorial: no weapon switcher (GunHanddle) on \"Player\"");
-    return;
+    return false;
   }
   if (Gun::Zooming) switcher->Zoom();
-  const int before = step();
   switcher->SwitchGun(index);
+  return true;
+}
+
+void tutorial::take_weapon(int index) {
+  const int before = step();
+  if (!equip(index)) return;
+  const GunHanddle* switcher = weapon_switcher(world());
   if (step() != before || switcher->GunIndex != index) return;
   const Gun* gun = switcher->CurrentGun.get();
   if (!gun || !gun->object()->active_self()) return;
@@ -119,6 +136,32 @@ void tutorial::take_weapon(int index) {
     shoot_with_sniper();
   else if (before == k_rpg_switch)
     shoot_with_rpg();
+}
+
+// The rifle lesson counts only kills with an assault rifle: a player who
+// chose another weapon for the mission gets the lesson's one.
+void tutorial::hand_assult_rifle() {
+  const GunHanddle* switcher = weapon_switcher(world());
+  const Gun* held = switcher ? switcher->CurrentGun.get() : nullptr;
+  if (held && held->object()->active_self() && tutorial_kill_trigger::is_kind(held, "assault")) return;
+  equip(assult_weapon);
+}
+
+// In play the weapon changes in hand; at the results only the stored choice
+// does, so the next mission does not open with an empty launcher.
+void tutorial::hand_back_weapon() {
+  GunHanddle* switcher = weapon_switcher(world());
+  game_data* stats = game_data::Instance();
+  if (!switcher || !stats) return;
+  const int stored = stats->get_ist_weapon_no();
+  const bool launcher = stored >= 0 && stored < static_cast<int>(switcher->Guns.size()) &&
+                        switcher->Guns[size_t(stored)] && switcher->Guns[size_t(stored)]->is_rocket_launcher;
+  if (!launcher) return;
+  const InGameGUI* gui = InGameGUI::instance.get();
+  if (gui && gui->Mode == 0)
+    equip(after_lesson_weapon);
+  else
+    stats->set_ist_weapon_no(after_lesson_weapon);
 }
 
 void tutorial::reflect(eng::ClassBuilder<tutorial>& c) {
@@ -130,6 +173,8 @@ void tutorial::reflect(eng::ClassBuilder<tutorial>& c) {
       .field("rpg_shoot_panel", &tutorial::rpg_shoot_panel)
       .field("intro_panel", &tutorial::intro_panel)
       .field("enemy_die_counter", &tutorial::enemy_die_counter)
+      .field("assult_weapon", &tutorial::assult_weapon)
+      .field("after_lesson_weapon", &tutorial::after_lesson_weapon)
       .op("make_tutoral_true", &tutorial::make_tutoral_true)
       .op("enemy_dead_with_assult", &tutorial::enemy_dead_with_assult)
       .op("shoot_with_sniper", &tutorial::shoot_with_sniper)

@@ -29,6 +29,14 @@
 // 0): the panel's canvas is switched off at the start panel, in the pause and
 // at the end, while the object stays findable by its tag.
 //
+// The lessons hand the player the weapon they teach: starting (or resuming)
+// the rifle lesson puts the assault rifle (`assult_weapon`) in hand, the
+// switching hints' buttons take the sniper rifle and the rocket launcher,
+// and the end of the lesson gives back `after_lesson_weapon` (the sniper
+// rifle, which every player owns) in place of the rocket launcher: the
+// mission has no other way to change weapons, and the launcher's single
+// rocket is spent on the helicopter.
+//
 // `is_tut_running` is process-wide: true from the first step until
 // completion (also when a mission resumes a started lesson). While it is set
 // on level 1 the player cannot be hurt, and the ambient movers pause.
@@ -49,6 +57,8 @@ class tutorial : public eng::Behaviour {
       rpg_shoot_panel;
   eng::Ref<eng::SceneObject> intro_panel;  // optional: shown while the lesson is not started
   int enemy_die_counter = 0;               // not used by any step
+  int assult_weapon = 0;        // weapon number of the rifle lesson
+  int after_lesson_weapon = 1;  // weapon number handed back for the launcher
 
   void start() override;
   void update() override;
@@ -81,5 +91,10 @@ class tutorial : public eng::Behaviour {
 
  private:
   void set_step(int s);
+  // Equips weapon `index` through the player's switcher, leaving the scope
+  // first; false (with a log line) when there is no switcher.
+  bool equip(int index);
+  void hand_assult_rifle();
+  void hand_back_weapon();
   eng::SceneObject* panel_for(int s) const;
 };
