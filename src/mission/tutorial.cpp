@@ -1,6 +1,7 @@
 // tutorial.cpp - the lesson steps and their hint panels.
 #include "mission/tutorial.h"
 
+#include "mission/game_manager.h"
 #include "mission/hud_parts.h"
 #include "mission/in_game_gui.h"
 #include "platform/log.h"
@@ -158,7 +159,7 @@ void tutorial::hand_back_weapon() {
                         switcher->Guns[size_t(stored)] && switcher->Guns[size_t(stored)]->is_rocket_launcher;
   if (!launcher) return;
   const InGameGUI* gui = InGameGUI::instance.get();
-  if (gui && gui->Mode == 0)
+  if (gui && gui->Mode == 0 && !GameManager::game_over)
     equip(after_lesson_weapon);
   else
     stats->set_ist_weapon_no(after_lesson_weapon);

@@ -12,6 +12,8 @@
 #include "mission/tutorial.h"
 #include "mission/tutorial_heli_spawner.h"
 #include "mission/tutorial_kill_trigger.h"
+#include "mission/game_manager.h"
+#include "enemies/heli_controller_1.h"
 #include "platform/log.h"
 #include "platform/render/camera.h"
 #include "platform/ui.h"
@@ -338,9 +340,10 @@ struct MissionLessons : ::testing::Test {
     GameManager::level_no = 0;
     Gun::Zooming = false;
   }
-  void play(int stored_step) {
+  void play(int stored_step, int weapon = 0) {
     GameManager::level_no = 1;
     g->settings().set_int("tut", stored_step);
+    g->settings().set_int("weapon_sel_1", weapon);
     ASSERT_TRUE(g->load_scene_now("assult_scene"));
     g.frames(1);
     ASSERT_TRUE(click("start_canvas/start_panel/start_btn"));
@@ -428,6 +431,68 @@ TEST_F(MissionLessons, TheHintsAreDrawnOnlyWhilePlaying) {
   gui->resume_pressed();
   g.frames(1);
   EXPECT_TRUE(canvas->enabled());
+}
+
+// The lessons put their weapon in hand: the rifle lesson the assault rifle
+// (its kills count only with one), and the end of the lesson the sniper
+// rifle in place of the launcher, whose one rocket is spent - in hand while
+// playing, as the stored choice when a won mission ends it.
+TEST_F(MissionLessons, TheLessonsHandTheirWeapons) {
+  struct Case {
+    const char* what;
+    int stored_step, weapon;
+    bool begin, complete, win;
+    const char* held;
+    int stored_weapon;
+  };
+  const Case cases[] = {
+      {"begin with the sniper rifle chosen", 0, 1, true, false, false, "assault_rifle", 0},
+      {"resume the rifle lesson with the machine gun", 1, 4, false, false, false, "assault_rifle", 0},
+      {"the sniper lesson keeps the weapon in hand", 2, 4, false, false, false, "machine_gun", 4},
+      {"the helicopter down, launcher in hand", 5, 2, false, true, false, "sniper_1", 1},
+      {"won with the launcher stored", 5, 2, false, false, true, "rocket_launcher", 1},
+      {"won with another weapon: kept", 2, 4, false, false, true, "machine_gun", 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    tutorial::is_tut_running = false;
+    play(c.stored_step, c.weapon);
+    if (c.begin) {
+      ASSERT_TRUE(click("tutorial_panel/intro_panel/card/begin_btn"));
+    }
+    if (c.complete) t->complete_tut();
+    if (c.win) {
+      g.find<GameManager>("ingamegui")->game_win_called();
+      g.seconds(1.5);
+      ASSERT_EQ(step(), 6);
+    }
+    g.frames(2);
+    EXPECT_EQ(held(), c.held);
+    EXPECT_EQ(g->settings().get_int("weapon_sel_1"), c.stored_weapon);
+  }
+}
+
+// The lesson's last hint brings in the tutorial helicopter; one rocket's
+// worth of damage brings it down, and its loss completes the lesson.
+TEST_F(MissionLessons, TheRocketLessonEndsWithTheTutorialHelicopterDown) {
+  play(4);
+  ASSERT_TRUE(click("tutorial_panel/rpg_panel/card/rpg_btn"));
+  g.frames(2);
+  ASSERT_EQ(step(), 5);
+  ASSERT_EQ(g->count_with_tag("Enemy"), 1u);
+  eng::SceneObject* heli = g->find_with_tag("Enemy");
+  auto* controller = heli->get_component<heli_controller_1>();
+  ASSERT_TRUE(controller);
+  g.seconds(1);
+  EXPECT_EQ(step(), 5);  // flying in, firing: the lesson waits
+  const int downed = GameManager::heli_destroyed;
+  g->send_message(heli, eng::Name("damage_is"), 5010);
+  g.frames(3);
+  EXPECT_EQ(GameManager::heli_destroyed, downed + 1);
+  EXPECT_EQ(step(), 6);
+  EXPECT_FALSE(tutorial::is_tut_running);
+  EXPECT_FALSE(shown("tutorial_panel"));
+  EXPECT_EQ(held(), "sniper_1");
 }
 
 TEST_F(MissionLessons, AFinishedLessonStaysHiddenInLaterMissions) {
