@@ -143,7 +143,8 @@ void tutorial::take_weapon(int index) {
 // chose another weapon for the mission gets the lesson's one.
 void tutorial::hand_assult_rifle() {
   const GunHanddle* switcher = weapon_switcher(world());
-  const Gun* held = switcher ? switcher->CurrentGun.get() : nullptr;
+  if (!switcher) return;  // no player in this scene: nothing to hand
+  const Gun* held = switcher->CurrentGun.get();
   if (held && held->object()->active_self() && tutorial_kill_trigger::is_kind(held, "assault")) return;
   equip(assult_weapon);
 }
@@ -152,8 +153,9 @@ void tutorial::hand_assult_rifle() {
 // does, so the next mission does not open with an empty launcher.
 void tutorial::hand_back_weapon() {
   GunHanddle* switcher = weapon_switcher(world());
+  if (!switcher) return;
   game_data* stats = game_data::Instance();
-  if (!switcher || !stats) return;
+  if (!stats) return;
   const int stored = stats->get_ist_weapon_no();
   const bool launcher = stored >= 0 && stored < static_cast<int>(switcher->Guns.size()) &&
                         switcher->Guns[size_t(stored)] && switcher->Guns[size_t(stored)]->is_rocket_launcher;
