@@ -1,5 +1,6 @@
 // Navigation service: mesh building and caching, agents, the test level.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
@@ -168,7 +169,8 @@ TEST_F(NavigationTest, AgentsEnabledBeforeTheMeshWaitForIt) {
 }
 
 TEST_F(NavigationTest, MeshIsCachedInMemoryAndOnDisk) {
-  fs::path dir = fs::temp_directory_path() / "sniper_navcache_test";
+  // Per process: other checkouts may run the suite on this machine at the same time.
+  fs::path dir = fs::temp_directory_path() / ("sniper_navcache_test_" + std::to_string(::getpid()));
   fs::remove_all(dir);
   nav->cache_dir = dir.string();
   level();

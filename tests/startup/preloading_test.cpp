@@ -6,6 +6,8 @@
 #include <nlohmann/json.hpp>
 #include <variant>
 
+#include <unistd.h>
+
 #include "ads/advertising_service.h"
 #include "game_test_world.h"
 #include "platform/ui.h"
@@ -184,7 +186,9 @@ TEST(Preloading, TheBarFillsOverItsTimeAndRestartsWhenShownAgain) {
 
 TEST(Preloading, ASecondStartUpChangesNoKeyButWeaponOne) {
   const std::string path =
-      (std::filesystem::temp_directory_path() / "sniper_second_startup.db").string();
+      (std::filesystem::temp_directory_path() /
+       ("sniper_second_startup_" + std::to_string(::getpid()) + ".db"))
+          .string();
   for (const char* s : {"", "-wal", "-shm"}) std::filesystem::remove(path + s);
   std::unordered_map<std::string, Stored> before;
   {
