@@ -10,7 +10,9 @@
 
 #include "../startup/game_test_world.h"
 #include "enemies/enemy_attacking_1.h"
+#include "enemies/dest_positions.h"
 #include "enemies/enemy_movement1.h"
+#include "enemies/target_properties.h"
 #include "enemies/this_position_points.h"
 #include "mission/game_manager.h"
 #include "mission/wave_manager.h"
@@ -122,6 +124,35 @@ TEST(LevelSight, TheEndOfEveryEscapeRunCanBeSeen) {
     for (float k = 0; k <= 12; k += 2) {
       eng::Vec3 at = end + back * k + eng::Vec3{0, kHeadHeight, 0};
       EXPECT_EQ(blocker(*g, eye, at), "") << k << " units before the escape point";
+    }
+  }
+  GameManager::level_no = 0;
+}
+
+// A soldier fires from his firing points standing: from behind cover he
+// stands up over it, from a pillar he steps out to its step-out point. Either
+// way his head must then be in sight of the post, or he holds out there for
+// his fifteen firing cycles where no shot can reach him.
+TEST(LevelSight, SoldiersFiringFromTheirPointsCanBeSeen) {
+  for (int level = 1; level <= 3; ++level) {
+    SCOPED_TRACE("level " + std::to_string(level));
+    gametest::GameWorld g;
+    GameManager::level_no = level;
+    ASSERT_TRUE(g->load_scene_now("assult_scene"));
+    g.frames(2);
+    eng::SceneObject* env = g->find_with_tag("env");
+    ASSERT_TRUE(env);
+    eng::Vec3 eye = env->find_child("player_start")->position();
+    eng::SceneObject* container = g->find_with_tag("dest_pos");
+    ASSERT_TRUE(container);
+    auto* points = container->get_component<dest_positions>();
+    ASSERT_TRUE(points && !points->dest_pos.empty());
+    for (const auto& p : points->dest_pos) {
+      auto* props = p ? p->get_component<target_properties>() : nullptr;
+      if (!props) continue;
+      eng::SceneObject* stand = props->is_pillar ? props->pillar_new_destination.get() : p.get();
+      ASSERT_TRUE(stand) << p->path();
+      EXPECT_EQ(blocker(*g, eye, stand->position() + eng::Vec3{0, kHeadHeight, 0}), "") << stand->path();
     }
   }
   GameManager::level_no = 0;
