@@ -7,6 +7,10 @@
 // each frame. Under Xvfb the GPU is Mesa's software rasterizer (llvmpipe):
 //   xvfb-run -s "-screen 0 1280x800x24" ./build/bench/bench_render
 // Without a display the benchmark reports that and exits 0.
+//
+// BM_MissionFrame is a whole frame of the game itself: the mission scene on a
+// level, its environment, soldiers, ambient life and HUD, some seconds into
+// play, simulated and drawn.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -15,7 +19,11 @@
 #include <cstdlib>
 #include <new>
 
+#include <sstream>
+
 #include "app/app.h"
+#include "app/scenario.h"
+#include "mission/game_manager.h"
 #include "platform/log.h"
 #include "platform/render/renderer.h"
 #include "platform/screen.h"
@@ -110,6 +118,61 @@ BENCHMARK(BM_DemoFrame)
     ->Args({11, 1})
     ->Args({60, 1})
     ->Args({60, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(2.0);
+
+// A mission on `level`, started through its start button and played for 14
+// seconds: the first wave is on the field and the level's first vehicles
+// (due at 10 and 12 s) have come in.
+std::unique_ptr<eng::World> open_mission(int level) {
+  app::Options o;
+  o.headless = true;
+  auto w = app::make_world(o);
+  eng::screen::set_size(kW, kH);
+  GameManager::level_no = level;
+  std::ostringstream out;
+  int failed = app::run_scenario_text(*w, R"([
+    {"do": "load", "scene": "assult_scene"},
+    {"do": "step", "frames": 1},
+    {"do": "click", "path": "start_canvas/start_panel/start_btn"},
+    {"do": "step", "seconds": 14}])",
+                                      out);
+  if (failed) return nullptr;
+  return w;
+}
+
+void BM_MissionFrame(benchmark::State& state) {
+  Field* field = open_field(11, true);  // for its window and target
+  if (!field) {
+    state.SkipWithError("no display with OpenGL ES 3 (run under xvfb-run)");
+    return;
+  }
+  Field& f = *field;
+  auto world = open_mission(int(state.range(0)));
+  if (!world) {
+    state.SkipWithError("the mission did not start");
+    return;
+  }
+  f.window->renderer().set_shadow_map_size(1024);
+  for (int i = 0; i < 3; ++i) f.window->render(*world, 1.f / 60.f, f.target->framebuffer(), kW, kH);
+  for (auto _ : state) {
+    world->step(1.f / 60.f);
+    f.window->render(*world, 1.f / 60.f, f.target->framebuffer(), kW, kH);
+    eng::Renderer::finish();
+  }
+  const eng::RenderStats& st = f.window->renderer().stats();
+  state.counters["fps"] =
+      benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["draw_calls"] = st.draw_calls;
+  state.counters["instances"] = st.instances;
+  state.counters["soldiers"] = double(world->count_with_tag(eng::Name("enemy_soldier")));
+  state.counters["vehicles"] = double(world->count_with_tag(eng::Name("Enemy")));
+}
+BENCHMARK(BM_MissionFrame)
+    ->ArgName("level")
+    ->Arg(3)
+    ->Arg(7)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->MinTime(2.0);
