@@ -140,8 +140,14 @@ void collect_canvases(SceneObject& o, std::vector<Canvas*>& out) {
 void root_canvases(World& w, std::vector<Canvas*>& out) {
   out.clear();
   for (SceneObject* r : w.roots()) collect_canvases(*r, out);
-  std::stable_sort(out.begin(), out.end(),
-                   [](const Canvas* a, const Canvas* b) { return a->sort_order < b->sort_order; });
+  // A stable insertion sort: a scene has a handful of canvases, and
+  // std::stable_sort would take a buffer from the heap every frame.
+  for (size_t i = 1; i < out.size(); ++i) {
+    Canvas* c = out[i];
+    size_t j = i;
+    for (; j > 0 && c->sort_order < out[j - 1]->sort_order; --j) out[j] = out[j - 1];
+    out[j] = c;
+  }
 }
 
 }  // namespace ui_detail
