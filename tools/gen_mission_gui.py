@@ -119,7 +119,7 @@ def stat_row(name, label, value_name, y, value="0", sprite=None):
     kids = [text("caption", label, 28, anchor=(0, 0.5), pos=(24, 0), box=(330, 50),
                  align="middle_left", pivot=(0, 0.5), color="#d8d2bcff")]
     if sprite:
-        kids.append(icon("icon", sprite, anchor=(1, 0.5), pos=(-150, 0), size=(40, 40), color=GOLD))
+        kids.append(icon("icon", sprite, anchor=(1, 0.5), pos=(-150, 0), size=(40, 40)))
     kids.append(text(value_name, value, 36, anchor=(1, 0.5), pos=(-24, 0), box=(120, 50),
                      align="middle_right", pivot=(1, 0.5), bold=True))
     return obj(name, [rect((0.5, 1), (0, y), (560, 58), (0.5, 1)),
@@ -161,7 +161,7 @@ def hud_status():
     out_of_rockets = dialog("out_of_rockets", (560, 340), [
         title("OUT OF ROCKETS", y=-28, size=40),
         text("offer", "3 rockets for 750 coins", 28, pos=(0, 40), box=(500, 44)),
-        icon("coin", "hud_coin", pos=(-60, -20), size=(40, 40), color=GOLD),
+        icon("coin", "hud_coin", pos=(-60, -20), size=(40, 40)),
         text("current_coins_are", "0", 32, pos=(0, -20), box=(120, 44), bold=True,
              align="middle_left", pivot=(0, 0.5)),
         button("buy_btn", "BUY", call("rocket_kit_pressed"), anchor=(0.5, 0), pos=(-130, 28),
@@ -301,7 +301,7 @@ def results_canvas():
         icon("heart", "hud_heart", pos=(0, 60), size=(80, 80), color="#e8453cff"),
         button("pay_btn", None, call("respwan_button_pressed", {"ref": price_path}),
                anchor=(0.5, 0), pos=(0, 130), size=(320, 96), color=GREEN, children=[
-                   icon("coin", "hud_coin", anchor=(0, 0.5), pos=(70, 0), size=(48, 48), color=GOLD),
+                   icon("coin", "hud_coin", anchor=(0, 0.5), pos=(70, 0), size=(48, 48)),
                    text("price", "200", 40, anchor=(0, 0.5), pos=(110, 0), box=(140, 60),
                         bold=True, align="middle_left", pivot=(0, 0.5))]),
         button("no_btn", "NO THANKS", call("open_fail_panel"), anchor=(0.5, 0), pos=(0, 24),
@@ -338,7 +338,7 @@ def results_canvas():
                pos=(0, 36), size=(240, 96))])
     doubled = dialog("doubled_panel", (520, 320), [
         title("REWARD DOUBLED!", size=40),
-        icon("coin", "hud_coin", pos=(-70, 20), size=(52, 52), color=GOLD),
+        icon("coin", "hud_coin", pos=(-70, 20), size=(52, 52)),
         text("double_coins_text", "0", 44, pos=(-30, 20), box=(200, 64), bold=True,
              align="middle_left", pivot=(0, 0.5)),
         button("ok_btn", "OK", call("ok_pressed_doubled"), anchor=(0.5, 0), pos=(0, 30),

@@ -114,10 +114,9 @@ def framed(name, rect, children, color=OLIVE, active=True, tag=None, extra=None,
 
 
 def coin(name, rect):
-    """A gold coin: a turned square with a darker heart."""
-    return panel(name, rect, "#e8c040ff", raycast=False,
-                 children=[panel("heart", rt(0, 0, -14, -14, (0, 0), anchor_max=(1, 1)), "#b8902aff",
-                                 raycast=False)])
+    """A gold coin (data/sprites/hud_coin.png, drawn in its own colours)."""
+    return obj(name, [rect, {"type": "Image", "sprite": "hud_coin", "color": "#ffffffff", "preserve_aspect": True,
+                             "raycast_target": False}])
 
 
 # ----------------------------------------------------------------- 3D backdrop
@@ -208,15 +207,15 @@ def main_menu_panel():
                          "middle_left")),
         label("subtitle", rt(100, -232, 700, 36, (0, 1), (0, 1)), "ELITE SHOOTER", 26, KHAKI, False,
               "middle_left", key="subtitle"),
-        with_slide(button("play_btn", rt(90, 330, 420, 110, (0, 0), (0, 0)), ORANGE,
+        with_slide(button("play_btn", rt(90, 342, 420, 114, (0, 0), (0, 0)), ORANGE,
                           [menu_call("play_btn_presssed")], "PLAY", "play", 52, "#1c1a12ff")),
-        with_slide(button("weapons_btn", rt(90, 230, 420, 82, (0, 0), (0, 0)), OLIVE,
+        with_slide(button("weapons_btn", rt(90, 240, 420, 88, (0, 0), (0, 0)), OLIVE,
                           [menu_call("WEAPON_btn_presssed")], "WEAPONS", "weapons", 34)),
-        with_slide(button("store_btn", rt(90, 138, 420, 82, (0, 0), (0, 0)), OLIVE,
+        with_slide(button("store_btn", rt(90, 140, 420, 88, (0, 0), (0, 0)), OLIVE,
                           [menu_call("store_open", 1)], "STORE", "store", 34)),
-        with_slide(button("settings_btn", rt(90, 46, 204, 76, (0, 0), (0, 0)), OLIVE,
+        with_slide(button("settings_btn", rt(90, 40, 204, 88, (0, 0), (0, 0)), OLIVE,
                           [menu_call("setting_btn_pressed")], "SETTINGS", "settings", 24)),
-        with_slide(button("exit_btn", rt(306, 46, 204, 76, (0, 0), (0, 0)), "#5a2a22ee",
+        with_slide(button("exit_btn", rt(306, 40, 204, 88, (0, 0), (0, 0)), "#5a2a22ee",
                           [menu_call("exit")], "EXIT", "exit", 24)),
     ]
     # Round buttons along the bottom right: language, rate, share, more games, info.
@@ -231,16 +230,16 @@ def main_menu_panel():
         kids_b = []
         if name == "language_btn":
             kids_b = [flags_node()]
-        kids.append(button(name, rt(x, 46, 100, 76, (1, 0), (1, 0)), OLIVE, [menu_call(op)], text, key, 20,
+        kids.append(button(name, rt(x, 40, 104, 88, (1, 0), (1, 0)), OLIVE, [menu_call(op)], text, key, 20,
                            children=kids_b))
-        x -= 112
-    kids.append(button("info_btn", rt(x, 46, 76, 76, (1, 0), (1, 0)), OLIVE,
+        x -= 116
+    kids.append(button("info_btn", rt(x, 40, 88, 88, (1, 0), (1, 0)), OLIVE,
                        [call("Canvas/main_menu_panel/info_btn", "i_button_listner_script", "i_button_listner"),
                         menu_call("Fb_open")],
                        "i", None, 36, extra=[{"type": "i_button_listner_script",
                                               "privacy_policy_button": {"ref": P + "/privacy_btn"}}]))
-    kids.append(button("privacy_btn", rt(x + 62, 134, 200, 50, (1, 0), (1, 0)), OLIVE_LIGHT,
-                       [menu_call("privacy")], "PRIVACY", "privacy", 20, active=True,
+    kids.append(button("privacy_btn", rt(x + 116, 142, 220, 80, (1, 0), (1, 0)), OLIVE_LIGHT,
+                       [menu_call("privacy")], "PRIVACY", "privacy", 24, active=True,
                        extra=[{"type": "Animator", "controller": "menu_slide"}]))
     return obj("main_menu_panel", [fill()], kids)
 
@@ -296,7 +295,7 @@ def settings_panel():
         toggle_path = P + "/" + name + "/toggle"
         off_op = "music_clicked_off" if is_music else "sound_clicked_off"
         on_op = "music_clicked_on" if is_music else "sound_clicked_on"
-        slider = obj("slider", [rt(40, 0, 360, 34, (0.5, 0.5)),
+        slider = obj("slider", [rt(40, 0, 360, 40, (0.5, 0.5)),
                                 {"type": "Image", "color": "#00000088"},
                                 {"type": "Slider", "value": 0.5,
                                  "fill_rect": {"ref": slider_path + "/fill"},
@@ -304,8 +303,8 @@ def settings_panel():
                                  "on_value_changed": call(slider_path, slider_cls, value_op)},
                                 {"type": slider_cls, "sen_slider": {"ref": slider_path}}],
                      [panel("fill", rt(0, 0, 0, 0, (0, 0), (0, 0.5), (0, 1)), ORANGE, raycast=False),
-                      panel("handle", rt(0, 0, 26, 50), CREAM, raycast=False)])
-        toggle = obj("toggle", [rt(300, 0, 140, 60, (0.5, 0.5)),
+                      panel("handle", rt(0, 0, 34, 64), CREAM, raycast=False)])
+        toggle = obj("toggle", [rt(300, 0, 140, 84, (0.5, 0.5)),
                                 {"type": "sprite_switch", "is_music": is_music,
                                  "Tick": {"ref": toggle_path + "/on"}, "cross": {"ref": toggle_path + "/off"}}],
                      [button("on", fill(), GREEN, [menu_call(off_op, {"ref": toggle_path})], "ON", "on", 26),
@@ -316,9 +315,9 @@ def settings_panel():
             slider, toggle])
 
     dialog = framed("dialog", rt(0, 0, 820, 470), [
-        row("music", 90, "MUSIC", "music", True, "music_value"),
-        row("sound", -20, "SOUND", "sound", False, "sound_value"),
-        button("back_btn", rt(0, 36, 260, 76, (0.5, 0), (0.5, 0)), ORANGE, [menu_call("back_of_setting_pressed")],
+        row("music", 96, "MUSIC", "music", True, "music_value"),
+        row("sound", -16, "SOUND", "sound", False, "sound_value"),
+        button("back_btn", rt(0, 32, 260, 88, (0.5, 0), (0.5, 0)), ORANGE, [menu_call("back_of_setting_pressed")],
                "BACK", "back", 32, "#1c1a12ff"),
     ], title="SETTINGS", title_key="settings")
     return obj("setting_menu_panel", [fill()], [panel("shade", fill(), "#00000088"), dialog], active=False)
@@ -334,7 +333,7 @@ def level_panel():
     unlocked = [None]
     locked = [None]
     for s in range(1, SLOTS + 1):
-        x = (s - 4) * 150
+        x = (s - 4) * 140
         y = 40 if s % 2 else -40
         upath = page + "/open_%d" % s
         lpath = page + "/locked_%d" % s
@@ -352,7 +351,7 @@ def level_panel():
                                     "MyText": {"ref": upath + "/number"}}]))
         slots.append(button("locked_%d" % s, rt(x, y, 130, 130), "#3a3a36ee", [menu_call("LOCKED")],
                             children=[
-                                label("number", rt(0, 18, 0, 0, (0, 0), anchor_max=(1, 1)), str(s), 40, GREY, True),
+                                label("number", rt(0, 18, 0, 0, (0, 0), anchor_max=(1, 1)), str(s), 40, "#8c8c82ff", True),
                                 label("lock", rt(0, 16, 0, 30, (0, 0), (0.5, 0), (1, 0)), "LOCKED", 16, KHAKI,
                                       key="locked")],
                             extra=[{"type": "LevelUnlockedHandler", "MyLevel": s,
@@ -366,15 +365,15 @@ def level_panel():
         label("mission", rt(0, -120, 900, 40, (0.5, 1), (0.5, 1)), "OPERATION DESERT HAWK", 26, KHAKI,
               key="mission_name"),
         page_obj,
-        button("prev_btn", rt(50, 0, 80, 160, (0, 0.5), (0, 0.5)), OLIVE,
+        button("prev_btn", rt(40, 0, 90, 160, (0, 0.5), (0, 0.5)), OLIVE,
                [call(P, "level_next_controller", "pre_btn_click")], "<", None, 60),
-        button("next_btn", rt(-50, 0, 80, 160, (1, 0.5), (1, 0.5)), OLIVE,
+        button("next_btn", rt(-40, 0, 90, 160, (1, 0.5), (1, 0.5)), OLIVE,
                [call(P, "level_next_controller", "next_btn_click")], ">", None, 60),
-        button("back_btn", rt(60, 46, 220, 76, (0, 0), (0, 0)), OLIVE,
+        button("back_btn", rt(60, 40, 220, 88, (0, 0), (0, 0)), OLIVE,
                [menu_call("back_of_level_selection_pressed")], "BACK", "back", 30),
-        button("store_btn", rt(-60, 46, 220, 76, (1, 0), (1, 0)), OLIVE, [menu_call("store_open", 1)],
+        button("store_btn", rt(-60, 40, 220, 88, (1, 0), (1, 0)), OLIVE, [menu_call("store_open", 1)],
                "STORE", "store", 30),
-        label("hint", rt(0, 60, 700, 36, (0.5, 0), (0.5, 0)), "Swipe or use the arrows to see more levels", 22,
+        label("hint", rt(0, 66, 700, 36, (0.5, 0), (0.5, 0)), "Swipe or use the arrows to see more levels", 22,
               KHAKI, key="swipe_hint"),
     ]
     return obj("level_selection_panel",
@@ -456,7 +455,7 @@ def weapon_page(n, key, name, price, shape, rows):
     for i, (stat, final, _) in enumerate(rows):
         skey, sname = STAT_NAMES[stat]
         stats.append(obj("stat_%s" % stat, [rt(-270 + i * 180, -110, 170, 54)], [
-            label("name", rt(0, 14, 170, 24), sname, 16, KHAKI, key=skey),
+            label("name", rt(0, 14, 170, 24), sname, 18, CREAM, key=skey),
             panel("bar_back", rt(0, -10, 160, 12), "#00000099", raycast=False),
             obj("bar", [rt(0, -10, 160, 12), {"type": "Image", "color": ORANGE, "image_type": "filled",
                                                 "fill_method": "horizontal", "fill_amount": 0.2,
@@ -465,28 +464,29 @@ def weapon_page(n, key, name, price, shape, rows):
                          "final_value": final, "upgrade_prices": [0] * (final + 1),
                          "bar_image": {"ref": P + "/stat_%s/bar" % stat}}])]))
     unlocked = obj("unlocked", [fill()], [
-        button("equip_btn", rt(0, 40, 300, 84, (0.5, 0), (0.5, 0)), OLIVE_LIGHT,
+        button("equip_btn", rt(0, 40, 300, 88, (0.5, 0), (0.5, 0)), OLIVE_LIGHT,
                [call(P, "equip_weapon_buttons", "btn_equip")], "EQUIP", "equip", 36),
-        obj("equipped", [rt(-170, 40, 300, 84, (0.5, 0), (0.5, 0)), {"type": "Image", "color": "#00000066"}],
+        obj("equipped", [rt(-170, 40, 300, 88, (0.5, 0), (0.5, 0)), {"type": "Image", "color": "#00000066"}],
             [label("label", fill(), "EQUIPPED", 30, GREEN, True, key="equipped")]),
-        button("play_btn", rt(170, 40, 300, 84, (0.5, 0), (0.5, 0)), ORANGE,
+        button("play_btn", rt(170, 40, 300, 88, (0.5, 0), (0.5, 0)), ORANGE,
                [call("Canvas/Weapon_Selection", "weapon_selection", "next_pressed")], "PLAY", "play", 44,
                "#1c1a12ff"),
-        button("upgrade_btn", rt(0, 140, 300, 60, (0.5, 0), (0.5, 0)), OLIVE,
-               [call("Canvas/Weapon_Selection", "weapon_selection", "upgrade_weapon", n)], "UPGRADE", "upgrade", 26),
+        button("upgrade_btn", rt(0, 138, 300, 80, (0.5, 0), (0.5, 0)), OLIVE_LIGHT,
+               [call("Canvas/Weapon_Selection", "weapon_selection", "upgrade_weapon", n)], "UPGRADE", "upgrade", 30),
     ])
     locked = obj("locked", [fill()], [
-        obj("price_box", [rt(-170, 40, 300, 84, (0.5, 0), (0.5, 0)), {"type": "Image", "color": "#00000066"}], [
+        obj("price_box", [rt(-170, 40, 300, 88, (0.5, 0), (0.5, 0)), {"type": "Image", "color": "#00000066"}], [
             coin("coin", rt(-90, 0, 34, 34)),
             label("price", rt(30, 0, 200, 60), str(price), 38, "#f4d060ff", True)]),
-        button("buy_btn", rt(170, 40, 300, 84, (0.5, 0), (0.5, 0)), GREEN,
+        button("buy_btn", rt(170, 40, 300, 88, (0.5, 0), (0.5, 0)), GREEN,
                [call("Canvas/Weapon_Selection", "weapon_selection", "buy_weapon", {"ref": P + "/locked/price_box/price"})],
                "BUY", "buy", 40),
         label("lock", rt(0, 150, 400, 40, (0.5, 0), (0.5, 0)), "LOCKED", 28, KHAKI, True, key="locked"),
     ])
     kids = [
-        label("name", rt(0, -34, 800, 60, (0.5, 1), (0.5, 1)), name, 44, CREAM, True, key=key),
+        label("name", rt(0, -116, 900, 60, (0.5, 1), (0.5, 1)), name, 44, CREAM, True, key=key),
         silhouette(shape),
+        panel("stats_back", rt(0, -110, 740, 76), DARK, raycast=False),
     ] + stats + [unlocked, locked]
     return obj("gun_%d" % n, [fill(), {"type": "guns", "this_weapon_no": n,
                                        "locked_obj": {"ref": P + "/locked"},
@@ -535,7 +535,7 @@ def upgrade_page(n, key, name, rows):
         EN["upgraded_" + stat] = "%s UPGRADED!" % sname
     tray_refs = [{"ref": P + "/" + t["name"]} for t in trays]
     btn_refs = [{"ref": P + "/" + b["name"]} for b in buttons_]
-    kids = [label("name", rt(0, -34, 800, 60, (0.5, 1), (0.5, 1)), name, 40, CREAM, True, key=key),
+    kids = [label("name", rt(0, -116, 900, 60, (0.5, 1), (0.5, 1)), name, 40, CREAM, True, key=key),
             label("hint", rt(300, 150, 320, 40), "Pick a statistic to improve", 20, KHAKI, key="pick_stat")]
     kids += tabs + trays + buttons_
     return obj("upgrade_%d" % n, [fill(), {"type": "InventoryHandler", "upgradeButtons": btn_refs,
@@ -554,13 +554,13 @@ def weapon_panel():
                "<", None, 60),
         button("next_btn", rt(-50, 20, 80, 160, (1, 0.5), (1, 0.5)), OLIVE, [call(P, ws, "next_weapon_btn_click")],
                ">", None, 60),
-        button("back_btn", rt(60, 46, 220, 76, (0, 0), (0, 0)), OLIVE, [call(P, ws, "back_pressed")],
+        button("back_btn", rt(60, 40, 220, 88, (0, 0), (0, 0)), OLIVE, [call(P, ws, "back_pressed")],
                "BACK", "back", 30),
-        button("store_btn", rt(-60, 46, 220, 76, (1, 0), (1, 0)), OLIVE, [menu_call("store_open", 0)],
+        button("store_btn", rt(-60, 40, 220, 88, (1, 0), (1, 0)), OLIVE, [menu_call("store_open", 0)],
                "STORE", "store", 30),
     ])
     upgrade = obj("upgrade_panel", [fill()], upgrades + [
-        button("back_btn", rt(60, 46, 220, 76, (0, 0), (0, 0)), OLIVE, [call(P, ws, "back_of_upgrade")],
+        button("back_btn", rt(60, 40, 220, 88, (0, 0), (0, 0)), OLIVE, [call(P, ws, "back_of_upgrade")],
                "BACK", "back", 30),
     ], active=False)
     message = obj("upgrade_message", [fill()], [
@@ -569,7 +569,7 @@ def weapon_panel():
             obj("text", [rt(0, 30, 560, 80), {"type": "Text", "text": "", "font_size": 38, "color": ORANGE,
                                               "bold": True, "raycast_target": False},
                          {"type": "Localize", "Term": ""}]),
-            button("ok_btn", rt(0, 36, 220, 76, (0.5, 0), (0.5, 0)), ORANGE, [call(P, ws, "ok_UpgradePanelForText")],
+            button("ok_btn", rt(0, 32, 220, 88, (0.5, 0), (0.5, 0)), ORANGE, [call(P, ws, "ok_UpgradePanelForText")],
                    "OK", "ok", 32, "#1c1a12ff")])], active=False)
     level = obj("level_header", [rt(40, -40, 360, 60, (0, 1), (0, 1), (0, 1)), {"type": "Image", "color": DARK},
                                  {"type": "header_values", "level_txt": {"ref": P + "/level_header/value"}}], [
@@ -602,9 +602,9 @@ def store_panel():
     P = "Canvas/store_panel"
     tabs, pages, tab_on = [], [], []
     for i, key, title, op, packs in STORE_PAGES:
-        tabs.append(button("tab_%d" % i, rt(-300 + i * 300, 125, 280, 66), OLIVE,
+        tabs.append(button("tab_%d" % i, rt(-300 + i * 300, 160, 280, 80), OLIVE,
                            [call(P, "store_selection", "item_clicked", i)], title, key, 26))
-        tab_on.append(panel("tab_on_%d" % i, rt(-300 + i * 300, 125 + 37, 280, 8), ORANGE, raycast=False,
+        tab_on.append(panel("tab_on_%d" % i, rt(-300 + i * 300, 160 - 44, 280, 8), ORANGE, raycast=False,
                             active=False))
         kids = []
         for j, (count, price) in enumerate(packs):
@@ -627,18 +627,18 @@ def store_panel():
     def count(name, x, kind, key, title):
         path = P + "/dialog/counts/" + name + "/value"
         return obj(name, [rt(x, 0, 280, 40), {"type": "Image", "color": "#00000066", "raycast_target": False}], [
-            label("title", rt(-40, 0, 190, 36), title, 18, KHAKI, False, "middle_right", key=key),
-            obj("value", [rt(100, 0, 70, 36), {"type": "Text", "text": "0", "font_size": 30, "color": CREAM,
+            label("title", rt(-60, 0, 190, 36), title, 18, KHAKI, False, "middle_right", key=key),
+            obj("value", [rt(80, 0, 70, 36), {"type": "Text", "text": "0", "font_size": 30, "color": CREAM,
                                               "bold": True, "alignment": "middle_left", "raycast_target": False}]
                 + VALUE_DISPLAY(kind, path))])
-    counts = obj("counts", [rt(0, -92, 1000, 44, (0.5, 1), (0.5, 1))], [
+    counts = obj("counts", [rt(0, -80, 1000, 44, (0.5, 1), (0.5, 1))], [
         count("medic", -300, 2, "medic_packs", "MEDIC KITS"),
         count("air", 0, 3, "air_strikes", "AIR STRIKES"),
         count("rockets", 300, 4, "rockets", "ROCKETS")])
-    dialog = framed("dialog", rt(0, -10, 1080, 640), [counts] + tabs + tab_on + pages + [
-        button("back_btn", rt(60, 36, 220, 76, (0, 0), (0, 0)), OLIVE, [call(P, "store_selection", "back_pressed")],
-               "BACK", "back", 30),
-        button("play_btn", rt(-60, 36, 220, 76, (1, 0), (1, 0)), ORANGE,
+    dialog = framed("dialog", rt(0, -48, 1040, 664), [counts] + tabs + tab_on + pages + [
+        button("back_btn", rt(60, 30, 220, 88, (0, 0), (0, 0)), OLIVE_LIGHT,
+               [call(P, "store_selection", "back_pressed")], "BACK", "back", 30),
+        button("play_btn", rt(-60, 30, 220, 88, (1, 0), (1, 0)), ORANGE,
                [call(P, "store_selection", "play_btn_pressed")], "PLAY", "play", 34, "#1c1a12ff"),
     ], title="STORE", title_key="store")
     return obj("store_panel", [fill(), {
@@ -686,7 +686,7 @@ def exit_panels():
     rate = obj("rate_us_panel", [fill(), {"type": "rate_us_panel", "mainmenuPanel": {"ref": "Canvas/main_menu_panel"}}], [
         panel("shade", fill(), "#000000a8"),
         framed("dialog", rt(0, 0, 760, 400), [
-            label("text", rt(0, 40, 660, 110), "If you enjoy the game, please take a moment to rate it.", 28,
+            label("text", rt(0, 40, 700, 110), "If you enjoy the game, please take a moment to rate it.", 28,
                   CREAM, key="rate_text"),
             button("rate_btn", rt(-240, 40, 210, 80, (0.5, 0), (0.5, 0)), GREEN, [menu_call("rate_us_btn_pressed")],
                    "RATE US", "rate_us", 28),
@@ -711,14 +711,14 @@ def not_enough_panel():
     P = "Canvas/not_enough_panel"
     return obj("not_enough_panel", [fill(), {"type": "not_enough_coins"}], [
         panel("shade", fill(), "#000000b0"),
-        framed("dialog", rt(0, 0, 700, 340), [
-            coin("coin", rt(0, 60, 56, 56)),
-            label("text", rt(0, -10, 620, 60), "Win missions and score head shots to earn more coins.", 26, CREAM,
+        framed("dialog", rt(0, 0, 700, 440), [
+            coin("coin", rt(0, 100, 64, 64)),
+            label("text", rt(0, 30, 620, 60), "Win missions and score head shots to earn more coins.", 26, CREAM,
                   key="earn_coins"),
-            button("ok_btn", rt(-130, 36, 220, 76, (0.5, 0), (0.5, 0)), ORANGE,
+            button("ok_btn", rt(0, 32, 260, 84, (0.5, 0), (0.5, 0)), ORANGE,
                    [call(P, "not_enough_coins", "ok_pressed")], "OK", "ok", 32, "#1c1a12ff"),
             # A rewarded video pays coins; the button hides itself while no video is ready.
-            button("free_coins_btn", rt(130, 36, 220, 76, (0.5, 0), (0.5, 0)), GREEN,
+            button("free_coins_btn", rt(0, 128, 260, 84, (0.5, 0), (0.5, 0)), GREEN,
                    [call(P + "/dialog/free_coins_btn", "reward_video_interface", "double_coins_pressed")],
                    "FREE +100", "free_coins", 28,
                    extra=[{"type": "reward_video_interface", "is_any_panel_to_enable": True,
@@ -728,7 +728,7 @@ def not_enough_panel():
             panel("paid", fill(), OLIVE, active=False, children=[
                 label("amount", rt(0, 40, 400, 90), "100", 72, "#f4d060ff", True),
                 label("text", rt(0, -30, 600, 40), "coins for watching the video", 26, CREAM, key="coins_paid"),
-                button("close_btn", rt(0, 36, 220, 76, (0.5, 0), (0.5, 0)), ORANGE,
+                button("close_btn", rt(0, 32, 260, 84, (0.5, 0), (0.5, 0)), ORANGE,
                        [call(P + "/dialog/free_coins_btn", "reward_video_interface", "panel_close_button")],
                        "OK", "ok", 32, "#1c1a12ff")])],
             title="NOT ENOUGH COINS", title_key="not_enough_coins")], active=False)
@@ -764,7 +764,7 @@ def loading_panel():
 
 def coins_box():
     return obj("coins_box", [rt(-40, -40, 250, 64, (1, 1), (1, 1), (1, 1)), {"type": "Image", "color": DARK}], [
-        coin("coin", rt(-80, 0, 36, 36)),
+        coin("coin", rt(-84, 0, 44, 44)),
         obj("coins", [rt(30, 0, 160, 54), {"type": "Text", "text": "0", "font_size": 36, "color": "#f4d060ff",
                                            "bold": True, "alignment": "middle_left", "raycast_target": False},
                       ] + VALUE_DISPLAY(0, "Canvas/coins_box/coins"))])
