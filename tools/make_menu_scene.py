@@ -602,7 +602,7 @@ def store_panel():
     P = "Canvas/store_panel"
     tabs, pages, tab_on = [], [], []
     for i, key, title, op, packs in STORE_PAGES:
-        tabs.append(button("tab_%d" % i, rt(-300 + i * 300, 160, 280, 80), OLIVE,
+        tabs.append(button("tab_%d" % i, rt(-300 + i * 300, 160, 280, 80), "#1d2418ff",
                            [call(P, "store_selection", "item_clicked", i)], title, key, 26))
         tab_on.append(panel("tab_on_%d" % i, rt(-300 + i * 300, 160 - 44, 280, 8), ORANGE, raycast=False,
                             active=False))
