@@ -3,6 +3,7 @@
 
 #include "mission/game_manager.h"
 #include "platform/log.h"
+#include "platform/nav_markers.h"
 
 namespace {
 const eng::Name k_dead_soldier{"dead_soldier"};
@@ -119,6 +120,8 @@ void enemy_attacking_1::next_pos_is(eng::SceneObject* escape_point) {
   can_run = true;
   can_walk = false;
   iam_escaping = true;
+  // Point the player at the runner: the soldier carries a marker, off until now.
+  if (auto* marker = object()->get_component<eng::NavMarker>()) marker->set_enabled(true);
 }
 
 void enemy_attacking_1::SlowMeDown() {

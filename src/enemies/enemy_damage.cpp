@@ -6,6 +6,7 @@
 #include "enemies/component_call.h"
 #include "mission/game_manager.h"
 #include "mission/in_game_gui.h"
+#include "platform/nav_markers.h"
 #include "platform/physics.h"
 
 namespace {
@@ -75,6 +76,8 @@ void enemy_damage::SetBoneKinematic(bool active) {
 
 void enemy_damage::turn_hudd_off() {
   if (eng::SceneObject* h = hud.get()) h->set_active(false);
+  // The on-screen marker of an escaping soldier goes with him.
+  if (auto* marker = object()->get_component<eng::NavMarker>()) marker->set_enabled(false);
 }
 
 void enemy_damage::horn_off() {

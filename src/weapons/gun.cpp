@@ -16,6 +16,7 @@
 #include "mission/in_game_gui.h"
 #include "platform/input.h"
 #include "platform/log.h"
+#include "platform/nav_markers.h"
 #include "platform/physics.h"
 #include "platform/screen.h"
 #include "startup/stored_keys.h"
@@ -205,12 +206,14 @@ void Gun::activate_main_camera() {
   if (main_mouselook) main_mouselook->set_enabled(true);
   if (main_camera) main_camera->set_enabled(true);
   if (hud_canvas && !hud_canvas->active_self()) hud_canvas->set_active(true);
+  if (auto* markers = world().system<eng::NavigationMarkers>()) markers->set_player_camera(main_camera.get());
 }
 
 void Gun::activate_scope_camera() {
   is_scope_active = true;
   if (scope_camera) scope_camera->field_of_view = k_scope_start_fov;
   if (main_camera) main_camera->culling_mask = main_camera_mask_scope;
+  if (auto* markers = world().system<eng::NavigationMarkers>()) markers->set_player_camera(scope_camera.get());
   // The main view goes one frame later, so the scope has drawn once.
   start_coroutine(disable_main_view());
   raycast_camera = scope_camera;

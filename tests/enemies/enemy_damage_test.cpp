@@ -2,12 +2,14 @@
 // release and the removal of the body.
 #include <gtest/gtest.h>
 
+#include "enemies/enemy_attacking_1.h"
 #include "enemies/enemy_damage.h"
 #include "mission/game_manager.h"
 #include "mission/in_game_gui.h"
 #include "platform/animation.h"
 #include "platform/audio.h"
 #include "startup/game_manager1.h"
+#include "platform/nav_markers.h"
 #include "platform/physics.h"
 #include "platform/services.h"
 
@@ -141,6 +143,20 @@ TEST_F(SoldierWorld, TheDyingSoldierCries) {
   ASSERT_EQ(voices.size(), 1u);
   EXPECT_EQ(voices[0].clip->name.rfind("soldier_die_", 0), 0u);
   GameManager1::sound_volume = volume;
+}
+
+TEST_F(SoldierWorld, AnEscapingSoldierIsMarkedOnScreenUntilHeDies) {
+  enemy_damage* s = soldier("soldier_wave", {0, 0, 10});
+  ASSERT_TRUE(s);
+  auto* marker = s->object()->get_component<eng::NavMarker>();
+  ASSERT_TRUE(marker);
+  EXPECT_FALSE(marker->enabled());
+  eng::SceneObject* escape = w.create_object("escape");
+  escape->set_position({30, 0, 30});
+  s->object()->get_component<enemy_attacking_1>()->StartEscaping(escape);
+  EXPECT_TRUE(marker->enabled());
+  w.send_message(s->object(), k_damage_is, 5000.f);
+  EXPECT_FALSE(marker->enabled());
 }
 
 TEST_F(SoldierWorld, MissingOptionalPartsAreSkipped) {

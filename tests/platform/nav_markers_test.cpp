@@ -64,13 +64,13 @@ TEST_F(Markers, AMarkerStandsOverItsTargetOrOnTheEdgeTowardIt) {
 
   struct Case {
     Vec3 at;
-    Vec2 expected;  // on the edge, 40 units in
+    Vec2 expected;  // on the edge, 64 units in
   };
   const Case cases[] = {
-      {{200, 0, 20}, {1240, 400}},  // far to the right
-      {{-200, 0, 20}, {40, 400}},   // far to the left
-      {{0, 0, -20}, {640, 40}},     // straight behind: the bottom edge
-      {{-20, 0, -20}, {40, 400}},   // behind on the left: the left edge, not the right
+      {{200, 0, 20}, {1216, 400}},  // far to the right
+      {{-200, 0, 20}, {64, 400}},   // far to the left
+      {{0, 0, -20}, {640, 64}},     // straight behind: the bottom edge
+      {{-20, 0, -20}, {64, 400}},   // behind on the left: the left edge, not the right
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.at.x << " " << c.at.z);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/animation.h"
+#include "platform/nav_markers.h"
 #include "weapons/mouse_look.h"
 #include "weapons_fixture.h"
 
@@ -58,6 +59,10 @@ TEST_F(GunZoom, ScopeCameraTakesOverAndEasesTowardFiveDegrees) {
   EXPECT_FLOAT_EQ(scope->field_of_view, 30);
   EXPECT_TRUE(pw.main_camera()->enabled()) << "the main view goes one frame later";
   EXPECT_EQ(g->raycast_camera.get(), scope);
+  // On-screen markers follow the view the player looks through.
+  auto* markers = pw->system<eng::NavigationMarkers>();
+  ASSERT_TRUE(markers);
+  EXPECT_EQ(markers->player_camera(*pw), scope);
   pw.frames(1);
   EXPECT_FALSE(pw.main_camera()->enabled());
   float before = scope->field_of_view;
@@ -70,6 +75,7 @@ TEST_F(GunZoom, ScopeCameraTakesOverAndEasesTowardFiveDegrees) {
   EXPECT_TRUE(pw.main_camera()->enabled());
   EXPECT_FALSE(scope->enabled());
   EXPECT_EQ(g->raycast_camera.get(), pw.main_camera());
+  EXPECT_EQ(markers->player_camera(*pw), pw.main_camera());
   // In and straight out again: the main view must not go dark a frame later.
   g->Zoom();
   g->Zoom();
