@@ -1,33 +1,15 @@
 #!/usr/bin/env python3
 """Makes the harbour water's ripple texture, data/textures/water_ripples.png:
 a 128 x 128 tile of soft light and dark bands that repeats seamlessly, so a
-scrolling water plane (scrollTexture) shows moving ripples. Pure Python
-(zlib + struct); the file is committed, so builds need nothing from here."""
+scrolling water plane (scrollTexture) shows moving ripples. Pure Python; the file is committed, so builds need nothing from here."""
 import math
 import os
-import struct
-import zlib
+
+from make_weapon_pictures import write_png
 
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "data", "textures",
                    "water_ripples.png")
 SIZE = 128
-
-
-def write_png(path, w, h, pixel):
-    rows = bytearray()
-    for y in range(h):
-        rows.append(0)
-        for x in range(w):
-            rows.extend(bytes(pixel(x, y)))
-
-    def chunk(kind, data):
-        c = struct.pack(">I", len(data)) + kind + data
-        return c + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
-
-    png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 6, 0, 0, 0))
-    png += chunk(b"IDAT", zlib.compress(bytes(rows), 9)) + chunk(b"IEND", b"")
-    with open(path, "wb") as f:
-        f.write(png)
 
 
 def ripple(x, y):

@@ -40,20 +40,40 @@ std::string blocker(eng::World& w, eng::Vec3 eye, eng::Vec3 point) {
   return {};
 }
 
+// The mission scene on `level`, two frames in: its environment and the eye of
+// the player at the post (at the forward post on an assault level, where
+// he stands once play is under way, when `forward_post`).
+struct LevelView {
+  gametest::GameWorld g;
+  eng::SceneObject* env = nullptr;
+  eng::Vec3 eye{};
+  explicit LevelView(int level, bool forward_post = false) {
+    GameManager::level_no = level;
+    if (!g->load_scene_now("assult_scene")) return;
+    g.frames(2);
+    env = g->find_with_tag("env");
+    eng::SceneObject* start = env ? env->find_child("player_start") : nullptr;
+    if (!start) {
+      env = nullptr;
+      return;
+    }
+    eye = start->position();
+    eng::SceneObject* post = env->find_child("assault_route/player_move_points/assault_point_1");
+    if (forward_post && post) eye = post->position() + eng::Vec3{0, 1.6f, 0};
+  }
+  ~LevelView() { GameManager::level_no = 0; }
+};
+
 }  // namespace
 
 TEST(LevelSight, EverySoldierPlaceCanBeSeenFromThePost) {
   for (int level = 1; level <= 3; ++level) {
     SCOPED_TRACE("level " + std::to_string(level));
-    gametest::GameWorld g;
-    GameManager::level_no = level;
-    ASSERT_TRUE(g->load_scene_now("assult_scene"));
-    g.frames(2);
-    eng::SceneObject* env = g->find_with_tag("env");
-    ASSERT_TRUE(env);
-    eng::SceneObject* start = env->find_child("player_start");
-    ASSERT_TRUE(start);
-    eng::Vec3 eye = start->position();
+    LevelView view(level);
+    ASSERT_TRUE(view.env);
+    auto& g = view.g;
+    eng::SceneObject* env = view.env;
+    eng::Vec3 eye = view.eye;
     // Soldiers standing at their posts now: the guards, and on level 1 the
     // first wave (wave soldiers walk from level 2 on, wanderers always do).
     std::vector<eng::SceneObject*> soldiers;
@@ -88,7 +108,6 @@ TEST(LevelSight, EverySoldierPlaceCanBeSeenFromThePost) {
       }
     }
   }
-  GameManager::level_no = 0;
 }
 
 // The last stretch of an escape, as the runner comes in from the field, is in
@@ -97,14 +116,11 @@ TEST(LevelSight, EverySoldierPlaceCanBeSeenFromThePost) {
 TEST(LevelSight, TheEndOfEveryEscapeRunCanBeSeen) {
   for (int level : {5, 6, 7, 8, 9}) {
     SCOPED_TRACE("level " + std::to_string(level));
-    gametest::GameWorld g;
-    GameManager::level_no = level;
-    ASSERT_TRUE(g->load_scene_now("assult_scene"));
-    g.frames(2);
-    eng::SceneObject* env = g->find_with_tag("env");
-    ASSERT_TRUE(env);
-    eng::SceneObject* post = env->find_child("assault_route/player_move_points/assault_point_1");
-    eng::Vec3 eye = post ? post->position() + eng::Vec3{0, 1.6f, 0} : env->find_child("player_start")->position();
+    LevelView view(level, /*forward_post=*/true);
+    ASSERT_TRUE(view.env);
+    auto& g = view.g;
+    eng::SceneObject* env = view.env;
+    eng::Vec3 eye = view.eye;
     auto* waves = env->get_component<Wave_manager>();
     ASSERT_TRUE(waves && waves->escape_point);
     // The runners come from the spawn points, on average.
@@ -126,7 +142,6 @@ TEST(LevelSight, TheEndOfEveryEscapeRunCanBeSeen) {
       EXPECT_EQ(blocker(*g, eye, at), "") << k << " units before the escape point";
     }
   }
-  GameManager::level_no = 0;
 }
 
 // A soldier fires from his firing points standing: from behind cover he
@@ -136,13 +151,10 @@ TEST(LevelSight, TheEndOfEveryEscapeRunCanBeSeen) {
 TEST(LevelSight, SoldiersFiringFromTheirPointsCanBeSeen) {
   for (int level = 1; level <= 3; ++level) {
     SCOPED_TRACE("level " + std::to_string(level));
-    gametest::GameWorld g;
-    GameManager::level_no = level;
-    ASSERT_TRUE(g->load_scene_now("assult_scene"));
-    g.frames(2);
-    eng::SceneObject* env = g->find_with_tag("env");
-    ASSERT_TRUE(env);
-    eng::Vec3 eye = env->find_child("player_start")->position();
+    LevelView view(level);
+    ASSERT_TRUE(view.env);
+    auto& g = view.g;
+    eng::Vec3 eye = view.eye;
     eng::SceneObject* container = g->find_with_tag("dest_pos");
     ASSERT_TRUE(container);
     auto* points = container->get_component<dest_positions>();
@@ -155,5 +167,4 @@ TEST(LevelSight, SoldiersFiringFromTheirPointsCanBeSeen) {
       EXPECT_EQ(blocker(*g, eye, stand->position() + eng::Vec3{0, kHeadHeight, 0}), "") << stand->path();
     }
   }
-  GameManager::level_no = 0;
 }
