@@ -7,6 +7,7 @@
 #include <map>
 #include <sstream>
 
+#include "platform/audio.h"
 #include "platform/log.h"
 #include "platform/scene.h"
 #include "platform/world.h"
@@ -80,6 +81,32 @@ json setting_value(eng::World& w, const std::string& key) {
 
 bool read_whole_value(ScenarioContext& c, const json& step, json& out);
 
+// The clips the object's audio source is sounding now, oldest first, by name.
+json sounding_clips(eng::World& w, const eng::SceneObject& o) {
+  json names = json::array();
+  auto* audio = w.system<eng::AudioSystem>();
+  auto* source = o.get_component<eng::AudioSource>();
+  if (!audio || !source) return names;
+  std::vector<eng::AudioSystem::VoiceInfo> voices;
+  audio->voices_of(*source, voices);
+  for (const eng::AudioSystem::VoiceInfo& v : voices)
+    if (v.clip) names.push_back(v.clip->name);
+  return names;
+}
+
+// True when the list `v` holds `want`, or any entry of `want` when it is a list.
+bool list_contains(const json& v, const json& want) {
+  if (!v.is_array()) return false;
+  if (want.is_array()) {
+    for (const json& w : want)
+      if (list_contains(v, w)) return true;
+    return false;
+  }
+  for (const json& e : v)
+    if (e == want) return true;
+  return false;
+}
+
 // Reads what a get / expect step names; false (and a failure) when absent.
 // With "index", one element of a list value (a position's y is index 1).
 bool read_value(ScenarioContext& c, const json& step, json& out) {
@@ -138,6 +165,7 @@ bool read_whole_value(ScenarioContext& c, const json& step, json& out) {
     else if (field == "local_position") out = {o->local_position().x, o->local_position().y, o->local_position().z};
     else if (field == "euler_angles") out = {o->euler_angles().x, o->euler_angles().y, o->euler_angles().z};
     else if (field == "layer") out = o->layer();
+    else if (field == "sounds") out = sounding_clips(c.world, *o);
     else {
       c.fail("objects have no field " + field);
       return false;
@@ -188,6 +216,9 @@ void step_expect(ScenarioContext& c, const json& step) {
     differ(">=", step["min"]);
   if (step.contains("max") && !(v.is_number() && v.get<double>() <= step["max"].get<double>() + 1e-9))
     differ("<=", step["max"]);
+  if (step.contains("contains") && !list_contains(v, step["contains"])) differ("to hold", step["contains"]);
+  if (step.contains("not_contains") && list_contains(v, step["not_contains"]))
+    differ("not to hold", step["not_contains"]);
   if (step.contains("absent") && step["absent"].get<bool>() != v.is_null())
     differ("absent =", step["absent"]);
 }

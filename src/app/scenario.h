@@ -15,10 +15,12 @@
 //   {"do":"time_scale","value":0}   {"do":"log","text":"..."}   {"do":"clear_log"}
 // `get`/`expect` read a component "field", an object's "active", "active_self",
 // "name", "tag", "position", "local_position", "euler_angles", "layer",
-// "children", "exists", a "setting", or "what": time_scale / time / frame /
+// "children", "exists", "sounds" (the names of the clips its audio source is
+// sounding now), a "setting", or "what": time_scale / time / frame /
 // scene / count_with_tag / log_contains. "index": N picks one element of a
 // list value ({"field":"position","index":1} is the height); "min" / "max"
-// bound a number.
+// bound a number; "contains" / "not_contains" test a list for a value (or for
+// any of a list of values: {"field":"sounds","contains":["a","b"]}).
 // Targets: "tag" (first active object with it), "path" ("root/child"), or only
 // "component" (first active object carrying it). `get` prints
 // {"get":"<what>","value":V}; `setting` prints {"setting":"KEY","value":V}

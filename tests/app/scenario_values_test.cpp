@@ -4,6 +4,8 @@
 #include <sstream>
 
 #include "app/scenario.h"
+#include "platform/audio.h"
+#include "platform/services.h"
 #include "platform/world.h"
 
 namespace {
@@ -24,6 +26,33 @@ TEST(ScenarioValues, IndexPicksOneElementOfAListAndMinMaxBoundIt) {
     {"do": "expect", "path": "box", "field": "position", "index": 3, "equals": 0},
     {"do": "expect", "path": "box", "field": "name", "index": 0, "equals": "b"}])", out),
             3);
+}
+
+TEST(ScenarioValues, SoundsListTheClipsASourceSoundsAndContainsTestsThem) {
+  eng::World w;
+  eng::install_services(w, {});
+  eng::SceneObject* radio = w.create_object("radio");
+  auto* src = radio->add_component<eng::AudioSource>();
+  w.create_object("mute_box");
+  src->play_one_shot(eng::make_clip("line_a", std::vector<float>(4410, 0.1f), 44100));
+  src->play_one_shot(eng::make_clip("line_b", std::vector<float>(4410, 0.1f), 44100));
+  std::ostringstream out;
+  EXPECT_EQ(app::run_scenario_text(w, R"([
+    {"do": "expect", "path": "radio", "field": "sounds", "equals": ["line_a", "line_b"]},
+    {"do": "expect", "path": "radio", "field": "sounds", "contains": "line_b"},
+    {"do": "expect", "path": "radio", "field": "sounds", "contains": ["other", "line_a"]},
+    {"do": "expect", "path": "radio", "field": "sounds", "not_contains": ["other", "more"]},
+    {"do": "expect", "path": "mute_box", "field": "sounds", "equals": []}])", out),
+            0)
+      << out.str();
+  // A clip not sounding, one that is when it must not be, and a value that is no list.
+  EXPECT_EQ(app::run_scenario_text(w, R"([
+    {"do": "expect", "path": "radio", "field": "sounds", "contains": "other"},
+    {"do": "expect", "path": "radio", "field": "sounds", "not_contains": "line_a"},
+    {"do": "expect", "path": "radio", "field": "name", "contains": "radio"},
+    {"do": "step", "seconds": 0.2},
+    {"do": "expect", "path": "radio", "field": "sounds", "contains": "line_a"}])", out),
+            4);
 }
 
 }  // namespace
