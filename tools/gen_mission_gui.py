@@ -53,12 +53,97 @@ def obj(name, components, children=None, active=True):
     return o
 
 
+# The screens' fixed texts by English text: term and its French, Spanish, German,
+# Italian and Portuguese. A label with one of these texts gets a Localize, so it
+# shows in the player's language; tools/make_menu_scene.py writes the terms into
+# data/lang/ with the menu's own. A None term is one the menu already has.
+LANGS = ("fr", "es", "de", "it", "pt")
+TERMS = {
+    "ENEMY ESCAPING - TAKE HIM DOWN!": ("enemy_escaping", "UN ENNEMI S'ÉCHAPPE - ABATS-LE !",
+                                        "¡UN ENEMIGO ESCAPA - DERRÍBALO!", "FEIND FLIEHT - SCHALTE IHN AUS!",
+                                        "UN NEMICO FUGGE - ABBATTILO!", "INIMIGO EM FUGA - ABATE-O!"),
+    "HEADSHOT!": ("headshot", "TIR À LA TÊTE !", "¡TIRO EN LA CABEZA!", "KOPFSCHUSS!", "COLPO ALLA TESTA!",
+                  "TIRO NA CABEÇA!"),
+    "OUT OF ROCKETS": ("out_of_rockets", "PLUS DE ROQUETTES", "SIN COHETES", "KEINE RAKETEN MEHR",
+                       "RAZZI FINITI", "SEM FOGUETES"),
+    "3 rockets for 750 coins": ("rocket_offer", "3 roquettes pour 750 pièces", "3 cohetes por 750 monedas",
+                                "3 Raketen für 750 Münzen", "3 razzi per 750 monete", "3 foguetes por 750 moedas"),
+    "CLOSE": ("close", "FERMER", "CERRAR", "SCHLIESSEN", "CHIUDI", "FECHAR"),
+    "PAUSED": ("paused", "PAUSE", "PAUSA", "PAUSE", "PAUSA", "PAUSA"),
+    "RESUME": ("resume", "REPRENDRE", "CONTINUAR", "WEITER", "RIPRENDI", "CONTINUAR"),
+    "RESTART": ("restart", "REJOUER", "REINICIAR", "NEUSTART", "RICOMINCIA", "REINICIAR"),
+    "HOME": ("home", "MENU", "MENÚ", "MENÜ", "MENU", "MENU"),
+    "Win missions to earn more coins.": ("win_for_coins", "Gagne des missions pour plus de pièces.",
+                                         "Gana misiones para conseguir más monedas.",
+                                         "Gewinne Missionen für mehr Münzen.", "Vinci missioni per guadagnare monete.",
+                                         "Vence missões para ganhar mais moedas."),
+    "MISSION COMPLETE": ("mission_complete", "MISSION ACCOMPLIE", "MISIÓN CUMPLIDA", "MISSION ERFÜLLT",
+                         "MISSIONE COMPIUTA", "MISSÃO CUMPRIDA"),
+    "ENEMIES KILLED": ("enemies_killed", "ENNEMIS ABATTUS", "ENEMIGOS ABATIDOS", "FEINDE BESIEGT",
+                       "NEMICI ABBATTUTI", "INIMIGOS ABATIDOS"),
+    "HEAD SHOTS": ("head_shots", "TIRS À LA TÊTE", "TIROS EN LA CABEZA", "KOPFSCHÜSSE", "COLPI ALLA TESTA",
+                   "TIROS NA CABEÇA"),
+    "REWARD": ("reward", "RÉCOMPENSE", "PREMIO", "BELOHNUNG", "RICOMPENSA", "PRÉMIO"),
+    "TOTAL COINS": ("total_coins", "TOTAL DES PIÈCES", "MONEDAS TOTALES", "MÜNZEN GESAMT", "MONETE TOTALI",
+                    "TOTAL DE MOEDAS"),
+    "NEXT": ("next", "SUIVANT", "SIGUIENTE", "WEITER", "AVANTI", "SEGUINTE"),
+    "WATCH VIDEO  x2": ("watch_double", "VIDÉO  x2", "VER VÍDEO  x2", "VIDEO  x2", "GUARDA VIDEO  x2",
+                        "VER VÍDEO  x2"),
+    "MISSION FAILED": ("mission_failed", "MISSION ÉCHOUÉE", "MISIÓN FALLIDA", "MISSION GESCHEITERT",
+                       "MISSIONE FALLITA", "MISSÃO FALHADA"),
+    "A lost mission pays no coins.": ("lost_no_coins", "Une mission perdue ne rapporte rien.",
+                                      "Una misión perdida no da monedas.", "Eine verlorene Mission bringt keine Münzen.",
+                                      "Una missione persa non dà monete.", "Uma missão perdida não dá moedas."),
+    "REVIVE": ("revive", "RÉANIMER", "REVIVIR", "WIEDERBELEBEN", "RIANIMA", "REVIVER"),
+    "RETRY": ("retry", "RÉESSAYER", "OTRA VEZ", "NOCHMAL", "RIPROVA", "REPETIR"),
+    "REVIVE?": ("revive_ask", "RÉANIMER ?", "¿REVIVIR?", "WIEDERBELEBEN?", "RIANIMARE?", "REVIVER?"),
+    "NO THANKS": ("no_thanks", "NON MERCI", "NO, GRACIAS", "NEIN DANKE", "NO GRAZIE", "NÃO, OBRIGADO"),
+    "FREE REVIVE": ("free_revive", "RÉANIMATION GRATUITE", "REVIVIR GRATIS", "GRATIS WIEDERBELEBEN",
+                    "RIANIMAZIONE GRATIS", "REVIVER GRÁTIS"),
+    "DO YOU LIKE THE GAME?": ("like_game", "LE JEU TE PLAÎT ?", "¿TE GUSTA EL JUEGO?", "GEFÄLLT DIR DAS SPIEL?",
+                              "TI PIACE IL GIOCO?", "GOSTAS DO JOGO?"),
+    "RATE NOW": ("rate_now", "NOTER", "VALORAR", "BEWERTEN", "VOTA ORA", "AVALIAR"),
+    "LATER": ("later", "PLUS TARD", "MÁS TARDE", "SPÄTER", "PIÙ TARDI", "MAIS TARDE"),
+    "SHARE THE GAME": ("share_game", "PARTAGE LE JEU", "COMPARTE EL JUEGO", "TEILE DAS SPIEL",
+                       "CONDIVIDI IL GIOCO", "PARTILHA O JOGO"),
+    "Tell your friends and get 100 coins.": ("share_offer", "Parles-en à tes amis et gagne 100 pièces.",
+                                             "Cuéntaselo a tus amigos y gana 100 monedas.",
+                                             "Erzähl es deinen Freunden und erhalte 100 Münzen.",
+                                             "Dillo ai tuoi amici e ricevi 100 monete.",
+                                             "Conta aos teus amigos e ganha 100 moedas."),
+    "SHARE +100": ("share_reward", "PARTAGER +100", "COMPARTIR +100", "TEILEN +100", "CONDIVIDI +100",
+                   "PARTILHAR +100"),
+    "+100 COINS": ("coins_100", "+100 PIÈCES", "+100 MONEDAS", "+100 MÜNZEN", "+100 MONETE", "+100 MOEDAS"),
+    "REWARD DOUBLED!": ("reward_doubled", "RÉCOMPENSE DOUBLÉE !", "¡PREMIO DOBLADO!", "BELOHNUNG VERDOPPELT!",
+                        "RICOMPENSA RADDOPPIATA!", "PRÉMIO DUPLICADO!"),
+    "NO VIDEO AVAILABLE": ("no_video", "AUCUNE VIDÉO DISPONIBLE", "NO HAY VÍDEOS", "KEIN VIDEO VERFÜGBAR",
+                           "NESSUN VIDEO DISPONIBILE", "SEM VÍDEO DISPONÍVEL"),
+    "Please try again later.": ("try_later", "Réessaie plus tard.", "Inténtalo más tarde.",
+                                "Bitte versuche es später noch einmal.", "Riprova più tardi.",
+                                "Tenta novamente mais tarde."),
+    # The start panel of the mission scene (data/scenes/assult_scene.json).
+    "MISSION": ("mission", "MISSION", "MISIÓN", "MISSION", "MISSIONE", "MISSÃO"),
+    "START": ("start", "COMMENCER", "EMPEZAR", "START", "INIZIA", "COMEÇAR"),
+}
+# Texts the menu's terms already cover.
+MENU_TERMS = {"BUY": "buy", "STORE": "store", "OK": "ok", "YES": "yes", "NO": "no", "LOADING...": "loading",
+              "NOT ENOUGH COINS": "not_enough_coins", "RATE US": "rate_us"}
+
+
+def term_of(t):
+    if t in TERMS:
+        return TERMS[t][0]
+    return MENU_TERMS.get(t)
+
+
 def text(name, t, size, anchor=(0.5, 0.5), pos=(0, 0), box=(300, 60), color=WHITE,
          bold=False, align="middle_center", pivot=None, active=True):
-    return obj(name, [rect(anchor, pos, box, pivot),
-                      {"type": "Text", "text": t, "font_size": size, "bold": bold,
-                       "color": color, "alignment": align, "raycast_target": False}],
-               active=active)
+    comps = [rect(anchor, pos, box, pivot),
+             {"type": "Text", "text": t, "font_size": size, "bold": bold,
+              "color": color, "alignment": align, "raycast_target": False}]
+    if term_of(t):
+        comps.append({"type": "Localize", "Term": term_of(t)})
+    return obj(name, comps, active=active)
 
 
 def icon(name, sprite, anchor=(0.5, 0.5), pos=(0, 0), size=(48, 48), color=WHITE):

@@ -230,16 +230,17 @@ def main_menu_panel():
         kids_b = []
         if name == "language_btn":
             kids_b = [flags_node()]
-        kids.append(button(name, rt(x, 40, 104, 88, (1, 0), (1, 0)), OLIVE, [menu_call(op)], text, key, 20,
+        # Wide enough for the longest translation ("COMPARTIR", "BEWERTEN") on one line.
+        kids.append(button(name, rt(x, 40, 128, 88, (1, 0), (1, 0)), OLIVE, [menu_call(op)], text, key, 18,
                            children=kids_b))
-        x -= 116
+        x -= 138
     kids.append(button("info_btn", rt(x, 40, 88, 88, (1, 0), (1, 0)), OLIVE,
                        [call("Canvas/main_menu_panel/info_btn", "i_button_listner_script", "i_button_listner"),
                         menu_call("Fb_open")],
                        "i", None, 36, extra=[{"type": "i_button_listner_script",
                                               "privacy_policy_button": {"ref": P + "/privacy_btn"}}]))
-    kids.append(button("privacy_btn", rt(x + 116, 142, 220, 80, (1, 0), (1, 0)), OLIVE_LIGHT,
-                       [menu_call("privacy")], "PRIVACY", "privacy", 24, active=True,
+    kids.append(button("privacy_btn", rt(x + 138, 142, 226, 80, (1, 0), (1, 0)), OLIVE_LIGHT,
+                       [menu_call("privacy")], "PRIVACY", "privacy", 20, active=True,
                        extra=[{"type": "Animator", "controller": "menu_slide"}]))
     return obj("main_menu_panel", [fill()], kids)
 
@@ -602,7 +603,7 @@ def store_panel():
     P = "Canvas/store_panel"
     tabs, pages, tab_on = [], [], []
     for i, key, title, op, packs in STORE_PAGES:
-        tabs.append(button("tab_%d" % i, rt(-300 + i * 300, 160, 280, 80), "#1d2418ff",
+        tabs.append(button("tab_%d" % i, rt(-300 + i * 300, 160, 280, 80), "#38442eff",
                            [call(P, "store_selection", "item_clicked", i)], title, key, 26))
         tab_on.append(panel("tab_on_%d" % i, rt(-300 + i * 300, 160 - 44, 280, 8), ORANGE, raycast=False,
                             active=False))
@@ -960,6 +961,12 @@ def main():
     with open(os.path.join(lang_dir, "languages.json"), "w") as f:
         json.dump({"languages": [{"code": c, "name": n} for c, n in LANGS]}, f, indent=1, ensure_ascii=False)
         f.write("\n")
+    # The mission screens' texts (tools/gen_mission_gui.py) share the language tables.
+    from gen_mission_gui import LANGS as MISSION_LANGS, TERMS as MISSION_TERMS
+    for english, (key, *translations) in MISSION_TERMS.items():
+        EN[key] = english
+        for code, t in zip(MISSION_LANGS, translations):
+            TR[code][key] = t
     tables = {"en": EN}
     tables.update(TR)
     for code, table in tables.items():

@@ -2,6 +2,12 @@
 // sliders, the exit and rate flow, the store's way back, languages, links.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <set>
+#include <sstream>
+
 #include "menu_fixture.h"
 #include "menus/language_panels.h"
 #include "menus/links.h"
@@ -239,4 +245,53 @@ TEST(Localization, FallsBackToEnglishThenTheTermAndRefusesUnknownLanguages) {
     for (const char* t : {"play", "not_enough_coins", "tip_5", "upgraded_stability", "weapon_4"})
       EXPECT_TRUE(loc->has_term(t)) << l.code << " " << t;
   }
+}
+
+// Every term a screen names (menu, mission screens, start panel) is in every
+// language's table, so no label falls back to English or to its term.
+TEST(Localization, EveryTermOnTheScreensIsInEveryLanguage) {
+  namespace fs = std::filesystem;
+  std::set<std::string> terms;
+  const std::regex term_field(R"re("Term":\s*"([A-Za-z0-9_]+)")re");
+  for (const char* dir : {"scenes", "prefabs"}) {
+    for (const auto& f : fs::directory_iterator(fs::path(SNIPER_SOURCE_DATA_DIR) / dir)) {
+      std::ifstream in(f.path());
+      std::stringstream text;
+      text << in.rdbuf();
+      const std::string s = text.str();
+      for (std::sregex_iterator m(s.begin(), s.end(), term_field), end; m != end; ++m)
+        terms.insert((*m)[1]);
+    }
+  }
+  // Both the menu's labels and the mission's were found.
+  ASSERT_TRUE(terms.count("play") && terms.count("paused") && terms.count("start"));
+  gametest::GameWorld g;
+  auto* loc = g->system<eng::Localization>();
+  ASSERT_NE(loc, nullptr);
+  for (const auto& l : loc->languages()) {
+    ASSERT_TRUE(loc->set_language(l.code));
+    for (const std::string& t : terms) EXPECT_TRUE(loc->has_term(t)) << l.code << " " << t;
+  }
+}
+
+// The mission's screens follow the language chosen in the menu.
+TEST(Localization, MissionScreensShowTheChosenLanguage) {
+  gametest::GameWorld g;
+  ASSERT_TRUE(g->system<eng::Localization>()->set_language("es"));
+  g->settings().set_int(keys::tut, 6);
+  ASSERT_TRUE(g->load_scene_now("assult_scene"));
+  g.frames(2);
+  auto text = [&](const char* path) {
+    eng::Text* t = g.find<eng::Text>(path);
+    return t ? t->text : std::string("(missing)");
+  };
+  EXPECT_EQ(text("start_canvas/start_panel/caption"), "MISIÓN");
+  EXPECT_EQ(text("start_canvas/start_panel/start_btn/label"), "EMPEZAR");
+  g.obj("mission_screens/pause_panel")->set_active(true);
+  g.obj("mission_results/level_fail_panel")->set_active(true);
+  g.frames(1);
+  EXPECT_EQ(text("mission_screens/pause_panel/box/title"), "PAUSA");
+  EXPECT_EQ(text("mission_screens/pause_panel/box/resume_btn/label"), "CONTINUAR");
+  EXPECT_EQ(text("mission_results/level_fail_panel/box/title"), "MISIÓN FALLIDA");
+  EXPECT_EQ(text("mission_results/level_fail_panel/box/store_btn/label"), "TIENDA");
 }
