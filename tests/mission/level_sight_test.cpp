@@ -5,6 +5,7 @@
 // a rifle.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "mission/wave_manager.h"
 #include "platform/layers.h"
 #include "platform/physics.h"
+#include "weapons/on_barrel_explode.h"
 
 namespace {
 
@@ -165,6 +167,38 @@ TEST(LevelSight, SoldiersFiringFromTheirPointsCanBeSeen) {
       eng::SceneObject* stand = props->is_pillar ? props->pillar_new_destination.get() : p.get();
       ASSERT_TRUE(stand) << p->path();
       EXPECT_EQ(blocker(*g, eye, stand->position() + eng::Vec3{0, kHeadHeight, 0}), "") << stand->path();
+    }
+  }
+}
+
+// Each environment of the campaign has explosive barrels, each in sight of the
+// post (a shot reaches the barrel itself first) and close enough to a firing
+// point that the soldier taking cover there dies in its blast.
+TEST(LevelSight, EveryBarrelCanBeShotAndGuardsAFiringPoint) {
+  for (int level = 1; level <= 3; ++level) {
+    SCOPED_TRACE("level " + std::to_string(level));
+    LevelView view(level);
+    ASSERT_TRUE(view.env);
+    auto& g = view.g;
+    std::vector<eng::SceneObject*> barrels;
+    g->find_all_with_tag("explosion_barrel", barrels);
+    EXPECT_FALSE(barrels.empty());
+    auto* points = g->find_with_tag("dest_pos")->get_component<dest_positions>();
+    ASSERT_TRUE(points);
+    for (eng::SceneObject* b : barrels) {
+      auto* blast = b->get_component<on_barrel_explode>();
+      ASSERT_TRUE(blast) << b->path();
+      eng::Vec3 middle = b->position() + eng::Vec3{0, 0.6f, 0};
+      auto* physics = g->system<eng::Physics>();
+      eng::Vec3 d = middle - view.eye;
+      eng::RaycastHit hit;
+      ASSERT_TRUE(physics->raycast(view.eye, d / d.length(), d.length() + 1, ~eng::layer_bit(8), hit))
+          << b->path();
+      EXPECT_EQ(hit.object, b) << b->path() << " is hidden by " << hit.object->path();
+      float nearest = 1e9f;
+      for (const auto& p : points->dest_pos)
+        if (p) nearest = std::min(nearest, eng::distance(p->position(), b->position()));
+      EXPECT_LT(nearest, blast->min_explode_distance) << b->path();
     }
   }
 }
