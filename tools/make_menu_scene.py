@@ -677,7 +677,11 @@ def languages_panel():
         button("prev_btn", rt(110, -10, 80, 160, (0, 0.5), (0, 0.5)), OLIVE,
                [call(P, "language_panels", "prev_btn_click")], "<", None, 60),
         button("next_btn", rt(-110, -10, 80, 160, (1, 0.5), (1, 0.5)), OLIVE,
-               [call(P, "language_panels", "next_btn_click")], ">", None, 60)]
+               [call(P, "language_panels", "next_btn_click")], ">", None, 60),
+        # Leaves the language as it is.
+        button("back_btn", rt(60, 40, 220, 88, (0, 0), (0, 0)), OLIVE,
+               [call(P, "SceneObject", "set_active", False),
+                call("Canvas/main_menu_panel", "SceneObject", "set_active", True)], "BACK", "back", 30)]
     return obj("languages_panel", [fill(), {"type": "language_panels",
                                             "language_panel": [{"ref": P + "/" + pg["name"]} for pg in pages]}],
                kids, active=False)

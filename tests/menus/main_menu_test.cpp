@@ -56,6 +56,23 @@ TEST(MainMenu, ChoosingALanguageShowsItsTextsAndFlagAndKeepsThem) {
   EXPECT_TRUE(m.active("Canvas/main_menu_panel/language_btn/flags/flag_de"));
 }
 
+TEST(MainMenu, TheLanguagePanelsBackKeepsTheLanguage) {
+  MenuWorld m;
+  m.open();
+  m.press("Canvas/languages_panel/back_btn");  // the first visit's choice may wait
+  EXPECT_FALSE(m.active("Canvas/languages_panel"));
+  EXPECT_TRUE(m.active("Canvas/main_menu_panel"));
+  m.press("Canvas/main_menu_panel/language_btn");
+  ASSERT_TRUE(m.active("Canvas/languages_panel"));
+  m.press("Canvas/languages_panel/page_1/lang_fr");
+  m.press("Canvas/main_menu_panel/language_btn");
+  m.press("Canvas/languages_panel/back_btn");
+  m.frames(1);
+  EXPECT_TRUE(m.active("Canvas/main_menu_panel"));
+  EXPECT_EQ(m.setting(keys::language_selected), 2);
+  EXPECT_EQ(m.text("Canvas/main_menu_panel/play_btn/label"), "JOUER");
+}
+
 TEST(MainMenu, MuteSwitchesStoreTheChoiceAndTheIndicatorFollows) {
   MenuWorld m;
   m.open([](eng::Settings& s) { s.set_int(keys::language_selected, 1); });
