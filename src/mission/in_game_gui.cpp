@@ -22,6 +22,7 @@ int InGameGUI::rate_us_iterator = 1;
 int InGameGUI::ads_counter = 0;
 
 namespace {
+const eng::Name k_player_move_points{"player_move_points"};
 const eng::Name k_MainCamera{"MainCamera"};
 const eng::Name k_gun{"gun"};
 const eng::Name k_Player{"Player"};
@@ -74,6 +75,7 @@ void InGameGUI::start() {
   if (!s.has_key(keys::video_watched)) s.set_int(keys::video_watched, 0);
   update_soldier_killed();
   health_changes(0);
+  if (crouch_btn && !world().find_with_tag(k_player_move_points)) crouch_btn->set_active(false);
 }
 
 void InGameGUI::update() {
@@ -298,6 +300,7 @@ void InGameGUI::reflect(eng::ClassBuilder<InGameGUI>& c) {
       .field("slowMotion_btn", &InGameGUI::slowMotion_btn)
       .field("escapingText", &InGameGUI::escapingText)
       .field("loading_obj", &InGameGUI::loading_obj)
+      .field("crouch_btn", &InGameGUI::crouch_btn)
       .field("enemies_killed_count", &InGameGUI::enemies_killed_count)
       .field("health_value_count", &InGameGUI::health_value_count)
       .field("armour_value_count", &InGameGUI::armour_value_count)

@@ -67,6 +67,9 @@ class InGameGUI : public eng::Behaviour {
   eng::Ref<eng::Button> slowMotion_btn;
   eng::Ref<eng::SceneObject> escapingText;  // "enemy escaping" warning (waves)
   eng::Ref<eng::SceneObject> loading_obj;   // the loading panel
+  // The crouch button: shown only on a level with an assault run, the only
+  // place where the player has crouching points.
+  eng::Ref<eng::SceneObject> crouch_btn;
   eng::Ref<eng::Text> enemies_killed_count, health_value_count, armour_value_count;
   eng::Ref<eng::Text> air_strike_count, medi_kit_count, rocket_count, current_coins_are;
   eng::Ref<eng::Text> meatCollectedText;
