@@ -173,7 +173,7 @@ def video_offer(path, name, label, pos, flags, also=(), size=(200, 96)):
     """A button that plays a rewarded video and pays by its flags."""
     b = button(name, label, [call("double_coins_pressed", target=path,
                                   component="reward_video_interface")] + list(also),
-               pos=pos, size=size, color=BLUE, font=22)
+               pos=pos, size=size, color=BLUE, font=26)
     b["components"].append(dict({"type": "reward_video_interface"}, **flags))
     return b
 
@@ -324,7 +324,7 @@ def results_canvas():
         icon("s2", "hud_star", pos=(0, 4), size=(76, 76), color=GOLD),
         icon("s3", "hud_star", pos=(90, -6), size=(60, 60), color=GOLD)], )
     stars["active"] = False  # shown by the entrance
-    success = dialog("level_success_panel", (720, 600), [
+    success = dialog("level_success_panel", (720, 700), [
         title("MISSION COMPLETE"),
         stars,
         stat_row("kills_row", "ENEMIES KILLED", "game_end_enimies_killed_count", -190),
@@ -369,31 +369,32 @@ def results_canvas():
     # Rewarded-video offers (src/ads/reward_video_interface.h): the success
     # panel's doubled reward and the revive panel's free revive.
     R = "mission_results/"
+    # The offers sit inside their boxes, in a row of their own (hidden while no video is ready).
     box["children"].append(video_offer(R + "level_success_panel/box/double_btn", "double_btn",
-                                       "WATCH VIDEO  x2", (480, 0), {"is_double_coins": True},
-                                       size=(220, 120)))
+                                       "WATCH VIDEO  x2", (0, -174), {"is_double_coins": True},
+                                       size=(440, 80)))
     price_path = "mission_results/level_respwan_panel/box/pay_btn/price"
-    respwan = dialog("level_respwan_panel", (600, 500), [
+    respwan = dialog("level_respwan_panel", (600, 620), [
         title("REVIVE?"),
-        obj("ring_back", [rect((0.5, 0.5), (0, 60), (170, 170)),
+        obj("ring_back", [rect((0.5, 0.5), (0, 130), (150, 150)),
                           {"type": "Image", "sprite": "hud_ring", "color": "#ffffff30",
                            "raycast_target": False}]),
-        obj("respwan_image_fill", [rect((0.5, 0.5), (0, 60), (170, 170)),
+        obj("respwan_image_fill", [rect((0.5, 0.5), (0, 130), (150, 150)),
                                    {"type": "Image", "sprite": "hud_ring", "image_type": "filled",
                                     "fill_method": "radial_360", "fill_origin": 2,
                                     "fill_amount": 0, "color": "#ff6a5aff",
                                     "raycast_target": False}]),
-        icon("heart", "hud_heart", pos=(0, 60), size=(80, 80), color="#e8453cff"),
+        icon("heart", "hud_heart", pos=(0, 130), size=(72, 72), color="#e8453cff"),
         button("pay_btn", None, call("respwan_button_pressed", {"ref": price_path}),
-               anchor=(0.5, 0), pos=(0, 130), size=(320, 96), color=GREEN, children=[
-                   icon("coin", "hud_coin", anchor=(0, 0.5), pos=(70, 0), size=(48, 48)),
-                   text("price", "200", 40, anchor=(0, 0.5), pos=(110, 0), box=(140, 60),
+               anchor=(0.5, 0), pos=(0, 252), size=(360, 96), color=GREEN, children=[
+                   icon("coin", "hud_coin", anchor=(0, 0.5), pos=(100, 0), size=(48, 48)),
+                   text("price", "200", 40, anchor=(0, 0.5), pos=(140, 0), box=(140, 60),
                         bold=True, align="middle_left", pivot=(0, 0.5))]),
         button("no_btn", "NO THANKS", call("open_fail_panel"), anchor=(0.5, 0), pos=(0, 24),
-               size=(320, 88), color=GREY, font=30)])
+               size=(360, 88), color=GREY, font=30)])
     respwan["children"][0]["children"].append(
         video_offer(R + "level_respwan_panel/box/video_btn", "video_btn", "FREE REVIVE",
-                    (195, 60), {"is_revive": True}, [call("watch_an_ad")], size=(190, 110)))
+                    (0, -118), {"is_revive": True}, [call("watch_an_ad")], size=(360, 96)))
     rate_check = dialog("rate_us_check", (600, 320), [
         title("DO YOU LIKE THE GAME?", size=38),
         button("yes_btn", "YES", call("yes_or_no", 1), anchor=(0.5, 0), pos=(-140, 40),
