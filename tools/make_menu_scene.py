@@ -14,6 +14,7 @@ ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
 ORANGE = "#e0a53aff"
 ORANGE_DARK = "#a8741eff"
 OLIVE = "#2f3a26ee"
+OLIVE_SOLID = "#2f3a26ff"  # dialogs: nothing behind them shows through
 OLIVE_LIGHT = "#4a5a3aff"
 KHAKI = "#c9b98aff"
 CREAM = "#f1e6c8ff"
@@ -104,7 +105,7 @@ def menu_call(op, arg=None):
     return call(MENU, "main_menu_1", op, arg)
 
 
-def framed(name, rect, children, color=OLIVE, active=True, tag=None, extra=None, title=None, title_key=None):
+def framed(name, rect, children, color=OLIVE_SOLID, active=True, tag=None, extra=None, title=None, title_key=None):
     """A dialog: a dark frame, an orange top stripe and an optional title."""
     kids = [panel("stripe", rt(0, 0, 0, 8, (0, 1), (0.5, 1), (1, 1)), ORANGE, raycast=False)]
     if title:
@@ -703,7 +704,7 @@ def exit_panels():
     ask = obj("want_to_rate", [fill()], [
         panel("shade", fill(), "#000000a8"),
         framed("dialog", rt(0, 0, 700, 360), [
-            label("text", rt(0, 30, 620, 110), "Do you like the game? Would you rate it on the store?", 28, CREAM,
+            label("text", rt(0, 30, 660, 110), "Do you like the game? Would you rate it on the store?", 28, CREAM,
                   key="want_to_rate"),
             button("yes_btn", rt(-150, 40, 240, 80, (0.5, 0), (0.5, 0)), GREEN, [menu_call("yes_or_no", 1)],
                    "YES", "yes", 32),
@@ -730,7 +731,7 @@ def not_enough_panel():
                            "how_much_coins_to_give": 100,
                            "panel_to_enable_for_reward": {"ref": P + "/dialog/paid"},
                            "coins_text": {"ref": P + "/dialog/paid/amount"}}]),
-            panel("paid", fill(), OLIVE, active=False, children=[
+            panel("paid", fill(), OLIVE_SOLID, active=False, children=[
                 label("amount", rt(0, 40, 400, 90), "100", 72, "#f4d060ff", True),
                 label("text", rt(0, -30, 600, 40), "coins for watching the video", 26, CREAM, key="coins_paid"),
                 button("close_btn", rt(0, 32, 260, 84, (0.5, 0), (0.5, 0)), ORANGE,
