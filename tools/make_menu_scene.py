@@ -354,7 +354,7 @@ def level_panel():
         slots.append(button("locked_%d" % s, rt(x, y, 130, 130), "#3a3a36ee", [menu_call("LOCKED")],
                             children=[
                                 label("number", rt(0, 18, 0, 0, (0, 0), anchor_max=(1, 1)), str(s), 40, "#8c8c82ff", True),
-                                label("lock", rt(0, 16, 0, 30, (0, 0), (0.5, 0), (1, 0)), "LOCKED", 16, KHAKI,
+                                label("lock", rt(0, 16, 0, 30, (0, 0), (0.5, 0), (1, 0)), "LOCKED", 18, KHAKI,
                                       key="locked")],
                             extra=[{"type": "LevelUnlockedHandler", "MyLevel": s,
                                     "MyText": {"ref": lpath + "/number"}}]))
