@@ -573,10 +573,11 @@ def weapon_panel():
                          {"type": "Localize", "Term": ""}]),
             button("ok_btn", rt(0, 32, 220, 88, (0.5, 0), (0.5, 0)), ORANGE, [call(P, ws, "ok_UpgradePanelForText")],
                    "OK", "ok", 32, "#1c1a12ff")])], active=False)
-    level = obj("level_header", [rt(40, -40, 360, 60, (0, 1), (0, 1), (0, 1)), {"type": "Image", "color": DARK},
+    # Caption over the number, both centred, so any translation sits balanced in the box.
+    level = obj("level_header", [rt(40, -40, 220, 84, (0, 1), (0, 1), (0, 1)), {"type": "Image", "color": DARK},
                                  {"type": "header_values", "level_txt": {"ref": P + "/level_header/value"}}], [
-        label("name", rt(-50, 0, 220, 50), "LEVELS OPEN", 22, KHAKI, True, "middle_right", key="levels_open"),
-        label("value", rt(120, 0, 80, 50), "1", 34, ORANGE, True, "middle_left")])
+        label("name", rt(0, 20, 210, 30), "LEVELS OPEN", 18, KHAKI, True, key="levels_open"),
+        label("value", rt(0, -14, 210, 44), "1", 34, ORANGE, True)])
     return obj("Weapon_Selection", [fill(), {
         "type": ws, "guns": [{"ref": P + "/weapon_button/" + p["name"]} for p in pages],
         "guns_upgrade": [{"ref": P + "/upgrade_panel/" + u["name"]} for u in upgrades],
