@@ -822,7 +822,15 @@ def scene():
          "ios_rate_app": "1449001234", "ios_more_app": "1449001235"},
         {"type": "Share", "title": "Sniper Strike", "content": "Try this game as a challenge"},
         {"type": "SetLanguage"},
-        {"type": "ServerCalling"}])
+        {"type": "ServerCalling"},
+        # The phone's back key (Escape): closes the dialog on top, else goes
+        # back from the open panel, else asks to leave the game.
+        {"type": "back_key", "buttons": [{"ref": "Canvas/" + p} for p in (
+            "not_enough_panel/dialog/paid/close_btn", "want_to_rate/dialog/no_btn",
+            "rate_us_panel/dialog/back_btn", "languages_panel/back_btn", "store_panel/dialog/back_btn",
+            "Weapon_Selection/upgrade_panel/back_btn", "Weapon_Selection/weapon_button/back_btn",
+            "level_selection_panel/back_btn", "setting_menu_panel/dialog/back_btn",
+            "main_menu_panel/exit_btn")]}])
     return {"objects": [camera, music, backdrop(), menu, canvas()]}
 
 
