@@ -273,6 +273,20 @@ void Settings::delete_all() {
   values_.clear();
   if (db_) exec(db_->db, "DELETE FROM prefs", nullptr);
 }
+Settings::Group::Group(Settings& s) : s_(s) {
+  if (s_.group_depth_++ == 0 && s_.db_) {
+    std::string why;
+    if (!exec(s_.db_->db, "BEGIN IMMEDIATE", &why)) log_error("SETTINGS", "cannot group writes: {}", why);
+  }
+}
+
+Settings::Group::~Group() {
+  if (--s_.group_depth_ == 0 && s_.db_ && !sqlite3_get_autocommit(s_.db_->db)) {
+    std::string why;
+    if (!exec(s_.db_->db, "COMMIT", &why)) log_error("SETTINGS", "committing grouped writes failed: {}", why);
+  }
+}
+
 void Settings::save() {
   if (db_ && db_->checkpointer) db_->checkpointer->poke();
 }

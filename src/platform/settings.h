@@ -40,6 +40,21 @@ class Settings {
   // log into the main file soon.
   void save();
 
+  // Groups the writes made while it lives into one transaction, so a crash
+  // keeps either all of them or none (a purchase: the coins taken and the
+  // item given). Reads see the new values at once. Groups may nest; the
+  // outermost one commits when it ends.
+  class Group {
+   public:
+    explicit Group(Settings& s);
+    ~Group();
+    Group(const Group&) = delete;
+    Group& operator=(const Group&) = delete;
+
+   private:
+    Settings& s_;
+  };
+
   enum class Kind { none, integer, real, text };
   Kind kind(std::string_view key) const;
   const std::string& path() const { return path_; }
@@ -63,6 +78,7 @@ class Settings {
   std::string path_;
   std::unordered_map<std::string, Stored> values_;
   bool degraded_ = false;
+  int group_depth_ = 0;
 };
 
 // The user's data folder for the settings file: $XDG_DATA_HOME/sniper or

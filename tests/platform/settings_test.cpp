@@ -4,6 +4,9 @@
 #include <filesystem>
 #include <fstream>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "platform/log.h"
 #include "platform/settings.h"
 
@@ -72,4 +75,34 @@ TEST(Settings, DamagedFileIsMovedAsideNotOverwritten) {
   EXPECT_TRUE(found_aside);
   eng::Settings again(path);
   EXPECT_EQ(again.get_int("total_coins"), 10);
+}
+
+// A process that dies inside a group of writes leaves none of them; one that
+// ends the group keeps all of them.
+TEST(Settings, AGroupOfWritesSurvivesACrashWholeOrNotAtAll) {
+  const std::string path = temp_db("group.db");
+  {
+    eng::Settings s(path);
+    s.set_int("total_coins", 500);
+  }
+  for (bool finish_group : {false, true}) {
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      eng::Settings s(path);
+      {
+        eng::Settings::Group purchase(s);
+        s.set_int("total_coins", 100);
+        eng::Settings::Group nested(s);
+        s.set_int("weapons_unlocked_2", 1);
+        if (!finish_group) ::_exit(0);  // the game dies mid-purchase
+      }
+      ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    eng::Settings after(path);
+    EXPECT_EQ(after.get_int("total_coins"), finish_group ? 100 : 500) << finish_group;
+    EXPECT_EQ(after.has_key("weapons_unlocked_2"), finish_group) << finish_group;
+  }
 }
