@@ -307,11 +307,16 @@ def screens_canvas():
                color=GREY, font=30)])
     loading = obj("loading_panel", [fill(), {"type": "Panel", "color": "#101410ff"}], [
         text("label", "LOADING...", 48, box=(600, 80), bold=True, color=GOLD)], active=False)
+    # The item store shows it when a pack is too dear and names itself as the
+    # panel to return to (not_enough_coins); OK closes it and reopens the store.
     not_enough = dialog("not_enough_panel", (560, 320), [
         title("NOT ENOUGH COINS", color="#ff7a6aff", size=40),
         text("hint", "Win missions to earn more coins.", 28, pos=(0, 20), box=(500, 44)),
-        button("ok_btn", "OK", call("close_not_enough_panel"), anchor=(0.5, 0), pos=(0, 30),
-               size=(240, 90))])
+        button("ok_btn", "OK", [call("close_not_enough_panel"),
+                                call("ok_pressed", target="mission_screens/not_enough_panel",
+                                     component="not_enough_coins")],
+               anchor=(0.5, 0), pos=(0, 30), size=(240, 90))],
+        extra=[{"type": "not_enough_coins"}])
     return obj("mission_screens", [{"type": "Canvas", "sort_order": 20}],
                [pause, loading, not_enough])
 

@@ -558,7 +558,7 @@ def weapon_panel():
                ">", None, 60),
         button("back_btn", rt(60, 40, 220, 88, (0, 0), (0, 0)), OLIVE, [call(P, ws, "back_pressed")],
                "BACK", "back", 30),
-        button("store_btn", rt(-60, 40, 220, 88, (1, 0), (1, 0)), OLIVE, [menu_call("store_open", 0)],
+        button("store_btn", rt(-60, 40, 220, 88, (1, 0), (1, 0)), OLIVE, [menu_call("store_open", 1)],
                "STORE", "store", 30),
     ])
     upgrade = obj("upgrade_panel", [fill()], upgrades + [
@@ -594,20 +594,22 @@ def weapon_panel():
 
 
 # Store pages: (index, term, English title, pack operation or None, packs of (count, price)).
+# Pages count from 1, as the store opens on page 1 and the mission's item
+# buttons ask for page 1 (medic kits) or 2 (air strikes); entry 0 is empty.
 STORE_PAGES = [
-    (0, "medic_packs", "MEDIC KITS", "buy_medic_pack", [(1, 100), (5, 400), (12, 800)]),
-    (1, "air_strikes", "AIR STRIKES", "buy_air_strike_pack", [(1, 150), (5, 600), (12, 1200)]),
-    (2, "rockets", "ROCKETS", None, []),
+    (1, "medic_packs", "MEDIC KITS", "buy_medic_pack", [(1, 100), (5, 400), (12, 800)]),
+    (2, "air_strikes", "AIR STRIKES", "buy_air_strike_pack", [(1, 150), (5, 600), (12, 1200)]),
+    (3, "rockets", "ROCKETS", None, []),
 ]
 
 
 def store_panel():
     P = "Canvas/store_panel"
     tabs, pages, tab_on = [], [], []
-    for i, key, title, op, packs in STORE_PAGES:
-        tabs.append(button("tab_%d" % i, rt(-300 + i * 300, 160, 280, 80), "#38442eff",
+    for k, (i, key, title, op, packs) in enumerate(STORE_PAGES):
+        tabs.append(button("tab_%d" % i, rt(-300 + k * 300, 160, 280, 80), "#38442eff",
                            [call(P, "store_selection", "item_clicked", i)], title, key, 26))
-        tab_on.append(panel("tab_on_%d" % i, rt(-300 + i * 300, 160 - 44, 280, 8), ORANGE, raycast=False,
+        tab_on.append(panel("tab_on_%d" % i, rt(-300 + k * 300, 160 - 44, 280, 8), ORANGE, raycast=False,
                             active=False))
         kids = []
         for j, (count, price) in enumerate(packs):
@@ -646,13 +648,34 @@ def store_panel():
     ], title="STORE", title_key="store")
     return obj("store_panel", [fill(), {
         "type": "store_selection",
-        "item_btn": [{"ref": P + "/dialog/tab_on_%d" % i} for i, *_ in STORE_PAGES],
-        "item_panel": [{"ref": P + "/dialog/page_%d" % i} for i, *_ in STORE_PAGES],
+        "item_btn": [None] + [{"ref": P + "/dialog/tab_on_%d" % i} for i, *_ in STORE_PAGES],
+        "item_panel": [None] + [{"ref": P + "/dialog/page_%d" % i} for i, *_ in STORE_PAGES],
         "LevelSelectionPanel": {"ref": "Canvas/level_selection_panel"},
         "main_menu_panel": {"ref": "Canvas/main_menu_panel"},
         "nec_panel": {"ref": "Canvas/not_enough_panel"},
         "loading_panel": {"ref": "Canvas/loading_panel"}}],
         [panel("shade", fill(), "#000000a8"), dialog], active=False, tag="store")
+
+
+def mission_store():
+    """The same store for the mission scene (prefab item_store): its own canvas
+    above the results and below the mission's not-enough-coins panel. The
+    mission scene sets the panels it returns to (InGamePanel, nec_panel,
+    loading_panel)."""
+    def rebase(v):
+        if isinstance(v, dict):
+            if set(v) == {"ref"}:
+                return {"ref": v["ref"].replace("Canvas/store_panel", "item_store/store_panel", 1)}
+            return {k: rebase(x) for k, x in v.items()}
+        if isinstance(v, list):
+            return [rebase(x) for x in v]
+        return v
+    store = rebase(store_panel())
+    for c in store["components"]:
+        if c["type"] == "store_selection":
+            for menu_only in ("LevelSelectionPanel", "main_menu_panel", "nec_panel", "loading_panel"):
+                c.pop(menu_only, None)
+    return {"objects": [obj("item_store", [{"type": "Canvas", "sort_order": 17}], [store])]}
 
 
 def languages_panel():
@@ -969,6 +992,10 @@ def main():
     with open(os.path.join(ROOT, "data", "scenes", "main_menu.json"), "w") as f:
         f.write("// The menu scene, written by tools/make_menu_scene.py: edit that and run it again.\n")
         json.dump(doc, f, indent=1, ensure_ascii=False)
+        f.write("\n")
+    with open(os.path.join(ROOT, "data", "prefabs", "item_store.json"), "w") as f:
+        f.write("// The item store of the mission scene, written by tools/make_menu_scene.py (the menu's store).\n")
+        json.dump(mission_store(), f, indent=1, ensure_ascii=False)
         f.write("\n")
     lang_dir = os.path.join(ROOT, "data", "lang")
     os.makedirs(lang_dir, exist_ok=True)

@@ -183,9 +183,8 @@ void AdManager::ShowRewardVideoAd_NotEnoughCoins() { show_reward_video(); }
 void AdManager::ShowRewardVideoAd_Victory() { show_reward_video(); }
 
 void AdManager::show_reward_video() {
-  if (!network_up()) return;
   VantaAds* v = vanta();
-  if (!v || !v->RewardVideoBool) {
+  if (!network_up() || !v || !v->RewardVideoBool) {
     DoubleCoinsButtonObj.reset();  // no reward is pending
     return;
   }

@@ -100,8 +100,11 @@ void reward_video_interface::double_coins_pressed() {
   }
   if (!Ads_Obj) return;
   if (AdManager* ads = Ads_Obj->get_component<AdManager>()) {
-    ads->ShowRewardVideoAd_NotEnoughCoins();
+    // This offer is the one paid when the video completes; the ad manager
+    // forgets it at once when no video can be shown, so a later video
+    // (another offer's) never pays this one.
     ads->DoubleCoinsButtonObj = object();
+    ads->ShowRewardVideoAd_NotEnoughCoins();
   }
 }
 
@@ -146,6 +149,7 @@ void reward_video_interface::pay_weapon_step() {
   eng::Settings& s = world().settings();
   std::string key = video_key();
   int watched = s.get_int(key) + 1;
+  eng::Settings::Group step(s);
   s.set_int(key, watched);
   if (watched >= HowManyAds) {
     if (panel_to_enable_for_reward) panel_to_enable_for_reward->set_active(true);

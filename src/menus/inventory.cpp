@@ -65,9 +65,13 @@ void inventory::upgrade_pressed() {
     menu::click(world());
     return;
   }
-  s.set_int(weapon_name, next_invent_no);
+  {
+    // The level and the coins change together, or not at all after a crash.
+    eng::Settings::Group purchase(s);
+    s.set_int(weapon_name, next_invent_no);
+    s.set_int(keys::total_coins, coins - *price);
+  }
   show_bar();
-  s.set_int(keys::total_coins, coins - *price);
   if (screen) {
     world().send_message(screen, k_show_total_coins, {}, false);
     world().send_message(screen, k_ON_UpgradePanelForText, {}, false);

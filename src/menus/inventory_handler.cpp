@@ -1,6 +1,7 @@
 // inventory_handler.cpp
 #include "menus/inventory_handler.h"
 
+#include "menus/inventory.h"
 #include "menus/menu_common.h"
 
 void InventoryHandler::start() {
@@ -11,6 +12,10 @@ void InventoryHandler::start() {
 void InventoryHandler::ChangeInventory(int index) {
   menu::show_only(coinsTrays, index);
   menu::show_only(upgradeButtons, index);
+  // A statistic at its last level keeps its upgrade button hidden.
+  std::vector<inventory*> rows;
+  object()->get_components_in_children(rows, true);
+  for (inventory* row : rows) row->show_bar();
   for (size_t i = 0; i < fillImages.size(); ++i)
     if (eng::Image* img = fillImages[i].get())
       img->color = static_cast<int>(i) == index ? eng::Color{1, 1, 1, 1} : eng::Color{0.5f, 0.5f, 0.5f, 1};

@@ -5,6 +5,9 @@
 
 void not_enough_coins::ok_pressed() {
   menu::show(prev_panel, true);
+  // Used once: a later refusal from another screen names its own panel, and
+  // one that names none must not reopen this one.
+  prev_panel.reset();
   object()->set_active(false);
   menu::click(world());
 }

@@ -87,7 +87,7 @@ void store_selection::sound(eng::Name what) {
 
 // ---------------------------------------------------------------- buying
 
-void store_selection::buy_pack(eng::SceneObject* pack_button, const char* key, int owned) {
+void store_selection::buy_pack(eng::SceneObject* pack_button, const char* key) {
   auto* meta = pack_button ? pack_button->get_component<purchase_meta>() : nullptr;
   if (!meta) {
     eng::log_warning("MENU", "a pack button has no purchase_meta; nothing bought");
@@ -102,18 +102,24 @@ void store_selection::buy_pack(eng::SceneObject* pack_button, const char* key, i
     return;
   }
   eng::Settings& s = world().settings();
-  s.set_int(keys::total_coins, total_coins - meta->price);
-  s.set_int(key, owned + meta->number_of_items);
+  {
+    // The coins and the items change together, or not at all after a crash.
+    // The count is read as stored: an item paid by a video since the store
+    // opened is kept.
+    eng::Settings::Group purchase(s);
+    s.set_int(keys::total_coins, total_coins - meta->price);
+    s.set_int(key, s.get_int(key) + meta->number_of_items);
+  }
   refresh_counts();
   sound(k_buy);
 }
 
 void store_selection::buy_medic_pack(eng::SceneObject* pack_button) {
-  buy_pack(pack_button, keys::medic_pack_count, total_medi_pack);
+  buy_pack(pack_button, keys::medic_pack_count);
 }
 
 void store_selection::buy_air_strike_pack(eng::SceneObject* pack_button) {
-  buy_pack(pack_button, keys::air_strike_count, total_air_strike_pack);
+  buy_pack(pack_button, keys::air_strike_count);
 }
 
 // ---------------------------------------------------------------- leaving

@@ -46,7 +46,7 @@ class store_selection : public eng::Behaviour {
   static void reflect(eng::ClassBuilder<store_selection>& c);
 
  private:
-  void buy_pack(eng::SceneObject* pack_button, const char* key, int owned);
+  void buy_pack(eng::SceneObject* pack_button, const char* key);
   void sound(eng::Name what);
   bool mission_over() const;
   void leave_scope();

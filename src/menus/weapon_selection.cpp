@@ -104,7 +104,10 @@ void weapon_selection::update() {
 void weapon_selection::buy_weapon(eng::SceneObject* price_label) {
   eng::Settings& s = world().settings();
   const int coins = s.get_int(keys::total_coins);
-  const std::optional<int> price = menu::price_of(price_label);
+  // A weapon already owned (unlocked by videos while its page still offered
+  // it for sale) is equipped, not sold a second time.
+  const bool owned = s.get_int(keys::weapons_unlocked(current_weapon)) == 1;
+  const std::optional<int> price = owned ? std::optional<int>(0) : menu::price_of(price_label);
   if (!price) return;
   if (coins < *price) {
     if (!not_enough_coinobj) return;
@@ -114,12 +117,16 @@ void weapon_selection::buy_weapon(eng::SceneObject* price_label) {
     menu::click(world());
     return;
   }
-  s.set_int(keys::weapons_unlocked(current_weapon), 1);
-  s.set_int(keys::current_weapon, current_weapon);
-  if (game_data* d = game_data::Instance()) d->set_ist_weapon_no(current_weapon);
+  {
+    // The coins and the weapon change together, or not at all after a crash.
+    eng::Settings::Group purchase(s);
+    s.set_int(keys::weapons_unlocked(current_weapon), 1);
+    s.set_int(keys::current_weapon, current_weapon);
+    if (game_data* d = game_data::Instance()) d->set_ist_weapon_no(current_weapon);
+    s.set_int(keys::total_coins, coins - *price);
+  }
   for (auto& g : guns) menu::show(g, false);
   activate_weapon();
-  s.set_int(keys::total_coins, coins - *price);
   show_total_coins();
   menu::refresh_value_displays(world());
   menu::play_sound(world(), k_buy);

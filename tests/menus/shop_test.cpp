@@ -169,15 +169,15 @@ TEST(ItemStore, FillsMissingCountsAndSellsWholePacks) {
   EXPECT_EQ(m.setting(keys::rate_us_pressed), 0);
 
   m->settings().set_int(keys::total_coins, 400);  // exactly the 5-kit pack
-  m.press("Canvas/store_panel/dialog/tab_0");
-  m.press("Canvas/store_panel/dialog/page_0/pack_1");
+  m.press("Canvas/store_panel/dialog/tab_1");
+  m.press("Canvas/store_panel/dialog/page_1/pack_1");
   EXPECT_EQ(m.setting(keys::total_coins), 0);
   EXPECT_EQ(m.setting(keys::medic_pack_count), 7);
   EXPECT_EQ(m.sounds->buys, 1);
-  EXPECT_EQ(m.text("Canvas/store_panel/dialog/page_0/pack_1/price_box/price"), "400");
+  EXPECT_EQ(m.text("Canvas/store_panel/dialog/page_1/pack_1/price_box/price"), "400");
 
-  m.press("Canvas/store_panel/dialog/tab_1");
-  m.press("Canvas/store_panel/dialog/page_1/pack_0");  // 150 coins: not enough
+  m.press("Canvas/store_panel/dialog/tab_2");
+  m.press("Canvas/store_panel/dialog/page_2/pack_0");  // 150 coins: not enough
   EXPECT_EQ(m.setting(keys::air_strike_count), 4);
   EXPECT_TRUE(m.active("Canvas/not_enough_panel"));
   EXPECT_FALSE(m.active("Canvas/store_panel"));
