@@ -138,8 +138,11 @@ void store_selection::play_btn_pressed() {
     object()->set_active(false);
     menu::load_through(world(), loading_panel, nullptr);
   } else {
-    menu::show(prev_panel, true);
-    object()->set_active(false);
+    // A running mission goes on, as from the back button: the HUD the store
+    // hid comes back and the game runs again (the panel it was opened from
+    // has no control of its own to resume it).
+    back_pressed();
+    return;
   }
   sound(k_Click);
 }

@@ -5,7 +5,10 @@
 // from the HUD or the failure screen; the game is frozen, time scale 0, while
 // it is open). It is in a mission when an object tagged "Player" exists.
 // Each pack button carries a purchase_meta with its price and item count.
-// A purchase without enough coins buys nothing and opens nec_panel.
+// A purchase without enough coins buys nothing and opens nec_panel. Coins
+// and items are written as one group: a crash keeps both or neither.
+// Its play button starts the mission from the menu, restarts a mission that
+// is over, and in a running mission goes back to it as the back button does.
 #pragma once
 
 #include <vector>

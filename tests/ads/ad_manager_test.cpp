@@ -216,6 +216,13 @@ TEST_F(RewardTest, AnOfferWithoutALoadedVideoClearsThePendingButton) {
   a.manager->ShowRewardVideoAd_Victory();
   EXPECT_FALSE(a.manager->DoubleCoinsButtonObj);
   EXPECT_FALSE(a.primary().is_showing());
+  // Pressed with no video (or no network), the offer is not left waiting to
+  // be paid by a video some other screen shows later.
+  for (bool network : {true, false}) {
+    a.http().set_network_available(network);
+    offer->double_coins_pressed();
+    EXPECT_FALSE(a.manager->DoubleCoinsButtonObj) << network;
+  }
 }
 
 // ---------------------------------------------------------------- banner policy

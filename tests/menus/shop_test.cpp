@@ -5,6 +5,8 @@
 #include "menus/inventory.h"
 #include "menus/store_selection.h"
 #include "menus/weapon_selection.h"
+#include "mission/game_manager.h"
+#include "weapons/gun.h"
 #include "startup/stored_keys.h"
 #include "weapons/game_data.h"
 
@@ -75,6 +77,18 @@ TEST(WeaponScreen, BuyingWithExactlyThePriceOwnsAndEquipsTheWeapon) {
   m.press("Canvas/not_enough_panel/dialog/ok_btn");
   EXPECT_TRUE(m.active(kScreen));
   EXPECT_FALSE(m.active("Canvas/not_enough_panel"));
+}
+
+TEST(WeaponScreen, AWeaponOwnedMeanwhileIsEquippedNotSoldAgain) {
+  MenuWorld m;
+  open_weapons(m, 3000);
+  m.press("Canvas/Weapon_Selection/weapon_button/next_btn");
+  ASSERT_TRUE(m.active((page(2) + "/locked/buy_btn").c_str()));
+  m->settings().set_int(keys::weapons_unlocked(2).c_str(), 1);  // its videos unlocked it
+  m.press((page(2) + "/locked/buy_btn").c_str());
+  EXPECT_EQ(m.setting(keys::total_coins), 3000);
+  EXPECT_EQ(m.setting(keys::weapon_sel_1), 2);
+  EXPECT_TRUE(m.active((page(2) + "/unlocked/play_btn").c_str()));
 }
 
 TEST(WeaponScreen, PlayHandsTheEquippedLevelsToTheMission) {
@@ -185,6 +199,20 @@ TEST(ItemStore, FillsMissingCountsAndSellsWholePacks) {
   EXPECT_TRUE(m.active("Canvas/store_panel"));
 }
 
+TEST(ItemStore, APackAddsToTheCountAsStoredNow) {
+  MenuWorld m;
+  m.open([](eng::Settings& s) {
+    s.set_int(keys::language_selected, 1);
+    s.set_int(keys::total_coins, 100);
+    s.set_int(keys::medic_pack_count, 2);
+  });
+  m.press("Canvas/main_menu_panel/store_btn");
+  m->settings().set_int(keys::medic_pack_count, 3);  // a video paid one while the store showed
+  m.press("Canvas/store_panel/dialog/page_1/pack_0");
+  EXPECT_EQ(m.setting(keys::medic_pack_count), 4);
+  EXPECT_EQ(m.setting(keys::total_coins), 0);
+}
+
 TEST(ItemStore, OpensOnTheAskedPageOnceThenOnPageOne) {
   MenuWorld m;
   m.open([](eng::Settings& s) { s.set_int(keys::language_selected, 1); });
@@ -215,4 +243,92 @@ TEST(ItemStore, InAMissionItFreezesTheGameUntilBack) {
   EXPECT_FLOAT_EQ(g->time_scale(), 1.f);
   EXPECT_TRUE(g.obj("c/hud")->active_self());
   EXPECT_FALSE(store->active_self());
+}
+
+// Every weapon bought and every upgrade row raised to its last level, with
+// the prices the scene sets: each step takes exactly the price shown, the
+// bar and the next price follow the stored level, and a budget of exactly
+// the whole shop ends at 0 coins. The mission then fires the last weapon
+// bought with its upgraded values.
+TEST(WeaponScreen, TheWholeShopBoughtWithExactlyItsPrice) {
+  MenuWorld m;
+  open_weapons(m, 0);
+  auto* ws = m.find<weapon_selection>(kScreen);
+  const int weapons = ws->total_weapons - 1;
+  ASSERT_GE(weapons, 2);
+
+  // The shop's whole price, read from the scene.
+  auto weapon_price = [&](int n) { return std::stoi(m.text((page(n) + "/locked/price_box/price").c_str())); };
+  auto rows_of = [&](int n) {
+    std::vector<inventory*> rows;
+    m.obj(("Canvas/Weapon_Selection/upgrade_panel/upgrade_" + std::to_string(n)).c_str())
+        ->get_components_in_children(rows, true);
+    return rows;
+  };
+  int budget = 0;
+  for (int n = 1; n <= weapons; ++n) {
+    if (n > 1) budget += weapon_price(n);
+    for (inventory* row : rows_of(n))
+      for (int level = row->initial_value + 1; level <= row->final_value; ++level)
+        budget += row->upgrade_prices[static_cast<size_t>(level)];
+  }
+  m->settings().set_int(keys::total_coins, budget);
+
+  int coins = budget;
+  for (int n = 1; n <= weapons; ++n) {
+    SCOPED_TRACE("weapon " + std::to_string(n));
+    ws->next_weapon_btn_click_2(n);
+    if (n > 1) {
+      ASSERT_TRUE(m.active((page(n) + "/locked/buy_btn").c_str()));
+      coins -= weapon_price(n);
+      m.press((page(n) + "/locked/buy_btn").c_str());
+      ASSERT_EQ(m.setting(keys::total_coins), coins);
+      EXPECT_EQ(m.setting(keys::weapon_sel_1), n);
+    }
+    m.press((page(n) + "/unlocked/upgrade_btn").c_str());
+    const std::string up = "Canvas/Weapon_Selection/upgrade_panel/upgrade_" + std::to_string(n);
+    for (inventory* row : rows_of(n)) {
+      const std::string stat = row->inventory_name;
+      SCOPED_TRACE(stat);
+      m.press((up + "/tab_" + stat).c_str());
+      for (int level = row->initial_value; level < row->final_value; ++level) {
+        EXPECT_EQ(m.text((up + "/tab_" + stat + "/percent").c_str()), std::to_string(level * 20) + " %");
+        const int price = row->upgrade_prices[static_cast<size_t>(level + 1)];
+        EXPECT_EQ(m.text((up + "/tray_" + stat + "/price").c_str()), std::to_string(price));
+        m.press((up + "/upgrade_btn_" + stat).c_str());
+        m.press("Canvas/Weapon_Selection/upgrade_message/dialog/ok_btn");
+        coins -= price;
+        ASSERT_EQ(m.setting(keys::total_coins), coins);
+        ASSERT_EQ(m.setting(keys::weapon_stat(n, stat).c_str()), level + 1);
+      }
+      EXPECT_EQ(m.text((up + "/tab_" + stat + "/percent").c_str()), std::to_string(row->final_value * 20) + " %");
+      EXPECT_FALSE(m.active((up + "/upgrade_btn_" + stat).c_str()));
+    }
+    // Choosing a finished tab again brings no upgrade button back.
+    for (inventory* row : rows_of(n)) {
+      m.press((up + "/tab_" + row->inventory_name).c_str());
+      EXPECT_FALSE(m.active((up + "/upgrade_btn_" + row->inventory_name).c_str())) << row->inventory_name;
+    }
+    m.press("Canvas/Weapon_Selection/upgrade_panel/back_btn");
+  }
+  EXPECT_EQ(m.setting(keys::total_coins), 0);
+  EXPECT_EQ(m.text("Canvas/coins_box/coins"), "0");
+
+  // The last weapon bought (the machine gun) in a mission past the first two.
+  GameManager::level_no = 3;
+  m.press((page(weapons) + "/unlocked/play_btn").c_str());
+  m.frames(20);
+  ASSERT_EQ(m->active_scene(), "assult_scene");
+  m.press("start_canvas/start_panel/start_btn");
+  m.frames(3);
+  Gun* gun = m.find<Gun>("player/main_camera/weapon_holder/machine_gun");
+  ASSERT_NE(gun, nullptr);
+  ASSERT_TRUE(gun->object()->active_in_hierarchy());
+  const int clip = m.setting(keys::weapon_stat(weapons, keys::stat_clipsize).c_str());
+  const int damage = m.setting(keys::weapon_stat(weapons, keys::stat_damage).c_str());
+  const int zoom = m.setting(keys::weapon_stat(weapons, keys::stat_zoom).c_str());
+  EXPECT_EQ(gun->clip_size_bullets, 100 * clip);
+  EXPECT_EQ(gun->gun_damage, 20 * damage + 20);
+  EXPECT_FLOAT_EQ(gun->zoom_threshold, 5.f * zoom + 20.f);
+  GameManager::level_no = 1;
 }
