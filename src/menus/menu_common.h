@@ -50,6 +50,9 @@ class Swipe {
  public:
   enum Result { none = 0, previous = -1, next = 1 };
   Result update(const eng::Input& in);
+  // Forgets a touch under way: frames the screen did not watch (a message
+  // over it, another screen) must not join its start to a later end.
+  void cancel() { tracking_ = false; }
 
  private:
   eng::Vec2 first_{};

@@ -25,6 +25,7 @@ int equipped_weapon() {
 }  // namespace
 
 void weapon_selection::on_enable() {
+  swipe_.cancel();
   menu::show(UpgradePanelForText, false);
   activate_weapon();
   total_weapons = static_cast<int>(guns.size());
@@ -83,7 +84,13 @@ void weapon_selection::next_weapon_btn_click_2(int number) {
 }
 
 void weapon_selection::update() {
-  if (menu::showing(UpgradePanelForText)) return;
+  // Swipes browse the weapon pages only while they show: not under the
+  // upgrade message (its OK tap would end a swipe begun on the upgrade
+  // button) nor on the upgrade view, whose pages would change unseen.
+  if (menu::showing(UpgradePanelForText) || menu::showing(upgrade_panel)) {
+    swipe_.cancel();
+    return;
+  }
   auto* in = world().system<eng::Input>();
   if (!in) return;
   switch (swipe_.update(*in)) {
