@@ -12,6 +12,9 @@
 
 namespace eng {
 
+void LoadContext::warn(std::string message) { log_error("SCENE", "{}", message); }
+
+
 // ---------------------------------------------------------------- Value
 
 const char* arg_type_name(ArgType t) {

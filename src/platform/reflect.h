@@ -54,6 +54,9 @@ class LoadContext {
   virtual ~LoadContext() = default;
   // Records a problem at the current JSON location; the build fails.
   virtual void error(std::string message) = 0;
+  // Logs a problem the build survives with a sound fallback (an error line,
+  // at the current JSON location where the context knows it).
+  virtual void warn(std::string message);
   // `j` is a reference ({"ref":"path/in/file"} or null). `want` names the
   // component type wanted on the target object (null: the object itself).
   // `assign` runs with the resolved Object (or nullptr for null).

@@ -69,6 +69,9 @@ class SceneBuilder final : public LoadContext {
     if (!failed_) first_error_ = file_ + ": at " + pointer() + ": " + message;
     failed_ = true;
   }
+  void warn(std::string message) override {
+    log_error("SCENE", "{}: at {}: {}", file_, pointer(), message);
+  }
   void defer_ref(const Json& j, const ClassInfo* want, std::function<void(Object*)> assign) override {
     if (j.is_null()) {
       assign(nullptr);
@@ -109,6 +112,8 @@ class SceneBuilder final : public LoadContext {
   // Builds the subtree of one node (prefab root or a template copy).
   SceneObject* build_one(const Json& node, const std::string& parent_path) {
     SceneObject* o = build_object(node, nullptr, parent_path);
+    // A root left out (an instance of an unusable prefab) leaves nothing to build.
+    if (!o && !failed_) error("the root object is left out");
     std::vector<SceneObject*> v;
     if (o) v.push_back(o);
     if (!finish(v)) return nullptr;
@@ -316,7 +321,9 @@ class SceneBuilder final : public LoadContext {
       }
       PrefabRef p = world_.prefab(node["prefab"].get<std::string>());
       if (!p) {
-        error("no usable prefab \"" + node["prefab"].get<std::string>() + "\"");
+        // The prefab's own file is bad or missing (its error is logged):
+        // the scene goes on without this object.
+        warn("no usable prefab \"" + node["prefab"].get<std::string>() + "\"; the object is left out");
         pop();
         return nullptr;
       }
@@ -406,10 +413,9 @@ bool read_field(const Json& j, PrefabRef& v, LoadContext& c) {
     return false;
   }
   v = c.world().prefab(name);
-  if (!v) {
-    c.error("no usable prefab \"" + name + "\"");
-    return false;
-  }
+  // A bad or missing prefab file (its error is logged) leaves the field empty;
+  // what reads it then takes its fallback.
+  if (!v) c.warn("no usable prefab \"" + name + "\"; left empty");
   return true;
 }
 void write_field(Json& out, const PrefabRef& v) {

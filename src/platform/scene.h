@@ -16,7 +16,9 @@
 // [r,g,b,a] or "#rrggbb", {"ref": "root/child"} for an object (or a component
 // of the field's type on it) of the same file, a prefab by its name.
 // Errors name the file, the JSON location and the problem, and nothing of a
-// bad file enters the world.
+// bad file enters the world. A good file that names a prefab which cannot be
+// used (missing, or bad itself) still loads: the prefab field is left empty
+// and an instance of it is left out, each with an error line.
 #pragma once
 
 #include <memory>

@@ -165,3 +165,30 @@ TEST(GameStarter, AnEmptyEnvironmentTablePlaysLevelOneWithoutAnEnvironment) {
 }
 
 }  // namespace
+
+namespace {
+
+// Environments that cannot be used: a missing file, and a wrapper whose root
+// is an instance of it. Both levels are played as level 1, and the scene
+// itself still loads.
+TEST(GameStarter, ALevelWhoseEnvironmentCannotBeUsedPlaysLevelOne) {
+  for (int level : {2, 3}) {
+    SCOPED_TRACE(level);
+    GameWorld g;
+    eng::logging::clear_capture();
+    ASSERT_TRUE(g->add_prefab_from_text("env_good", R"({"objects": [{"name": "env_good", "tag": "env"}]})"));
+    ASSERT_TRUE(g->add_prefab_from_text("env_wrapped", R"({"objects": [{"prefab": "no_such_env", "name": "w"}]})"));
+    GameManager::level_no = level;
+    ASSERT_TRUE(g->add_scene_from_text(R"({"objects": [{"name": "game_starter", "components": [
+      {"type": "game_starter", "env_array": [null, "env_good", "no_such_env", "env_wrapped"]}]}]})",
+                                       "broken environments"));
+    g.frames(1);
+    ASSERT_EQ(g->count_with_tag("env"), 1u);
+    EXPECT_EQ(g->find_with_tag("env")->name(), "env_good");
+    EXPECT_EQ(GameManager::level_no, 1);
+    EXPECT_TRUE(eng::logging::captured_contains("playing level 1"));
+  }
+  GameManager::level_no = 0;
+}
+
+}  // namespace

@@ -93,6 +93,26 @@ TEST(SceneData, BadFilesFailWithOneLineAndKeepTheRunningScene) {
   }
 }
 
+// A scene that names a prefab which cannot be used (here: no such file) still
+// loads: a prefab field is left empty and an instance is left out, each with
+// an error line naming the place.
+TEST(SceneData, AnUnusablePrefabIsLeftOutAndTheSceneStillLoads) {
+  eng::World w{test_config()};
+  eng::logging::clear_capture();
+  ASSERT_TRUE(w.add_scene_from_text(R"({"objects": [
+    {"name": "holder", "components": [{"type": "Fields", "spawn": "no_such_prefab", "count": 3}]},
+    {"prefab": "no_such_prefab", "name": "ghost"},
+    {"prefab": "crate", "name": "crate"}]})",
+                                    "unusable prefab"));
+  auto* f = w.find("holder")->get_component<Fields>();
+  EXPECT_FALSE(f->spawn);
+  EXPECT_EQ(f->count, 3);
+  EXPECT_EQ(w.find("ghost"), nullptr);
+  EXPECT_NE(w.find("crate"), nullptr);
+  EXPECT_TRUE(eng::logging::captured_contains("/objects/0/components/0/spawn: no usable prefab \"no_such_prefab\"; left empty"));
+  EXPECT_TRUE(eng::logging::captured_contains("/objects/1/prefab: no usable prefab \"no_such_prefab\"; the object is left out"));
+}
+
 TEST(SceneData, BackgroundLoadWaitsForActivation) {
   eng::World w{test_config()};
   ASSERT_TRUE(w.load_scene_now("second"));
