@@ -386,16 +386,16 @@ def level_panel():
 # Weapon pages: number, name term, English name, price, shape, upgrade rows (name, final, prices).
 WEAPONS = [
     (1, "weapon_1", "SR-1 SNIPER RIFLE", 0, "sniper",
-     [("clipsize", 4, [0, 0, 300, 700, 1200]), ("damage", 4, [0, 0, 400, 900, 1500]),
+     [("damage", 4, [0, 0, 400, 900, 1500]), ("clipsize", 4, [0, 0, 300, 700, 1200]),
       ("zoom", 4, [0, 0, 250, 600, 1000]), ("stability", 4, [0, 0, 250, 600, 1000])]),
     (2, "weapon_2", "RL-7 ROCKET LAUNCHER", 2500, "rocket",
-     [("clipsize", 3, [0, 0, 800, 1600]), ("damage", 4, [0, 0, 700, 1400, 2200]),
+     [("damage", 4, [0, 0, 700, 1400, 2200]), ("clipsize", 3, [0, 0, 800, 1600]),
       ("zoom", 3, [0, 0, 400, 900]), ("stability", 3, [0, 0, 400, 900])]),
     (3, "weapon_3", "SR-50 HEAVY SNIPER", 5000, "heavy",
-     [("clipsize", 5, [0, 0, 500, 1000, 1800, 2600]), ("damage", 5, [0, 0, 600, 1200, 2000, 3000]),
+     [("damage", 5, [0, 0, 600, 1200, 2000, 3000]), ("clipsize", 5, [0, 0, 500, 1000, 1800, 2600]),
       ("zoom", 5, [0, 0, 400, 800, 1400, 2000]), ("stability", 5, [0, 0, 400, 800, 1400, 2000])]),
     (4, "weapon_4", "MG-4 MACHINE GUN", 8000, "mg",
-     [("clipsize", 5, [0, 0, 600, 1200, 2000, 3000]), ("damage", 5, [0, 0, 700, 1400, 2400, 3400]),
+     [("damage", 5, [0, 0, 700, 1400, 2400, 3400]), ("clipsize", 5, [0, 0, 600, 1200, 2000, 3000]),
       ("zoom", 3, [0, 0, 500, 1000]), ("stability", 5, [0, 0, 500, 1000, 1700, 2500])]),
 ]
 STAT_NAMES = {"clipsize": ("stat_clipsize", "CLIP SIZE"), "damage": ("stat_damage", "DAMAGE"),
@@ -507,7 +507,7 @@ def upgrade_page(n, key, name, rows):
         tpath = P + "/tab_%s" % stat
         y = 150 - i * 86
         tabs.append(button("tab_%s" % stat, rt(-200, y, 520, 74), OLIVE_LIGHT,
-                           [call(P, "InventoryHandler", "ChangeInventory", i)], children=[
+                           [call(P, "InventoryHandler", "ChangeInventory", i + 1)], children=[
                                panel("marker", rt(0, 0, 10, 0, (0, 0), (0, 0.5), (0, 1)), CREAM, raycast=False),
                                label("name", rt(20, 12, 240, 30, (0, 0.5), (0, 0.5)), sname, 22, CREAM, True,
                                      "middle_left", key=skey),
@@ -535,8 +535,10 @@ def upgrade_page(n, key, name, rows):
                                extra=[{"type": "upgradeText", "Stringtext": "upgraded_" + stat,
                                        "text": {"ref": "Canvas/Weapon_Selection/upgrade_message/dialog/text"}}]))
         EN["upgraded_" + stat] = "%s UPGRADED!" % sname
-    tray_refs = [{"ref": P + "/" + t["name"]} for t in trays]
-    btn_refs = [{"ref": P + "/" + b["name"]} for b in buttons_]
+    # The tabs count from 1 (the page opens on tab 1), so entry 0 is empty.
+    images = [None] + images
+    tray_refs = [None] + [{"ref": P + "/" + t["name"]} for t in trays]
+    btn_refs = [None] + [{"ref": P + "/" + b["name"]} for b in buttons_]
     kids = [label("name", rt(0, -116, 900, 60, (0.5, 1), (0.5, 1)), name, 40, CREAM, True, key=key),
             label("hint", rt(300, 150, 320, 40), "Pick a statistic to improve", 20, KHAKI, key="pick_stat")]
     kids += tabs + trays + buttons_
