@@ -120,6 +120,33 @@ def coin(name, rect):
                              "raycast_target": False}])
 
 
+# ----------------------------------------------------------------- rewarded videos
+# Offer buttons carry reward_video_interface (src/ads/reward_video_interface.h):
+# a press plays a rewarded video, a video watched to the end pays by the
+# button's flags, and the button hides itself (image and children) while no
+# video is ready.
+VIDEO = "#3f78c8ff"  # the blue of every video offer, as on the mission results
+
+
+def video_offer(name, rect, path, flags, text=None, key=None, size=26, children=None, color=VIDEO):
+    return button(name, rect, color, [call(path, "reward_video_interface", "double_coins_pressed")], text, key,
+                  size, children=children, extra=[dict({"type": "reward_video_interface"}, **flags)])
+
+
+def no_video_note(rect, size=22):
+    """Sits under an offer and shows through while the offer hides (no video ready)."""
+    return obj("no_video", [rect, {"type": "Image", "color": "#00000055", "raycast_target": False}], [
+        label("label", fill(), "NO VIDEO READY - TRY AGAIN LATER", size, KHAKI, key="no_video_ready")])
+
+
+def free_coins_button(panel_path):
+    """Opens the free-coins panel; sits under the coins box on the panels it may cover."""
+    return button("free_coins_btn", rt(-40, -116, 250, 76, (1, 1), (1, 1), (1, 1)), GREEN,
+                  [call("Canvas/free_coins_panel", "SceneObject", "set_active", True)],
+                  children=[coin("coin", rt(-90, 0, 40, 40)),
+                            label("label", rt(24, 0, 170, 60), "FREE COINS", 24, CREAM, True, key="free_coins_open")])
+
+
 # ----------------------------------------------------------------- 3D backdrop
 def mesh(name, kind, pos, scale, material, rot=(0, 0, 0), shadows=True):
     return {"name": name, "position": list(pos), "rotation": list(rot), "scale": list(scale),
@@ -240,6 +267,7 @@ def main_menu_panel():
                         menu_call("Fb_open")],
                        "i", None, 36, extra=[{"type": "i_button_listner_script",
                                               "privacy_policy_button": {"ref": P + "/privacy_btn"}}]))
+    kids.append(free_coins_button(P))
     kids.append(button("privacy_btn", rt(x + 138, 142, 226, 80, (1, 0), (1, 0)), OLIVE_LIGHT,
                        [menu_call("privacy")], "PRIVACY", "privacy", 20, active=True,
                        extra=[{"type": "Animator", "controller": "menu_slide"}]))
@@ -375,8 +403,13 @@ def level_panel():
                [menu_call("back_of_level_selection_pressed")], "BACK", "back", 30),
         button("store_btn", rt(-60, 40, 220, 88, (1, 0), (1, 0)), OLIVE, [menu_call("store_open", 1)],
                "STORE", "store", 30),
-        label("hint", rt(0, 66, 700, 36, (0.5, 0), (0.5, 0)), "Swipe or use the arrows to see more levels", 22,
+        label("hint", rt(0, 150, 700, 36, (0.5, 0), (0.5, 0)), "Swipe or use the arrows to see more levels", 22,
               KHAKI, key="swipe_hint"),
+        # Hidden while no video is ready and once every level is open.
+        video_offer("unlock_level_btn", rt(0, 40, 460, 88, (0.5, 0), (0.5, 0)), P + "/unlock_level_btn",
+                    {"IsUnlockLevels": True, "panel_to_enable_for_reward": {"ref": "Canvas/level_unlocked_panel"},
+                     "LevelSelection": {"ref": P}}, "VIDEO: UNLOCK NEXT LEVEL", "unlock_level_video", 26),
+        free_coins_button(P),
     ]
     return obj("level_selection_panel",
                [fill(), {"type": "level_next_controller", "PanelToOpen": {"ref": page},
@@ -398,6 +431,8 @@ WEAPONS = [
      [("damage", 5, [0, 0, 700, 1400, 2400, 3400]), ("clipsize", 5, [0, 0, 600, 1200, 2000, 3000]),
       ("zoom", 3, [0, 0, 500, 1000]), ("stability", 5, [0, 0, 500, 1000, 1700, 2500])]),
 ]
+# Videos watched to the end that unlock a weapon instead of its price.
+VIDEOS_FOR_WEAPON = {2: 3, 3: 5, 4: 8}
 STAT_NAMES = {"clipsize": ("stat_clipsize", "CLIP SIZE"), "damage": ("stat_damage", "DAMAGE"),
               "zoom": ("stat_zoom", "ZOOM"), "stability": ("stat_stability", "STABILITY")}
 
@@ -476,15 +511,25 @@ def weapon_page(n, key, name, price, shape, rows):
         button("upgrade_btn", rt(0, 138, 300, 80, (0.5, 0), (0.5, 0)), OLIVE_LIGHT,
                [call("Canvas/Weapon_Selection", "weapon_selection", "upgrade_weapon", n)], "UPGRADE", "upgrade", 30),
     ])
-    locked = obj("locked", [fill()], [
+    locked_kids = [
         obj("price_box", [rt(-170, 40, 300, 88, (0.5, 0), (0.5, 0)), {"type": "Image", "color": "#00000066"}], [
             coin("coin", rt(-90, 0, 34, 34)),
             label("price", rt(30, 0, 200, 60), str(price), 38, "#f4d060ff", True)]),
         button("buy_btn", rt(170, 40, 300, 88, (0.5, 0), (0.5, 0)), GREEN,
                [call("Canvas/Weapon_Selection", "weapon_selection", "buy_weapon", {"ref": P + "/locked/price_box/price"})],
                "BUY", "buy", 40),
-        label("lock", rt(0, 150, 400, 40, (0.5, 0), (0.5, 0)), "LOCKED", 28, KHAKI, True, key="locked"),
-    ])
+        label("lock", rt(0, 216, 400, 34, (0.5, 0), (0.5, 0)), "LOCKED", 26, KHAKI, True, key="locked")]
+    if n in VIDEOS_FOR_WEAPON:
+        # Each video watched to the end counts towards the weapon; the last one unlocks and equips it.
+        locked_kids.append(video_offer("video_btn", rt(0, 136, 640, 76, (0.5, 0), (0.5, 0)), P + "/locked/video_btn",
+                    {"IsUnlockCarsOrWeapons": True, "num": n, "CalledFromWeaponNumber": 0,
+                     "HowManyAds": VIDEOS_FOR_WEAPON[n], "NumberText": {"ref": P + "/locked/video_btn/count"},
+                     "panel_to_enable_for_reward": {"ref": "Canvas/Weapon_Selection/weapon_unlocked"}},
+                    children=[label("label", rt(-60, 0, 500, 60), "WATCH VIDEOS TO UNLOCK", 26, CREAM, True,
+                                    key="weapon_video"),
+                              label("count", rt(250, 0, 110, 60), "0/%d" % VIDEOS_FOR_WEAPON[n], 32, "#f4d060ff",
+                                    True)]))
+    locked = obj("locked", [fill()], locked_kids)
     kids = [
         label("name", rt(0, -116, 900, 60, (0.5, 1), (0.5, 1)), name, 44, CREAM, True, key=key),
         silhouette(shape),
@@ -575,6 +620,17 @@ def weapon_panel():
                          {"type": "Localize", "Term": ""}]),
             button("ok_btn", rt(0, 32, 220, 88, (0.5, 0), (0.5, 0)), ORANGE, [call(P, ws, "ok_UpgradePanelForText")],
                    "OK", "ok", 32, "#1c1a12ff")])], active=False)
+    unlocked_msg = obj("weapon_unlocked", [fill()], [
+        panel("shade", fill(), "#00000099"),
+        framed("dialog", rt(0, 0, 640, 320), [
+            label("text", rt(0, 20, 580, 70), "It is equipped and ready for your next mission.", 28, CREAM,
+                  key="weapon_unlocked_text"),
+            # The screen is shown afresh, on the newly equipped weapon.
+            button("ok_btn", rt(0, 32, 220, 88, (0.5, 0), (0.5, 0)), ORANGE,
+                   [call(P + "/weapon_unlocked", "SceneObject", "set_active", False),
+                    call(P, "SceneObject", "set_active", False), call(P, "SceneObject", "set_active", True)],
+                   "OK", "ok", 32, "#1c1a12ff")], title="WEAPON UNLOCKED!", title_key="weapon_unlocked")],
+        active=False)
     # Caption over the number, both centred, so any translation sits balanced in the box.
     level = obj("level_header", [rt(40, -40, 220, 84, (0, 1), (0, 1), (0, 1)), {"type": "Image", "color": DARK},
                                  {"type": "header_values", "level_txt": {"ref": P + "/level_header/value"}}], [
@@ -592,12 +648,14 @@ def weapon_panel():
         "weapon_button": {"ref": P + "/weapon_button"},
         "upgrade_panel": {"ref": P + "/upgrade_panel"},
         "total_coins_text": {"ref": "Canvas/coins_box/coins"}}],
-        [panel("shade", fill(), "#000000a0"), browse, upgrade, level, message], active=False)
+        [panel("shade", fill(), "#000000a0"), browse, upgrade, level, free_coins_button(P), message, unlocked_msg],
+        active=False)
 
 
 # Store pages: (index, term, English title, pack operation or None, packs of (count, price)).
 # Pages count from 1, as the store opens on page 1 and the mission's item
 # buttons ask for page 1 (medic kits) or 2 (air strikes); entry 0 is empty.
+# The item pages end with a tile that pays one item for a video (its flag).
 STORE_PAGES = [
     (1, "medic_packs", "MEDIC KITS", "buy_medic_pack", [(1, 100), (5, 400), (12, 800)]),
     (2, "air_strikes", "AIR STRIKES", "buy_air_strike_pack", [(1, 150), (5, 600), (12, 1200)]),
@@ -616,16 +674,27 @@ def store_panel():
         kids = []
         for j, (count, price) in enumerate(packs):
             bpath = P + "/dialog/page_%d/pack_%d" % (i, j)
-            kids.append(button("pack_%d" % j, rt(-300 + j * 300, -10, 260, 250), OLIVE_LIGHT,
+            kids.append(button("pack_%d" % j, rt(-375 + j * 250, -10, 230, 250), OLIVE_LIGHT,
                                [call(P, "store_selection", op, {"ref": bpath})], children=[
-                                   label("count", rt(0, 50, 240, 80), "x%d" % count, 64, CREAM, True),
-                                   label("what", rt(0, -4, 240, 30), title, 20, KHAKI, key=key),
+                                   label("count", rt(0, 50, 220, 80), "x%d" % count, 64, CREAM, True),
+                                   label("what", rt(0, -4, 220, 30), title, 20, KHAKI, key=key),
                                    obj("price_box", [rt(0, -80, 200, 60), {"type": "Image", "color": "#00000077",
                                                                             "raycast_target": False}], [
                                        coin("coin", rt(-64, 0, 30, 30)),
                                        label("price", rt(24, 0, 130, 50), str(price), 34, "#f4d060ff", True)])],
                                extra=[{"type": "purchase_meta", "price": price, "number_of_items": count,
                                        "text_label": {"ref": bpath + "/price_box/price"}}]))
+        if packs:
+            vpath = P + "/dialog/page_%d/video_pack" % i
+            kids.append(no_video_note(rt(375, -10, 230, 250), 20))
+            kids.append(video_offer("video_pack", rt(375, -10, 230, 250), vpath,
+                                    {"ifMedicKit" if op == "buy_medic_pack" else "IfAirstrike": True}, children=[
+                                        label("count", rt(0, 50, 220, 80), "x1", 64, CREAM, True),
+                                        label("what", rt(0, -4, 220, 30), title, 20, CREAM, key=key),
+                                        obj("free_box", [rt(0, -80, 200, 60), {"type": "Image", "color": "#00000077",
+                                                                                "raycast_target": False}], [
+                                            label("free", fill(), "FREE VIDEO", 26, "#f4d060ff", True,
+                                                  key="free_video")])]))
         if not packs:
             kids.append(label("info", rt(0, 10, 800, 120),
                               "Rockets come with the rocket launcher and are refilled in missions.", 28, CREAM,
@@ -766,6 +835,55 @@ def not_enough_panel():
             title="NOT ENOUGH COINS", title_key="not_enough_coins")], active=False)
 
 
+def free_coins_panel():
+    """The free-coins panel (reward_coins): it covers the panel it was opened
+    from and its BACK brings that panel back."""
+    P = "Canvas/free_coins_panel"
+    D = P + "/dialog"
+    return obj("free_coins_panel", [fill(), {
+        "type": "reward_coins", "main_menu_panel": {"ref": "Canvas/main_menu_panel"},
+        "setting_menu_panel": {"ref": "Canvas/setting_menu_panel"},
+        "level_selection_panel": {"ref": "Canvas/level_selection_panel"},
+        "character_Selection": {"ref": "Canvas/Weapon_Selection"},
+        "nec_panel": {"ref": "Canvas/not_enough_panel"}}], [
+        panel("shade", fill(), "#000000b0"),
+        framed("dialog", rt(0, 0, 720, 500), [
+            coin("coin", rt(0, 118, 72, 72)),
+            label("text", rt(0, 46, 640, 60), "Watch a video to the end and earn 50 to 200 coins.", 26, CREAM,
+                  key="free_coins_text"),
+            no_video_note(rt(0, -44, 440, 96)),
+            video_offer("watch_btn", rt(0, -44, 440, 96), D + "/watch_btn",
+                        {"is_any_panel_to_enable": True, "random_coins_or_not": True,
+                         "random_range_start": 50, "random_range_end": 201,
+                         "panel_to_enable_for_reward": {"ref": D + "/paid"},
+                         "coins_text": {"ref": D + "/paid/amount"}}, "WATCH VIDEO", "watch_video", 34),
+            button("back_btn", rt(0, 32, 260, 84, (0.5, 0), (0.5, 0)), ORANGE,
+                   [call(P, "reward_coins", "ok_pressed")], "BACK", "back", 32, "#1c1a12ff"),
+            panel("paid", fill(), OLIVE_SOLID, active=False, children=[
+                coin("coin", rt(0, 118, 72, 72)),
+                label("amount", rt(0, 30, 400, 90), "100", 72, "#f4d060ff", True),
+                label("text", rt(0, -40, 600, 40), "coins for watching the video", 26, CREAM, key="coins_paid"),
+                button("close_btn", rt(0, 32, 260, 84, (0.5, 0), (0.5, 0)), ORANGE,
+                       [call(D + "/watch_btn", "reward_video_interface", "panel_close_button")],
+                       "OK", "ok", 32, "#1c1a12ff")])],
+            title="FREE COINS", title_key="free_coins_title")], active=False)
+
+
+def level_unlocked_panel():
+    """Shown when a video has opened the next level; OK returns to the (refreshed) level selection."""
+    P = "Canvas/level_unlocked_panel"
+    return obj("level_unlocked_panel", [fill()], [
+        panel("shade", fill(), "#000000b0"),
+        framed("dialog", rt(0, 0, 640, 340), [
+            label("text", rt(0, 20, 580, 80), "A new level is open. Good hunting!", 28, CREAM,
+                  key="level_unlocked_text"),
+            button("ok_btn", rt(0, 32, 260, 84, (0.5, 0), (0.5, 0)), ORANGE,
+                   [call(P, "SceneObject", "set_active", False),
+                    call("Canvas/level_selection_panel", "SceneObject", "set_active", True)],
+                   "OK", "ok", 32, "#1c1a12ff")],
+            title="LEVEL UNLOCKED!", title_key="level_unlocked")], active=False)
+
+
 TIPS = [("tip_1", "Aim for the head: a head shot always takes a soldier down."),
         ("tip_2", "Upgrade your rifle's stability to keep the scope steady."),
         ("tip_3", "Medic kits slow the soldiers on the field for ten seconds."),
@@ -816,7 +934,8 @@ def shading():
 def canvas():
     return obj("Canvas", [{"type": "Canvas"}], [
         shading(), main_menu_panel(), settings_panel(), level_panel(), weapon_panel(), store_panel(),
-        languages_panel()] + exit_panels() + [not_enough_panel(), coins_box(), loading_panel()])
+        languages_panel()] + exit_panels() + [not_enough_panel(), free_coins_panel(), level_unlocked_panel(),
+                                              coins_box(), loading_panel()])
 
 
 def scene():
@@ -851,6 +970,8 @@ def scene():
         # The phone's back key (Escape): closes the dialog on top, else goes
         # back from the open panel, else asks to leave the game.
         {"type": "back_key", "buttons": [{"ref": "Canvas/" + p} for p in (
+            "free_coins_panel/dialog/paid/close_btn", "free_coins_panel/dialog/back_btn",
+            "level_unlocked_panel/dialog/ok_btn", "Weapon_Selection/weapon_unlocked/dialog/ok_btn",
             "not_enough_panel/dialog/paid/close_btn", "want_to_rate/dialog/no_btn",
             "rate_us_panel/dialog/back_btn", "languages_panel/back_btn", "store_panel/dialog/back_btn",
             "Weapon_Selection/upgrade_panel/back_btn", "Weapon_Selection/weapon_button/back_btn",
@@ -982,6 +1103,47 @@ TR = {
            "upgraded_clipsize": "CARREGADOR MELHORADO!", "upgraded_damage": "DANO MELHORADO!",
            "upgraded_zoom": "ZOOM MELHORADO!", "upgraded_stability": "ESTABILIDADE MELHORADA!"},
 }
+
+# The video offers' texts.
+VIDEO_TR = {
+    "fr": {"free_coins_open": "PIÈCES GRATUITES", "free_coins_title": "PIÈCES GRATUITES",
+           "free_coins_text": "Regarde une vidéo jusqu'au bout et gagne de 50 à 200 pièces.",
+           "watch_video": "VOIR LA VIDÉO", "no_video_ready": "PAS DE VIDÉO - RÉESSAIE PLUS TARD",
+           "free_video": "VIDÉO GRATUITE", "unlock_level_video": "VIDÉO : NIVEAU SUIVANT",
+           "level_unlocked": "NIVEAU DÉBLOQUÉ !", "level_unlocked_text": "Un nouveau niveau est ouvert. Bonne chasse !",
+           "weapon_video": "DÉBLOQUER EN VIDÉOS", "weapon_unlocked": "ARME DÉBLOQUÉE !",
+           "weapon_unlocked_text": "Elle est équipée et prête pour ta prochaine mission."},
+    "es": {"free_coins_open": "MONEDAS GRATIS", "free_coins_title": "MONEDAS GRATIS",
+           "free_coins_text": "Mira un vídeo hasta el final y gana de 50 a 200 monedas.",
+           "watch_video": "VER VÍDEO", "no_video_ready": "NO HAY VÍDEO - INTÉNTALO LUEGO",
+           "free_video": "VÍDEO GRATIS", "unlock_level_video": "VÍDEO: SIGUIENTE NIVEL",
+           "level_unlocked": "¡NIVEL DESBLOQUEADO!", "level_unlocked_text": "Hay un nuevo nivel abierto. ¡Buena caza!",
+           "weapon_video": "DESBLOQUEAR CON VÍDEOS", "weapon_unlocked": "¡ARMA DESBLOQUEADA!",
+           "weapon_unlocked_text": "Está equipada y lista para tu próxima misión."},
+    "de": {"free_coins_open": "GRATIS MÜNZEN", "free_coins_title": "GRATIS MÜNZEN",
+           "free_coins_text": "Sieh ein Video bis zum Ende und erhalte 50 bis 200 Münzen.",
+           "watch_video": "VIDEO ANSEHEN", "no_video_ready": "KEIN VIDEO - SPÄTER NOCH MAL",
+           "free_video": "GRATIS-VIDEO", "unlock_level_video": "VIDEO: NÄCHSTES LEVEL",
+           "level_unlocked": "LEVEL FREIGESCHALTET!", "level_unlocked_text": "Ein neues Level ist offen. Gute Jagd!",
+           "weapon_video": "MIT VIDEOS FREISCHALTEN", "weapon_unlocked": "WAFFE FREIGESCHALTET!",
+           "weapon_unlocked_text": "Sie ist ausgerüstet und bereit für die nächste Mission."},
+    "it": {"free_coins_open": "MONETE GRATIS", "free_coins_title": "MONETE GRATIS",
+           "free_coins_text": "Guarda un video fino alla fine e ricevi da 50 a 200 monete.",
+           "watch_video": "GUARDA IL VIDEO", "no_video_ready": "NESSUN VIDEO - RIPROVA PIÙ TARDI",
+           "free_video": "VIDEO GRATIS", "unlock_level_video": "VIDEO: LIVELLO SUCCESSIVO",
+           "level_unlocked": "LIVELLO SBLOCCATO!", "level_unlocked_text": "Un nuovo livello è aperto. Buona caccia!",
+           "weapon_video": "SBLOCCA CON I VIDEO", "weapon_unlocked": "ARMA SBLOCCATA!",
+           "weapon_unlocked_text": "È equipaggiata e pronta per la prossima missione."},
+    "pt": {"free_coins_open": "MOEDAS GRÁTIS", "free_coins_title": "MOEDAS GRÁTIS",
+           "free_coins_text": "Vê um vídeo até ao fim e ganha de 50 a 200 moedas.",
+           "watch_video": "VER VÍDEO", "no_video_ready": "SEM VÍDEO - TENTA MAIS TARDE",
+           "free_video": "VÍDEO GRÁTIS", "unlock_level_video": "VÍDEO: PRÓXIMO NÍVEL",
+           "level_unlocked": "NÍVEL DESBLOQUEADO!", "level_unlocked_text": "Há um novo nível aberto. Boa caçada!",
+           "weapon_video": "DESBLOQUEAR COM VÍDEOS", "weapon_unlocked": "ARMA DESBLOQUEADA!",
+           "weapon_unlocked_text": "Está equipada e pronta para a próxima missão."},
+}
+for _code, _terms in VIDEO_TR.items():
+    TR[_code].update(_terms)
 
 
 def main():

@@ -3,6 +3,8 @@
 
 #include "ads/ad_helpers.h"
 #include "ads/ad_manager.h"
+#include "menus/menu_common.h"
+#include "menus/mission_sel_locking.h"
 #include "mission/in_game_gui.h"
 #include "platform/log.h"
 #include "platform/random.h"
@@ -13,11 +15,23 @@ namespace {
 const eng::Name k_check_for_video{"check_for_video"};
 const eng::Name k_reward_video_add_coins{"reward_video_add_coins"};
 const eng::Name k_reward_video_add_revive{"reward_video_add_revive"};
+const eng::Name k_store{"store"};
+const eng::Name k_refresh_counts{"refresh_counts"};
 constexpr float k_poll_seconds = 1.f;
 }  // namespace
 
 std::string reward_video_interface::video_key() const {
   return std::to_string(CalledFromWeaponNumber + num) + "VideoAds";
+}
+
+bool reward_video_interface::all_levels_open() const {
+  return world().settings().get_int(keys::levels_unlocked) >= mission_sel_locking::levels_in_mission;
+}
+
+void reward_video_interface::show_new_counts() {
+  menu::refresh_value_displays(world());
+  if (eng::SceneObject* store = world().find_with_tag(k_store))
+    world().send_message(store, k_refresh_counts, {}, false);
 }
 
 bool reward_video_interface::video_loaded() const {
@@ -60,6 +74,10 @@ void reward_video_interface::check_for_video() {
     if (NumberText) NumberText->text = std::to_string(s.get_int(key)) + "/" + std::to_string(HowManyAds);
   }
   if (eng::SceneObject* o = ads::find_ads_obj(world())) Ads_Obj = o;
+  if (IsUnlockLevels && all_levels_open()) {
+    OffMe();  // nothing left to unlock
+    return;
+  }
   if (!ads::network_reachable(world())) {
     if (IsGetAmmoButton)
       hide_ammo_panel();
@@ -77,7 +95,7 @@ void reward_video_interface::check_for_video() {
         }
         return;
       }
-      if (!pays_item()) return;  // double coins, coin panels: visibility unchanged
+      if (!pays_item()) return;  // double coins: visibility unchanged
     }
     if (video_loaded()) {
       OnMe();
@@ -121,6 +139,11 @@ void reward_video_interface::VideoAdCompleted() {
   } else if (is_any_panel_to_enable) {
     pay_coins();
   } else if (IsUnlockLevels) {
+    if (all_levels_open()) {
+      eng::log_debug("ADS", "every level is open; the level video pays nothing more");
+      OffMe();
+      return;
+    }
     s.set_int(keys::levels_unlocked, s.get_int(keys::levels_unlocked) + 1);
     if (panel_to_enable_for_reward) panel_to_enable_for_reward->set_active(true);
     if (LevelSelection) LevelSelection->set_active(false);
@@ -132,6 +155,7 @@ void reward_video_interface::VideoAdCompleted() {
     OffMe();
     const char* key = ifMedicKit ? keys::medic_pack_count : keys::air_strike_count;
     s.set_int(key, s.get_int(key) + 1);
+    show_new_counts();
     poll_for_next_video();
   }
 }
@@ -143,6 +167,8 @@ void reward_video_interface::pay_coins() {
   if (coins_text) coins_text->text = std::to_string(amount);
   eng::Settings& s = world().settings();
   s.set_int(keys::total_coins, s.get_int(keys::total_coins) + amount);
+  show_new_counts();
+  poll_for_next_video();  // back as soon as the next video is loaded
 }
 
 void reward_video_interface::pay_weapon_step() {

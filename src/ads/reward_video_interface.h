@@ -6,8 +6,11 @@
 //   is_revive               the results screen revives the player (shown,
 //                           like the item offers, only while a video is loaded)
 //   is_any_panel_to_enable  how_much_coins_to_give coins, or a random amount
-//                           in [random_range_start, random_range_end)
-//   IsUnlockLevels          one more unlocked level
+//                           in [random_range_start, random_range_end) (also
+//                           shown only while a video is loaded, so a panel
+//                           opened again offers its coins again)
+//   IsUnlockLevels          one more unlocked level (hidden once every level
+//                           is open)
 //   IsUnlockCarsOrWeapons   one video towards weapon `num`; after HowManyAds
 //                           videos it is unlocked and equipped (the counter
 //                           key is (CalledFromWeaponNumber + num) + "VideoAds")
@@ -71,8 +74,11 @@ class reward_video_interface : public eng::Behaviour {
 
  private:
   bool video_loaded() const;
-  // The revive offer shows and hides as the item offers do.
-  bool pays_item() const { return ifMedicKit || IfAirstrike || is_revive; }
+  // The revive and coin offers show and hide as the item offers do.
+  bool pays_item() const { return ifMedicKit || IfAirstrike || is_revive || is_any_panel_to_enable; }
+  bool all_levels_open() const;
+  // Coin and item counts on screen (coins box, store) show what was paid.
+  void show_new_counts();
   bool unlocks() const { return IsUnlockLevels || IsUnlockCarsOrWeapons; }
   void show_children(bool on);
   void hide_ammo_panel();
