@@ -101,6 +101,11 @@ void reward_video_interface::check_for_video() {
       OnMe();
       return;
     }
+    // Hidden until a video is ready: look again once a second, so an offer
+    // already on screen shows as soon as one has loaded.
+    OffMe();
+    poll_for_next_video();
+    return;
   }
   OffMe();
 }
@@ -124,6 +129,9 @@ void reward_video_interface::double_coins_pressed() {
     ads->DoubleCoinsButtonObj = object();
     ads->ShowRewardVideoAd_NotEnoughCoins();
   }
+  // A hidden offer comes back with the next loaded video, also after a video
+  // closed early (which pays nothing) or one that could not be shown.
+  if (pays_item()) poll_for_next_video();
 }
 
 // ---------------------------------------------------------------- paying
@@ -187,7 +195,7 @@ void reward_video_interface::pay_weapon_step() {
 }
 
 void reward_video_interface::poll_for_next_video() {
-  invoke_repeating(k_check_for_video, k_poll_seconds, k_poll_seconds);
+  if (!is_invoking(k_check_for_video)) invoke_repeating(k_check_for_video, k_poll_seconds, k_poll_seconds);
 }
 
 void reward_video_interface::panel_close_button() {

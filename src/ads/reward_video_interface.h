@@ -17,8 +17,8 @@
 //   IsGetAmmoButton         nothing (its panel is shown or hidden)
 //   ifMedicKit / IfAirstrike  one medic kit / one air strike
 // The button hides itself (OffMe: image off, children hidden) while no video
-// is loaded, and offers that paid an item or a weapon step poll once a
-// second until the next video is loaded (OnMe ends the polling). A press
+// is loaded and polls once a second until one is (OnMe ends the polling);
+// so do offers that have just paid an item, coins or a weapon step. A press
 // asks the ad manager to show the video and records this button as the one
 // whose reward is pending (AdManager::DoubleCoinsButtonObj).
 #pragma once
