@@ -116,6 +116,49 @@ TEST_F(Offers, AnItemOfferHidesWithoutAVideoAndAPressShowsItThenPays) {
   EXPECT_EQ(a->settings().get_int(keys::medic_pack_count), 1);
 }
 
+// Coin, item and unlock offers show only while a video is loaded; a press
+// whose video is closed early pays nothing, and the offer comes back with the
+// next loaded video.
+TEST_F(Offers, AnOfferHiddenForLackOfAVideoComesBackWithTheNextOne) {
+  const char* kinds[] = {R"("is_any_panel_to_enable": true, "how_much_coins_to_give": 40)",
+                         R"("ifMedicKit": true)", R"("IsUnlockLevels": true)"};
+  a->settings().set_int("adsim_fill_Vanta", 0);
+  a.start_ads(2);
+  std::vector<reward_video_interface*> offers;
+  for (const char* flags : kinds) offers.push_back(make_offer(flags));
+  for (auto* offer : offers) EXPECT_FALSE(shown(offer)) << "no video loaded";
+  a->settings().delete_key("adsim_fill_Vanta");
+  a.vanta->load(a.vanta->RewardVideoString);
+  a.g.seconds(2.2);  // loaded, then found by the once-a-second look
+  for (size_t k = 0; k < offers.size(); ++k) {
+    SCOPED_TRACE(kinds[k]);
+    reward_video_interface* offer = offers[k];
+    ASSERT_TRUE(shown(offer));
+    auto before = a->settings().all();
+    offer->double_coins_pressed();
+    a.g.frames(1);
+    a.g.seconds(5.1);  // closed as soon as it can be: skipped
+    a.primary().close_ad();
+    a.g.seconds(2.5);
+    before.erase("Reward_ad_count");
+    auto after = a->settings().all();
+    after.erase("Reward_ad_count");
+    EXPECT_EQ(after, before) << "a video closed early pays nothing";
+    EXPECT_TRUE(shown(offer)) << "offered again once the next video is loaded";
+  }
+}
+
+TEST_F(Offers, TheLevelOfferHidesAndPaysNothingOnceEveryLevelIsOpen) {
+  a.start_ads(2);
+  a->settings().set_int(keys::levels_unlocked, 21);
+  auto* offer = make_offer(R"("IsUnlockLevels": true)");
+  a.g.seconds(1.1);
+  EXPECT_FALSE(shown(offer)) << "nothing left to unlock";
+  offer->VideoAdCompleted();  // a video that was already playing
+  EXPECT_EQ(a->settings().get_int(keys::levels_unlocked), 21);
+  EXPECT_FALSE(reward_panel(offer)->active_self());
+}
+
 TEST_F(Offers, AnAmmunitionOfferHidesItsPanelWithoutNetwork) {
   a.start_ads(2);
   a.http().set_network_available(false);
