@@ -37,7 +37,8 @@ struct SimpleSoldiers : ::testing::Test {
     return o ? o->get_component<enemy_controller>() : nullptr;
   }
   // A player's projectile tagged "Bullet" pushed into a soldier.
-  eng::SceneObject* bullet_into(enemy_controller* s, int blast_damage) {
+  // The bullet, as a weak reference: a blast removes it.
+  eng::Ref<eng::SceneObject> bullet_into(enemy_controller* s, int blast_damage) {
     eng::SceneObject* b = w.create_object("player_rocket");
     b->set_tag("Bullet");
     b->set_position(s->object()->position() + eng::Vec3(0, 1, -3));
@@ -50,9 +51,10 @@ struct SimpleSoldiers : ::testing::Test {
       e->explosive = false;
     }
     frames(2);
+    eng::Ref<eng::SceneObject> ref = b;
     b->set_position(s->object()->position() + eng::Vec3(0, 1, 0));
     frames(2);
-    return b;
+    return ref;
   }
   void frames(int n) {
     for (int i = 0; i < n; ++i) w.step(1.f / 60.f);

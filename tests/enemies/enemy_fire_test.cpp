@@ -29,8 +29,12 @@ class hurt_probe : public eng::Behaviour {
  public:
   std::vector<float> hits;
   int explosions = 0, blasts = 0, heavy_fire = 0;
+  static inline int explosions_everywhere = 0;  // also those of probes removed since
   void make_damage(float d) { hits.push_back(d); }
-  void show_explosion() { ++explosions; }
+  void show_explosion() {
+    ++explosions;
+    ++explosions_everywhere;
+  }
   void Active() { ++blasts; }
   void play_under_heavy_fire() { ++heavy_fire; }
   static void reflect(eng::ClassBuilder<hurt_probe>& c) {
@@ -147,15 +151,13 @@ TEST_F(EnemyFire, RocketsKeepTheirDamageAndBlastAtThePlayer) {
 
 TEST_F(EnemyFire, RocketsExplodeWhereTheyLandAndHurtThePlayerOneTimeInFour) {
   eng::rng().seed(99);
-  int explosions = 0;
+  const int before = hurt_probe::explosions_everywhere;
   constexpr int kRockets = 400;
   for (int i = 0; i < kRockets; ++i) {
-    enemy_bullet_mover* m = shoot("rocket", {0, 1, 0}, {10, 1, 0});  // lands away from the player
-    hurt_probe* fx = m->get_component<hurt_probe>();
+    shoot("rocket", {0, 1, 0}, {10, 1, 0});  // lands away from the player, and is removed
     frames(6);
-    explosions += fx->explosions;
   }
-  EXPECT_EQ(explosions, kRockets);
+  EXPECT_EQ(hurt_probe::explosions_everywhere - before, kRockets);
   EXPECT_GT(hurt->hits.size(), kRockets / 4 - 40u);
   EXPECT_LT(hurt->hits.size(), kRockets / 4 + 40u);
   for (float d : hurt->hits) EXPECT_EQ(d, 4);

@@ -189,10 +189,11 @@ TEST(HeliController1, GunFiresAtOnceAndTheLessonEndsOnlyWhenShotDown) {
     f.load(kTutorialHeli);
     f.frames(1);
     EXPECT_TRUE(f.find<enemy_weapon_controller>("heli/gun")->can_fire);  // 400 units away
-    eng::SceneObject* points = f.w.find("points", true);
+    eng::Ref<eng::SceneObject> points = f.w.find("points", true);
     if (c.shot_down) {
+      // Outside a frame the removal happens as the message returns.
       f.w.send_message(f.w.find("heli", true), k_damage_is, 5000.f);
-      EXPECT_TRUE(points->is_destroy_pending());
+      EXPECT_TRUE(!points || points->is_destroy_pending());
     } else {
       f.w.destroy(f.w.find("heli", true));  // taken away alive, as when the mission is left
     }

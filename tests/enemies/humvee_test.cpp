@@ -8,6 +8,7 @@
 #include <set>
 #include <string>
 
+#include "../in_frame.h"
 #include "ambient/bird_movement_1.h"
 #include "enemies/enemy_weapon_controller.h"
 #include "enemies/heli_controller.h"
@@ -16,6 +17,7 @@
 #include "soldier_fixture.h"
 
 namespace {
+
 
 const eng::Name k_damage{"damage"};
 const eng::Name k_damage_is{"damage_is"};
@@ -151,13 +153,17 @@ TEST(Humvee, BlastsDestroyAtOnceAndEverythingAfterIsIgnored) {
   bare->weapon = {};
   bare->total_health = 10;
   f.frames(1);
-  bare->damage(20);
-  bare->damage(20);  // the object lingers until the frame ends: still dead
-  bare->explode();
+  // Two hits and a blast in one frame: the object lingers until the frame
+  // ends, still dead, and is counted once.
+  f.w.create_object("hits")->add_component<in_frame>()->calls = [bare] {
+    bare->damage(20);
+    bare->damage(20);
+    bare->explode();
+  };
+  f.frames(1);
   EXPECT_EQ(GameManager::humvee_destroyed, 2);
   EXPECT_EQ(f.roots_named("test_wreck"), 1);
   EXPECT_EQ(f.roots_named("test_boom"), 0);
-  f.frames(1);
   EXPECT_EQ(f.roots_named("car"), 0);
 }
 

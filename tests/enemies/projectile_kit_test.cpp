@@ -2,6 +2,7 @@
 // pushed, and the rocket is removed; the explosion effect is shown and cleared.
 #include <gtest/gtest.h>
 
+#include "../in_frame.h"
 #include "enemies/hit_points.h"
 #include "enemies/projectile_explosion.h"
 #include "platform/physics.h"
@@ -45,8 +46,11 @@ TEST_F(Kit, BlastHurtsHitPointsInRangeOncePushesTheirBodiesAndRemovesTheRocket) 
   frames(1);
   projectile_explosion* r = rocket({0, 0, 0});
   eng::Ref<eng::SceneObject> rocket_obj = r->object();
-  r->Active();
-  r->Active();  // a second report of the same blast changes nothing
+  w.create_object("reports")->add_component<in_frame>()->calls = [r] {
+    r->Active();
+    r->Active();  // a second report of the same blast changes nothing
+  };
+  frames(1);
   EXPECT_EQ(near->get_component<hit_points>()->hp, 40);
   EXPECT_TRUE(weak->get_component<hit_points>()->is_gone());
   EXPECT_EQ(far->get_component<hit_points>()->hp, 100);
@@ -87,9 +91,13 @@ TEST_F(Kit, HitPointsReportRunningOutOnceAndMayRemoveTheirObject) {
   eng::Ref<eng::SceneObject> ref = o;
   hp->apply_damage(10);
   EXPECT_FALSE(hp->is_gone());
-  hp->apply_damage(20);
-  EXPECT_TRUE(hp->is_gone());
+  bool gone_in_frame = false;
+  w.create_object("hit")->add_component<in_frame>()->calls = [hp, &gone_in_frame] {
+    hp->apply_damage(20);
+    gone_in_frame = hp->is_gone();  // removed only as the frame ends
+  };
   frames(1);
+  EXPECT_TRUE(gone_in_frame);
   EXPECT_FALSE(ref);
 }
 

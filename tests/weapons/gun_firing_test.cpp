@@ -297,7 +297,7 @@ TEST_F(GunFiring, TheShotAtTheLastSoldierBecomesAGoldenBullet) {
     ASSERT_TRUE(r.shoot_when_ready());
     ASSERT_EQ(count_heard("set_final_target"), 1);
     EXPECT_NEAR(weapontest::last_heard("set_final_target")->point.y, kHead.y, 0.2f);
-    EXPECT_EQ(weapontest::last_heard("set_final_gb")->other->name(), "soldier");
+    EXPECT_EQ(weapontest::last_heard("set_final_gb")->other, "soldier");
     EXPECT_EQ(r.last_bullet() != nullptr, c.plain_bullet_too);
   }
 }

@@ -155,7 +155,7 @@ TEST_F(PlayerBullet, RocketHitTable) {
     EXPECT_EQ(count_named("effect_explosion"), c.explosions);
     EXPECT_EQ(count_heard("rocket_hit"), c.blasts);
     if (c.blasts) {
-      EXPECT_EQ(weapontest::last_heard("rocket_hit")->other->name(), "player_rocket");
+      EXPECT_EQ(weapontest::last_heard("rocket_hit")->other, "player_rocket");
     }
     EXPECT_EQ(count_heard(c.message), std::string(c.message).empty() ? 0 : 1);
     EXPECT_EQ(health(), before) << "no direct damage to the soldiers";

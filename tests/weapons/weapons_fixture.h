@@ -17,7 +17,9 @@ struct Heard {
   std::string object, message;
   float arg = 0;
   eng::Vec3 point{};
-  eng::SceneObject* other = nullptr;
+  // The object the message named, by name (it may be gone by the time a
+  // test reads this).
+  std::string other;
 };
 extern std::vector<Heard> heard;
 int count_heard(const std::string& message);
@@ -40,9 +42,10 @@ class weapon_probe : public eng::Behaviour {
   void play_head_shot() { note("play_head_shot"); }
   void explode_barrel() { note("explode_barrel"); }
   void explode_barrel_rocket() { note("explode_barrel_rocket"); }
-  void rocket_hit(eng::SceneObject* o) { heard.push_back({object()->name(), "rocket_hit", 0, {}, o}); }
+  void rocket_hit(eng::SceneObject* o) { heard.push_back({object()->name(), "rocket_hit", 0, {}, name_of(o)}); }
   void set_final_target(eng::Vec3 p) { heard.push_back({object()->name(), "set_final_target", 0, p}); }
-  void set_final_gb(eng::SceneObject* o) { heard.push_back({object()->name(), "set_final_gb", 0, {}, o}); }
+  void set_final_gb(eng::SceneObject* o) { heard.push_back({object()->name(), "set_final_gb", 0, {}, name_of(o)}); }
+  static std::string name_of(const eng::SceneObject* o) { return o ? o->name() : std::string(); }
   static void reflect(eng::ClassBuilder<weapon_probe>& c);
 };
 

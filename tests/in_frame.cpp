@@ -1,0 +1,4 @@
+// in_frame.cpp
+#include "in_frame.h"
+
+ENG_REGISTER(in_frame);
