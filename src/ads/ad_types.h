@@ -9,7 +9,9 @@
 
 #include "platform/ui.h"
 
-enum INTERSTITIALTYPE {
+// Int-based, so a request with a number outside the list (from data) is a
+// valid value that no case matches.
+enum INTERSTITIALTYPE : int {
   SettingsInterstitial = 0,
   ExitInterstitial = 1,
   LevelStartInterstitial = 2,
