@@ -127,7 +127,10 @@ TERMS = {
 }
 # Texts the menu's terms already cover.
 MENU_TERMS = {"BUY": "buy", "STORE": "store", "OK": "ok", "YES": "yes", "NO": "no", "LOADING...": "loading",
-              "NOT ENOUGH COINS": "not_enough_coins", "RATE US": "rate_us"}
+              "NOT ENOUGH COINS": "not_enough_coins", "RATE US": "rate_us",
+              # the menu's free-coins offer
+              "FREE +100": "free_coins", "coins for watching the video": "coins_paid",
+              "NO VIDEO READY - TRY AGAIN LATER": "no_video_ready"}
 
 
 def term_of(t):
@@ -243,12 +246,17 @@ def hud_status():
                                     {"type": "Panel", "color": "#b8322ad0", "raycast_target": False}], [
         text("label", "ENEMY ESCAPING - TAKE HIM DOWN!", 32, box=(640, 60), bold=True)],
         active=False)
+    # The coins beside the rocket offer follow the stored coins (a video's
+    # coins paid on the not-enough-coins panel show at once).
+    coins = text("current_coins_are", "0", 32, pos=(0, -20), box=(120, 44), bold=True,
+                 align="middle_left", pivot=(0, 0.5))
+    coins["components"].append({"type": "show_values", "fields": {"type": 0},
+                                "text": ref("hud_status/out_of_rockets/box/current_coins_are")})
     out_of_rockets = dialog("out_of_rockets", (560, 340), [
         title("OUT OF ROCKETS", y=-28, size=40),
         text("offer", "3 rockets for 750 coins", 28, pos=(0, 40), box=(500, 44)),
         icon("coin", "hud_coin", pos=(-60, -20), size=(40, 40)),
-        text("current_coins_are", "0", 32, pos=(0, -20), box=(120, 44), bold=True,
-             align="middle_left", pivot=(0, 0.5)),
+        coins,
         button("buy_btn", "BUY", call("rocket_kit_pressed"), anchor=(0.5, 0), pos=(-130, 28),
                size=(220, 90)),
         button("close_btn", "CLOSE", call("disbale_out_of_rocket"), anchor=(0.5, 0),
@@ -309,13 +317,38 @@ def screens_canvas():
         text("label", "LOADING...", 48, box=(600, 80), bold=True, color=GOLD)], active=False)
     # The item store shows it when a pack is too dear and names itself as the
     # panel to return to (not_enough_coins); OK closes it and reopens the store.
-    not_enough = dialog("not_enough_panel", (560, 320), [
+    # A video watched to the end pays 100 coins there (the menu's offer); the
+    # offer hides while no video is ready and the note under it shows through.
+    N = "mission_screens/not_enough_panel/box/"
+    coins = text("coins_value", "0", 32, pos=(0, 112), box=(120, 44), bold=True,
+                 align="middle_left", pivot=(0, 0.5))
+    coins["components"].append({"type": "show_values", "fields": {"type": 0},
+                                "text": ref(N + "coins_value")})
+    no_video = obj("no_video", [rect((0.5, 0.5), (0, -40), (440, 90)),
+                                {"type": "Image", "color": "#00000055", "raycast_target": False}], [
+        text("label", "NO VIDEO READY - TRY AGAIN LATER", 22, box=(440, 90), color="#d8d2bcff")])
+    paid = panel("paid", (600, 460), OLIVE, [
+        icon("coin", "hud_coin", pos=(0, 110), size=(64, 64)),
+        text("amount", "100", 72, pos=(0, 30), box=(400, 90), bold=True, color=GOLD),
+        text("text", "coins for watching the video", 26, pos=(0, -40), box=(560, 40)),
+        button("close_btn", "OK", [call("panel_close_button", target=N + "free_coins_btn",
+                                        component="reward_video_interface")],
+               anchor=(0.5, 0), pos=(0, 30), size=(240, 90))], active=False)
+    not_enough = dialog("not_enough_panel", (600, 460), [
         title("NOT ENOUGH COINS", color="#ff7a6aff", size=40),
-        text("hint", "Win missions to earn more coins.", 28, pos=(0, 20), box=(500, 44)),
+        icon("coin", "hud_coin", pos=(-30, 112), size=(40, 40)),
+        coins,
+        text("hint", "Win missions to earn more coins.", 28, pos=(0, 56), box=(540, 44)),
+        no_video,
+        video_offer(N + "free_coins_btn", "free_coins_btn", "FREE +100", (0, -40),
+                    {"is_any_panel_to_enable": True, "how_much_coins_to_give": 100,
+                     "panel_to_enable_for_reward": ref(N + "paid"),
+                     "coins_text": ref(N + "paid/amount")}, size=(440, 90)),
         button("ok_btn", "OK", [call("close_not_enough_panel"),
                                 call("ok_pressed", target="mission_screens/not_enough_panel",
                                      component="not_enough_coins")],
-               anchor=(0.5, 0), pos=(0, 30), size=(240, 90))],
+               anchor=(0.5, 0), pos=(0, 30), size=(240, 90)),
+        paid],
         extra=[{"type": "not_enough_coins"}])
     return obj("mission_screens", [{"type": "Canvas", "sort_order": 20}],
                [pause, loading, not_enough])

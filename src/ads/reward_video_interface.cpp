@@ -12,7 +12,6 @@
 #include "startup/stored_keys.h"
 
 namespace {
-const eng::Name k_check_for_video{"check_for_video"};
 const eng::Name k_reward_video_add_coins{"reward_video_add_coins"};
 const eng::Name k_reward_video_add_revive{"reward_video_add_revive"};
 const eng::Name k_store{"store"};
@@ -48,7 +47,8 @@ void reward_video_interface::hide_ammo_panel() {
 }
 
 void reward_video_interface::OnMe() {
-  cancel_invoke(k_check_for_video);
+  if (poll_ != eng::TaskId::none) stop_coroutine(poll_);
+  poll_ = eng::TaskId::none;
   if (auto* img = get_component<eng::Image>()) img->set_enabled(true);
   show_children(true);
 }
@@ -195,7 +195,14 @@ void reward_video_interface::pay_weapon_step() {
 }
 
 void reward_video_interface::poll_for_next_video() {
-  if (!is_invoking(k_check_for_video)) invoke_repeating(k_check_for_video, k_poll_seconds, k_poll_seconds);
+  if (poll_ == eng::TaskId::none) poll_ = start_coroutine(poll_video());
+}
+
+eng::Task reward_video_interface::poll_video() {
+  for (;;) {
+    co_await eng::wait_unscaled(k_poll_seconds);
+    check_for_video();
+  }
 }
 
 void reward_video_interface::panel_close_button() {

@@ -17,7 +17,8 @@
 //   IsGetAmmoButton         nothing (its panel is shown or hidden)
 //   ifMedicKit / IfAirstrike  one medic kit / one air strike
 // The button hides itself (OffMe: image off, children hidden) while no video
-// is loaded and polls once a second until one is (OnMe ends the polling);
+// is loaded and polls once a second of real time until one is (OnMe ends the
+// polling; real time, as the offers inside a mission show while it is frozen);
 // so do offers that have just paid an item, coins or a weapon step. A press
 // asks the ad manager to show the video and records this button as the one
 // whose reward is pending (AdManager::DoubleCoinsButtonObj).
@@ -25,6 +26,7 @@
 
 #include <string>
 
+#include "platform/coroutine.h"
 #include "platform/object.h"
 #include "platform/ui.h"
 
@@ -55,6 +57,7 @@ class reward_video_interface : public eng::Behaviour {
 
   void start() override;
   void on_enable() override { check_for_video(); }
+  void on_disable() override { poll_ = eng::TaskId::none; }  // the engine stops it
 
   void double_coins_pressed();
   void VideoAdCompleted();
@@ -83,6 +86,8 @@ class reward_video_interface : public eng::Behaviour {
   void show_children(bool on);
   void hide_ammo_panel();
   void poll_for_next_video();
+  eng::Task poll_video();
+  eng::TaskId poll_ = eng::TaskId::none;
   void pay_coins();
   void pay_weapon_step();
 };
