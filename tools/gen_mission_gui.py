@@ -327,7 +327,7 @@ def screens_canvas():
     no_video = obj("no_video", [rect((0.5, 0.5), (0, -40), (440, 90)),
                                 {"type": "Image", "color": "#00000055", "raycast_target": False}], [
         text("label", "NO VIDEO READY - TRY AGAIN LATER", 22, box=(440, 90), color="#d8d2bcff")])
-    paid = panel("paid", (600, 460), OLIVE, [
+    paid = panel("paid", (600, 460), "#1d2618ff", [  # opaque: covers the offer
         icon("coin", "hud_coin", pos=(0, 110), size=(64, 64)),
         text("amount", "100", 72, pos=(0, 30), box=(400, 90), bold=True, color=GOLD),
         text("text", "coins for watching the video", 26, pos=(0, -40), box=(560, 40)),
