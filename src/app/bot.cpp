@@ -14,8 +14,8 @@
 // rifle, take the rocket launcher), picks targets within an automatic
 // rifle's reach, and with the launcher in hand while a vehicle is about
 // saves the rocket for it. It may read where soldiers and vehicles are (as a
-// player's eyes would), but it deals damage only by firing. SNIPER_BOT_TRACE=1 prints what it sees every second on
-// stderr. At the end it prints one JSON line:
+// player's eyes would), but it deals damage only by firing. SNIPER_BOT_TRACE=1 prints what it sees
+// every second on stderr. At the end it prints one JSON line:
 //   {"bot":"done","level":2,"outcome":"won","kills":7,"head_shots":5,"helicopters":0,
 //    "coins":212,"golden_bullets":3,"health":64,"mission_time":83.4,"frames":6120,
 //    "tut":6,"seed":1}
@@ -33,8 +33,8 @@
 #include "app/app.h"
 #include "app/bot.h"
 #include "app/scenario.h"
-#include "mission/game_manager.h"
 #include "enemies/enemy_attacking_1.h"
+#include "mission/game_manager.h"
 #include "mission/in_game_gui.h"
 #include "platform/input.h"
 #include "platform/layers.h"
@@ -80,7 +80,8 @@ eng::SceneObject* root_of(eng::SceneObject* o) {
 bool is_enemy_part(eng::SceneObject* o) {
   if (!o) return false;
   eng::SceneObject* r = root_of(o);
-  return o->compare_tag(k_enemy_soldier) || r->compare_tag(k_enemy_soldier) || r->compare_tag(k_Enemy);
+  return o->compare_tag(k_enemy_soldier) || r->compare_tag(k_enemy_soldier) ||
+         r->compare_tag(k_Enemy);
 }
 
 // The heads under `o` (the gunners riding in a helicopter).
@@ -339,8 +340,9 @@ bool Bot::follow_lesson() {
   lesson->get_components_in_children<eng::Button>(buttons);
   for (eng::Button* b : buttons) {
     if (!b->is_active_and_enabled() || !b->interactable) continue;
-    const bool begins = std::any_of(b->on_click.calls.begin(), b->on_click.calls.end(),
-                                    [](const eng::UiCall& c) { return c.operation == k_make_tutoral_true; });
+    const bool begins =
+        std::any_of(b->on_click.calls.begin(), b->on_click.calls.end(),
+                    [](const eng::UiCall& c) { return c.operation == k_make_tutoral_true; });
     if (begins && GameManager::level_no > 1) continue;
     if (tap_frames_ > 0 || cooldown_ > 0) return true;
     release_look();
@@ -376,9 +378,10 @@ bool Bot::use_items(InGameGUI* gui) {
   // As a player would: the medic kit when badly hurt, the air strike when
   // the field is crowded.
   if (cooldown_ > 0 || tap_frames_ > 0) return false;
-  if (gui->player_health < 40 && gui->total_medic_packs > 0 && press(k_medi_kit_pressed)) return true;
-  return w_.count_with_tag(k_enemy_soldier) >= 5 && gui->total_air_strikes > 0 && !auto_shoot::is_auto_shot &&
-         press(k_air_strike_pressed);
+  if (gui->player_health < 40 && gui->total_medic_packs > 0 && press(k_medi_kit_pressed))
+    return true;
+  return w_.count_with_tag(k_enemy_soldier) >= 5 && gui->total_air_strikes > 0 &&
+         !auto_shoot::is_auto_shot && press(k_air_strike_pressed);
 }
 
 void Bot::search(Gun* g) {

@@ -26,8 +26,6 @@ bool back_key::press() {
   return false;
 }
 
-void back_key::reflect(eng::ClassBuilder<back_key>& c) {
-  c.field("buttons", &back_key::buttons);
-}
+void back_key::reflect(eng::ClassBuilder<back_key>& c) { c.field("buttons", &back_key::buttons); }
 
 ENG_REGISTER(back_key);

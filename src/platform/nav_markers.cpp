@@ -78,7 +78,8 @@ void NavigationMarkers::late_frame(World& w) {
   SceneObject* canvas = w.find_with_tag(k_nav_markers);
   if (!canvas || !canvas->get_component<Canvas>()) {
     if (!warned_no_canvas_)
-      log_warning("MARKERS", "no canvas tagged \"nav_markers\": {} marker(s) not shown", markers_.size());
+      log_warning("MARKERS", "no canvas tagged \"nav_markers\": {} marker(s) not shown",
+                  markers_.size());
     warned_no_canvas_ = true;
     return;
   }
@@ -153,8 +154,8 @@ void NavigationMarkers::place(World& w, NavMarker& m, Camera& cam, SceneObject& 
 
 namespace {
 ServiceInstaller nav_markers_installer{"nav_markers", 25, [](World& w, const ServiceOptions&) {
-  w.add_system(std::make_unique<NavigationMarkers>());
-}};
+                                         w.add_system(std::make_unique<NavigationMarkers>());
+                                       }};
 }  // namespace
 
 }  // namespace eng

@@ -29,10 +29,10 @@ class Camera;
 
 class NavMarker : public Behaviour {
  public:
-  PrefabRef marker;            // the UI element to show (a prefab with a RectTransform)
-  Vec3 offset{0, 2.2f, 0};     // above the target's position, in world units
-  bool clamp_to_edge = true;   // off screen: on the edge (true) or hidden (false)
-  float edge_margin = 64;      // distance kept from the screen's edge, canvas units
+  PrefabRef marker;           // the UI element to show (a prefab with a RectTransform)
+  Vec3 offset{0, 2.2f, 0};    // above the target's position, in world units
+  bool clamp_to_edge = true;  // off screen: on the edge (true) or hidden (false)
+  float edge_margin = 64;     // distance kept from the screen's edge, canvas units
 
   // The marker shown for this target, null while there is none.
   SceneObject* shown() const { return shown_.get(); }

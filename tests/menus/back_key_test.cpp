@@ -22,7 +22,9 @@ TEST(BackKey, PressesTheFirstShownPressableButtonOnTheKeyOnly) {
   eng::World w;
   eng::install_services(w, {});
   ASSERT_TRUE(w.add_scene_from_text(kScene, "back key"));
-  auto clicks = [&](const char* path) { return w.find(path, true)->get_component<eng::Button>()->click_count; };
+  auto clicks = [&](const char* path) {
+    return w.find(path, true)->get_component<eng::Button>()->click_count;
+  };
   auto* in = w.system<eng::Input>();
   w.step(1.f / 60);
   EXPECT_EQ(clicks("ui/pause"), 0);  // nothing without the key

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "../startup/game_test_world.h"
-#include "enemies/enemy_attacking_1.h"
 #include "enemies/dest_positions.h"
+#include "enemies/enemy_attacking_1.h"
 #include "enemies/enemy_movement1.h"
 #include "enemies/target_properties.h"
 #include "enemies/this_position_points.h"
@@ -166,7 +166,8 @@ TEST(LevelSight, SoldiersFiringFromTheirPointsCanBeSeen) {
       if (!props) continue;
       eng::SceneObject* stand = props->is_pillar ? props->pillar_new_destination.get() : p.get();
       ASSERT_TRUE(stand) << p->path();
-      EXPECT_EQ(blocker(*g, eye, stand->position() + eng::Vec3{0, kHeadHeight, 0}), "") << stand->path();
+      EXPECT_EQ(blocker(*g, eye, stand->position() + eng::Vec3{0, kHeadHeight, 0}), "")
+          << stand->path();
     }
   }
 }
@@ -192,7 +193,8 @@ TEST(LevelSight, EveryBarrelCanBeShotAndGuardsAFiringPoint) {
       auto* physics = g->system<eng::Physics>();
       eng::Vec3 d = middle - view.eye;
       eng::RaycastHit hit;
-      ASSERT_TRUE(physics->raycast(view.eye, d / d.length(), d.length() + 1, ~eng::layer_bit(8), hit))
+      ASSERT_TRUE(
+          physics->raycast(view.eye, d / d.length(), d.length() + 1, ~eng::layer_bit(8), hit))
           << b->path();
       EXPECT_EQ(hit.object, b) << b->path() << " is hidden by " << hit.object->path();
       float nearest = 1e9f;
