@@ -3,19 +3,24 @@
 
 #include "menus/menu_common.h"
 
-namespace menu {
-
-void show_stored_volume(eng::World& w, eng::Slider* slider, const char* key, float& level) {
-  const float v = stored_float(w.settings(), key, 0.5f);
+void volume_slider::set_value() {
+  const float v = menu::stored_float(world().settings(), key(), 0.5f);
   // Without notifying: the slider's change event would store the value again.
-  if (slider) slider->set_value_without_notify(v);
-  level = v;
+  if (eng::Slider* s = sen_slider.get()) s->set_value_without_notify(v);
+  level() = v;
 }
 
-void store_slider_volume(eng::World& w, eng::Slider* slider, const char* key, float& level) {
-  if (!slider) return;
-  w.settings().set_float(key, eng::clamp01(slider->value));
-  show_stored_volume(w, slider, key, level);
+void volume_slider::on_slider_change() {
+  eng::Slider* s = sen_slider.get();
+  if (!s) return;
+  world().settings().set_float(key(), eng::clamp01(s->value));
+  set_value();
 }
 
-}  // namespace menu
+void volume_slider::reflect(eng::ClassBuilder<volume_slider>& c) {
+  c.field("sen_slider", &volume_slider::sen_slider)
+      .op("set_value", &volume_slider::set_value)
+      .op("on_slider_change", &volume_slider::on_slider_change);
+}
+
+ENG_REGISTER(volume_slider);

@@ -1,8 +1,9 @@
 // on_barrel_explode.cpp
 #include "weapons/on_barrel_explode.h"
 
+#include "weapons/blast_area.h"
+
 namespace {
-const eng::Name k_enemy_soldier{"enemy_soldier"};
 const eng::Name k_interactive_sound{"interactive_sound"};
 const eng::Name k_ingame_music{"ingame_music"};
 const eng::Name k_damage_is{"damage_is"};
@@ -36,18 +37,18 @@ void on_barrel_explode::explode() {
 
 eng::Task on_barrel_explode::strike() {
   co_await eng::next_frame();
-  std::vector<eng::SceneObject*> soldiers;
-  world().find_all_with_tag(k_enemy_soldier, soldiers);
-  eng::Vec3 centre = object()->position();
-  for (eng::SceneObject* s : soldiers) {
-    float d = eng::distance(s->position(), centre);
-    if (d < min_explode_distance)
-      world().send_message(s, is_building ? k_die_with_building : k_die_with_barrel_explosion);
-    else if (d < max_explode_distance)
-      world().send_message(s, k_damage_is, kOuterDamage);
-    // As the gun's alarm: soldiers that cannot be alarmed (range dummies) are skipped.
-    world().send_message(s, k_start_shooting, {}, false);
-  }
+  eng::World& w = world();
+  const bool building = is_building;
+  for_each_soldier_in_blast(
+      w, object()->position(), min_explode_distance, max_explode_distance,
+      [&w, building](eng::SceneObject* s, BlastBand band) {
+        if (band == BlastBand::inner)
+          w.send_message(s, building ? k_die_with_building : k_die_with_barrel_explosion);
+        else if (band == BlastBand::outer)
+          w.send_message(s, k_damage_is, kOuterDamage);
+        // As the gun's alarm: soldiers that cannot be alarmed (range dummies) are skipped.
+        w.send_message(s, k_start_shooting, {}, false);
+      });
   if (eng::SceneObject* voice = world().find_with_tag(k_interactive_sound))
     world().send_message(voice, is_building ? k_building_blast_sound : k_barrel_shot_sound);
   if (eng::SceneObject* music = world().find_with_tag(k_ingame_music))

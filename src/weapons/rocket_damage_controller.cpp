@@ -1,12 +1,13 @@
 // rocket_damage_controller.cpp
 #include "weapons/rocket_damage_controller.h"
 
+#include "weapons/blast_area.h"
+
 #include <vector>
 
 #include "platform/log.h"
 
 namespace {
-const eng::Name k_enemy_soldier{"enemy_soldier"};
 const eng::Name k_damage_is{"damage_is"};
 }  // namespace
 
@@ -23,18 +24,15 @@ void rocket_damage_controller::rocket_hit(eng::SceneObject* pos) {
 
 eng::Task rocket_damage_controller::blast() {
   co_await eng::next_frame();
-  std::vector<eng::SceneObject*> soldiers;
-  world().find_all_with_tag(k_enemy_soldier, soldiers);
-  eng::Vec3 centre = object()->position();
-  for (eng::SceneObject* s : soldiers) {
-    float d = eng::distance(s->position(), centre);
-    if (d < min_explode_distance) {
-      damage_is = kInnerDamage;
-      world().send_message(s, k_damage_is, kInnerDamage);
-    } else if (d < max_explode_distance) {
-      world().send_message(s, k_damage_is, kOuterDamage);
-    }
-  }
+  for_each_soldier_in_blast(world(), object()->position(), min_explode_distance,
+                            max_explode_distance, [this](eng::SceneObject* s, BlastBand band) {
+                              if (band == BlastBand::inner) {
+                                damage_is = kInnerDamage;
+                                world().send_message(s, k_damage_is, kInnerDamage);
+                              } else if (band == BlastBand::outer) {
+                                world().send_message(s, k_damage_is, kOuterDamage);
+                              }
+                            });
 }
 
 void rocket_damage_controller::reflect(eng::ClassBuilder<rocket_damage_controller>& c) {
