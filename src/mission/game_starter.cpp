@@ -49,28 +49,26 @@ void game_starter::pick_level() {
     level_no = 1;
     GameManager::level_no = 1;
   }
-  // A level whose environment could not be read (a bad or missing file, its
-  // error logged as the scene loaded) would be a field with no enemies and no
-  // end: it is played as level 1 instead.
-  if (level_no != 1 && !env_array[static_cast<size_t>(level_no)] && env_array.size() > 1 && env_array[1]) {
-    eng::log_warning("MISSION", "level {} has no environment; playing level 1", level_no);
-    level_no = 1;
-    GameManager::level_no = 1;
-  }
 }
 
 void game_starter::build_environment() {
   const size_t i = static_cast<size_t>(level_no);
-  if (i >= env_array.size() || !env_array[i]) return;
-  eng::SceneObject* anchor = i < env_array_pos.size() ? env_array_pos[i].get() : nullptr;
-  if (!anchor)
-    eng::log_warning(
-        "MISSION", "no anchor for the environment of level {}; placing it at the origin", level_no);
-  eng::Vec3 pos = anchor ? anchor->position() : eng::Vec3{};
-  eng::Quat rot = anchor ? anchor->rotation() : eng::Quat{};
-  if (world().instantiate(env_array[i], pos, rot) || i == 1 || env_array.size() < 2 || !env_array[1]) return;
-  // The environment would not build (its error is logged): play level 1.
-  eng::log_warning("MISSION", "the environment of level {} could not be built; playing level 1", level_no);
+  if (i >= env_array.size()) return;
+  if (env_array[i]) {
+    eng::SceneObject* anchor = i < env_array_pos.size() ? env_array_pos[i].get() : nullptr;
+    if (!anchor)
+      eng::log_warning("MISSION",
+                       "no anchor for the environment of level {}; placing it at the origin",
+                       level_no);
+    eng::Vec3 pos = anchor ? anchor->position() : eng::Vec3{};
+    eng::Quat rot = anchor ? anchor->rotation() : eng::Quat{};
+    if (world().instantiate(env_array[i], pos, rot)) return;
+  }
+  // No environment to build: its file was bad or missing (its error logged as
+  // the scene loaded) or it would not build. Rather than a field with no
+  // enemies and no end, the mission plays level 1.
+  if (i == 1 || env_array.size() < 2 || !env_array[1]) return;
+  eng::log_warning("MISSION", "level {} has no usable environment; playing level 1", level_no);
   level_no = 1;
   GameManager::level_no = 1;
   build_environment();

@@ -34,11 +34,6 @@ void NavMarker::on_disable() {
   on_edge_ = false;
 }
 
-void NavMarker::on_destroy() {
-  if (auto* s = world().system<NavigationMarkers>()) s->remove(*this);
-  drop_shown(world(), shown_);
-}
-
 void NavMarker::reflect(ClassBuilder<NavMarker>& c) {
   c.field("marker", &NavMarker::marker)
       .field("offset", &NavMarker::offset)

@@ -40,8 +40,8 @@ class NavMarker : public Behaviour {
   bool on_edge() const { return on_edge_; }
 
   void on_enable() override;
+  // Disabling (also as the object is deactivated or destroyed) removes the marker.
   void on_disable() override;
-  void on_destroy() override;
   static void reflect(ClassBuilder<NavMarker>& c);
 
  private:
