@@ -174,7 +174,12 @@ void enemy_controller::explode(eng::Vec3 blast_point) {
   if (is_soldier_dead) return;
   if (eng::distance(object()->position(), blast_point) > k_blast_radius) return;
   fall_under_gravity();
-  health_value -= 100;
+  blast_hit(100);
+}
+
+void enemy_controller::blast_hit(int amount) {
+  if (is_soldier_dead) return;
+  health_value -= amount;
   show_health();
   bleed();
   if (health_value > 0) return;
@@ -238,6 +243,8 @@ void enemy_controller::reflect(eng::ClassBuilder<enemy_controller>& c) {
       .op("damage", &enemy_controller::damage)
       .op("explode", &enemy_controller::explode)
       .op("die_with_air_strike", &enemy_controller::die_with_air_strike)
+      .op("die_with_barrel_explosion", &enemy_controller::die_with_barrel_explosion)
+      .op("die_with_building", &enemy_controller::die_with_building)
       .op("my_spawn_id", &enemy_controller::my_spawn_id);
 }
 

@@ -6,7 +6,9 @@
 // entering its trigger, blasts (`explode`), air strikes and plain damage
 // messages wear it down; at 0 it plays its death clip, is counted once as a
 // kill, retagged "dead_soldier" and removed 4 s later. A heavy rocket hitting
-// it knocks down the soldiers within 15 units around it.
+// it knocks down the soldiers within 15 units around it. It answers every
+// damage message the player's weapons send a soldier (bullets, rockets, the
+// golden bullet, blasts and air strikes), as `enemy_damage` does.
 //
 // Clip list entries used: 4 death, 5 firing, 6 blast death, 7 running.
 #pragma once
@@ -27,6 +29,7 @@ class enemy_controller : public eng::Behaviour {
   static constexpr float k_blast_radius = 15.f;
   static constexpr float k_descent_speed = 45.f;
   static constexpr float k_remove_after = 4.f;
+  static constexpr int k_lethal_blast = 1000;
 
   int health_value = 100;
   bool is_dead = false;
@@ -62,6 +65,10 @@ class enemy_controller : public eng::Behaviour {
   void damage();
   void explode(eng::Vec3 blast_point);
   void die_with_air_strike();
+  // The lethal ring of a barrel or a falling building: a blast death, as the
+  // animated soldier's 1000 points.
+  void die_with_barrel_explosion() { blast_hit(k_lethal_blast); }
+  void die_with_building() { blast_hit(k_lethal_blast); }
   void my_spawn_id(int id) { spawn_id = id; }
 
   static void reflect(eng::ClassBuilder<enemy_controller>& c);
@@ -71,6 +78,8 @@ class enemy_controller : public eng::Behaviour {
   void play_clip(int i, float fade);
   // After a subtraction: the bar, blood and, at 0, the death. True on a death.
   bool hit_step();
+  // A blast's damage: the bar, blood and, at 0, the blast death clip.
+  void blast_hit(int amount);
   void show_health();
   void bleed();
   void count_death();

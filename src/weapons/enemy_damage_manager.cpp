@@ -10,7 +10,10 @@ void enemy_damage_manager::damage_is(float damage_amount) {
 
 void enemy_damage_manager::reflect(eng::ClassBuilder<enemy_damage_manager>& c) {
   c.field("total_health", &enemy_damage_manager::total_health)
-      .op("damage_is", &enemy_damage_manager::damage_is);
+      .op("damage_is", &enemy_damage_manager::damage_is)
+      .op("die_with_barrel_explosion", &enemy_damage_manager::die_with_barrel_explosion)
+      .op("die_with_building", &enemy_damage_manager::die_with_building)
+      .op("die_with_air_strike", &enemy_damage_manager::die_with_air_strike);
 }
 
 ENG_REGISTER(enemy_damage_manager);

@@ -6,6 +6,7 @@
 #include "platform/animation.h"
 #include "platform/log.h"
 #include "platform/world.h"
+#include "weapons/hit_targets.h"
 
 bool golden_effect_controller::is_golden_bullet = false;
 
@@ -18,24 +19,9 @@ const eng::Name k_golden_shot_stop_navmesh_agent{"golden_shot_stop_navmesh_agent
 const eng::Name k_play_golden_shot{"play_golden_shot"};
 const eng::Name k_fade_out{"fade_out"};
 const eng::Name k_play_hit_sound{"play_hit_sound"};
-const eng::Name k_damage_is{"damage_is"};
 const eng::Name k_start_backing{"start_backing"};
 const eng::Name k_cam_anim1{"cam_anim1"};
 constexpr float kCamFadeIn = 0.01f;
-
-eng::SceneObject* root_of(eng::SceneObject* o) {
-  while (o->parent()) o = o->parent();
-  return o;
-}
-
-// The soldier's health behaviour on the object hit or its nearest parent.
-eng::Behaviour* enemy_damage_of(eng::SceneObject* o) {
-  static const eng::ClassInfo* ci = eng::registry::find("enemy_damage");
-  if (!ci) return nullptr;
-  for (; o; o = o->parent())
-    if (eng::Behaviour* b = o->get_component(*ci)) return b;
-  return nullptr;
-}
 }  // namespace
 
 float golden_effect_controller::eased_time_scale(float current, float dt) {
@@ -105,7 +91,7 @@ void golden_effect_controller::hit_target() {
   if (!gb) return;
   bool soldier = gb->compare_tag(k_enemy_soldier) || root_of(gb)->compare_tag(k_enemy_soldier);
   if (!soldier && !gb->compare_tag(k_body)) return;
-  if (eng::Behaviour* health = enemy_damage_of(gb)) world().call(health, k_damage_is, kDamage);
+  damage_enemy_health(gb, kDamage);
 }
 
 void golden_effect_controller::finish() {

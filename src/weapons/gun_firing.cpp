@@ -134,7 +134,7 @@ bool Gun::fire_golden_bullet(eng::SceneObject* o, eng::Vec3 p) {
   eng::SceneObject* g = world().instantiate(golden_bullet_obj, from, eng::Quat::identity());
   if (!g) return false;
   // The target freezes while the golden bullet flies to it.
-  if (eng::Behaviour* health = enemy_damage_of(root_of(o)))
+  if (eng::Behaviour* health = soldier_health_of(root_of(o)))
     if (auto* anim = health->object()->get_component_in_children<eng::Animator>(true))
       anim->speed = 0;
   world().send_message(g, k_set_final_target, p);

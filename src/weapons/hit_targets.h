@@ -5,9 +5,10 @@
 // "body" are parts of a soldier whose root is tagged "enemy_soldier";
 // "Enemy" marks helicopters and other live enemies; the material tags pick the
 // impact effect. These helpers find the receivers the rules name without this
-// folder depending on the enemy code: the soldier's health behaviour
-// (`enemy_damage`) and the helicopter behaviour (`heli_controller`) are looked
-// up by class name, so a mission without them simply finds none.
+// folder depending on the enemy code: the soldiers' health behaviours (the
+// animated soldier's `enemy_damage`, the clip-driven soldier's
+// `enemy_controller`) and the helicopter behaviour (`heli_controller`) are
+// looked up by class name, so a mission without them simply finds none.
 #pragma once
 
 #include "platform/name.h"
@@ -31,11 +32,16 @@ inline const eng::Name explosion_barrel{"explosion_barrel"};
 eng::SceneObject* root_of(eng::SceneObject* o);
 // True when the object or its root carries the tag.
 bool self_or_root_tagged(eng::SceneObject* o, eng::Name tag);
-// The soldier health behaviour on the object or its nearest parent, or null.
-eng::Behaviour* enemy_damage_of(eng::SceneObject* o);
+// The soldier health behaviour (either design) on the object or its nearest
+// parent, or null.
+eng::Behaviour* soldier_health_of(eng::SceneObject* o);
 // True when the object carries a helicopter behaviour.
 bool is_helicopter(eng::SceneObject* o);
-// Delivers `damage_is(amount)` to the soldier health behaviour on the object
+// The receiver a hit on the object delivers its damage to: the soldier health
+// on it or above it, or else the nearest simple target health
+// (enemy_damage_manager); null when there is neither.
+eng::Behaviour* damage_receiver_of(eng::SceneObject* o);
+// Delivers `damage_is(amount)` to the soldier health behaviour (either design) on the object
 // or its nearest parent, or else to the nearest simple target health
 // (enemy_damage_manager). False, with the engine's no-receiver line, when
 // there is neither.
