@@ -80,7 +80,8 @@ eng::Task interactive_sound_player::play_queued_after(float seconds) {
 eng::Task interactive_sound_player::random_vocals_loop() {
   for (;;) {
     co_await eng::wait_seconds(float(eng::rng().range(kChatterMinWait, kChatterMaxWait + 1)));
-    if (GameManager::game_over) co_return;
+    // Silent while the mission is over; a revive brings the chatter back.
+    if (GameManager::game_over) continue;
     // An empty list is scene data without chatter: say so once and stop.
     Clip line = random_from(random_vocals, "random_vocals");
     if (!line) co_return;

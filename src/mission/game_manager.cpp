@@ -73,6 +73,9 @@ void GameManager::player_respwaned() {
 void GameManager::call_for_respwan() {
   if (!game_end_called) return;
   game_end_called = false;
+  // The fight resumes: soldiers, vehicles, the player's gun and the radio
+  // chatter all stop at game_over, and the mission can be lost again.
+  game_over = false;
   invoke(k_send_msg_for_reswpan, k_step_delay);
 }
 

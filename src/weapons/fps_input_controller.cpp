@@ -1,9 +1,11 @@
 // fps_input_controller.cpp - fire and zoom requests to the weapon switcher.
 #include "weapons/fps_input_controller.h"
 
+#include "mission/game_manager.h"
 #include "mission/in_game_gui.h"
 #include "platform/input.h"
 #include "startup/stored_keys.h"
+#include "weapons/golden_effect_controller.h"
 #include "weapons/gun_handdle.h"
 
 namespace {
@@ -41,6 +43,10 @@ void FPSInputController::update() {
 }
 
 void FPSInputController::shoot_pressed() {
+  // The player's fire pauses while a golden bullet flies (a held button would
+  // fire more of them) and stops once the mission is decided (a dead player
+  // could still shoot until the failure panel shows).
+  if (golden_effect_controller::is_golden_bullet || GameManager::game_over) return;
   if (gunHanddle) gunHanddle->Shoot();
 }
 

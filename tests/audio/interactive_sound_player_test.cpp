@@ -172,7 +172,7 @@ TEST_F(VoicePlayer, QueuedLineWaitsInGameTime) {
   EXPECT_EQ(heard(src), (Heard{{"try_again", 0.8f}}));
 }
 
-TEST_F(VoicePlayer, ChatterEveryTenToFourteenSecondsUntilTheMissionsEnd) {
+TEST_F(VoicePlayer, ChatterEveryTenToFourteenSecondsUntilTheMissionsEndAndAgainAfterARevive) {
   voice->random_vocals = {clip("random_vocals", 0.1f)};
   std::vector<double> starts;
   bool was = false;
@@ -196,11 +196,14 @@ TEST_F(VoicePlayer, ChatterEveryTenToFourteenSecondsUntilTheMissionsEnd) {
     step();
     ASSERT_TRUE(heard(src).empty()) << "chatter after the end decision";
   }
-  // A revive does not clear game_over, so the chatter stays off; a new
-  // sequence asked for by message also stops at its first turn.
-  send("random_vocals_sounds");
-  step_seconds(15);
-  EXPECT_TRUE(heard(src).empty());
+  // A revive clears game_over: the same sequence speaks again.
+  GameManager::game_over = false;
+  bool spoke = false;
+  for (int i = 0; i < 60 * 15 && !spoke; ++i) {
+    step();
+    spoke = !heard(src).empty();
+  }
+  EXPECT_TRUE(spoke) << "no chatter after a revive";
 }
 
 TEST_F(VoicePlayer, GoldenShotIsDroppedWhileTheSourcePlaysAnything) {

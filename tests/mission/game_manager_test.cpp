@@ -121,12 +121,13 @@ TEST(GameManager, ARevivePlayedBeforeAnyEndOnlyHealsThePlayer) {
   EXPECT_FALSE(m.gm->is_game_ended());
 }
 
-TEST(GameManager, AReviveKeepsGameOver) {
+TEST(GameManager, AReviveResumesTheFight) {
   Mission m;
   m.run({{0, death}, {60, [](GameManager& g) { g.player_respwaned(); }}}, 90);
   EXPECT_FALSE(m.gm->is_game_ended());
   EXPECT_TRUE(m.gm->is_game_status);
-  EXPECT_TRUE(GameManager::game_over);
+  // Soldiers, vehicles, the gun and the chatter all stop at game_over.
+  EXPECT_FALSE(GameManager::game_over);
 }
 
 TEST(GameManager, EnteringAMissionClearsItsCounters) {

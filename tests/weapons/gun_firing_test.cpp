@@ -6,6 +6,7 @@
 #include "mission/game_manager.h"
 #include "weapons/enemy_damage_manager.h"
 #include "weapons/fps_input_controller.h"
+#include "weapons/golden_effect_controller.h"
 #include "weapons/player_bullet_mover.h"
 #include "weapons_fixture.h"
 
@@ -271,6 +272,34 @@ TEST_F(GunFiring, HoldingFireWithABoltActionFiresOnceThenWhenReady) {
   }
   ASSERT_EQ(shot_frames.size(), 2u) << "once at the press, once after the 0.8 s cooldown";
   EXPECT_NEAR(double(shot_frames[1] - shot_frames[0]) / 60, 0.8, 2.5 / 60);
+}
+
+TEST_F(GunFiring, HeldFireWaitsWhileAGoldenBulletFliesAndStopsAtTheMissionsEnd) {
+  struct Hold {
+    const char* why;
+    bool* flag;
+  } holds[] = {{"golden bullet", &golden_effect_controller::is_golden_bullet},
+               {"game over", &GameManager::game_over}};
+  for (const Hold& h : holds) {
+    SCOPED_TRACE(h.why);
+    Range r;
+    r.equip(kAutomaticRifle);
+    r.pw.aim_at(kWall);
+    auto* input = r.pw.player->get_component<FPSInputController>();
+    *h.flag = true;
+    float before = r.g->timefire;
+    for (int frame = 0; frame < 30; ++frame) {
+      input->shoot_pressed();
+      r.pw.frames(1);
+    }
+    EXPECT_EQ(r.g->timefire, before) << "fired while held";
+    *h.flag = false;
+    for (int frame = 0; frame < 30 && r.g->timefire == before; ++frame) {
+      input->shoot_pressed();
+      r.pw.frames(1);
+    }
+    EXPECT_NE(r.g->timefire, before) << "the fire did not come back";
+  }
 }
 
 TEST_F(GunFiring, TheShotAtTheLastSoldierBecomesAGoldenBullet) {
