@@ -6,6 +6,7 @@
 #include "ads/ad_types.h"
 #include "mission/game_manager.h"
 #include "mission/in_game_gui.h"
+#include "mission/tutorial.h"
 #include "platform/log.h"
 #include "platform/random.h"
 #include "startup/stored_keys.h"
@@ -129,8 +130,12 @@ void game_starter::start_the_game() {
   for (auto& o : start_objs)
     if (o) o->set_active(true);
   if (start_panel) start_panel->set_active(false);
-  if (tutorial_panel && world().settings().get_int(keys::tut) != 3)
-    tutorial_panel->set_active(true);
+  // The lessons belong to the first mission, where the player cannot be hurt
+  // while they run; a later level opened first shows none of them. At every
+  // step short of the end the lesson's panel is up (at the zoom step too: its
+  // kill watcher and the win's completion live on it); it hides itself once
+  // the lessons are done.
+  if (tutorial_panel && level_no == tutorial::k_lesson_level) tutorial_panel->set_active(true);
 
   set_enabled(false);
   if (eng::SceneObject* cam = world().find_with_tag(k_MainCamera))

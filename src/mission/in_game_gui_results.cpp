@@ -9,6 +9,7 @@
 #include "mission/hud_parts.h"
 #include "mission/in_game_gui.h"
 #include "mission/mission_rules.h"
+#include "mission/tutorial.h"
 #include "platform/log.h"
 #include "platform/random.h"
 #include "platform/ui.h"
@@ -20,7 +21,6 @@
 
 namespace {
 const eng::Name k_make_game_end_mode{"make_game_end_mode"};
-const eng::Name k_tutorial{"tutorial"};
 const eng::Name k_complete_tut{"complete_tut"};
 const eng::Name k_play_mission_accomplish_sound{"play_mission_accomplish_sound"};
 const eng::Name k_share_game{"share_game"};
@@ -89,8 +89,10 @@ void InGameGUI::calculate_scores() {
   if (level_success_panel)
     if (auto* report = level_success_panel->get_component<level_complete_analytics>())
       report->push_level_complete_data(level_no);
-  if (eng::SceneObject* tut = world().find_with_tag(k_tutorial))
-    world().send_message(tut, k_complete_tut, {}, false);
+  // Winning completes the lessons at whatever step they stand, also when
+  // their panel is not up (a mission other than the lesson one).
+  if (tutorial* lessons = world().find_object_of_type<tutorial>(true))
+    world().call(lessons, k_complete_tut);
 
   eng::Settings& s = world().settings();
   // A store that never saw the menus counts as having level 1 open.

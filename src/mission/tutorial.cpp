@@ -106,10 +106,13 @@ void tutorial::shoot_with_rpg() {
 }
 
 void tutorial::complete_tut() {
+  // Only a lesson played in this mission handed the player its launcher; a
+  // win elsewhere leaves the player's own choice alone.
+  const bool lesson_ran = is_tut_running;
   set_step(k_complete);
   show(rpg_shoot_panel, false);
   is_tut_running = false;
-  hand_back_weapon();
+  if (lesson_ran) hand_back_weapon();
   object()->set_active(false);
 }
 

@@ -38,8 +38,13 @@
 // rocket is spent on the helicopter.
 //
 // `is_tut_running` is process-wide: true from the first step until
-// completion (also when a mission resumes a started lesson). While it is set
-// on level 1 the player cannot be hurt, and the ambient movers pause.
+// completion (also when a mission resumes a started lesson), and cleared when
+// the lesson's scene goes (a restart or leaving the mission), so it never
+// outlives the mission it was set in. While it is set on level 1 the player
+// cannot be hurt, and the ambient movers pause.
+//
+// The lessons are played on the first mission only (k_lesson_level): the
+// start button shows the panel there at every step until the end.
 #pragma once
 
 #include "platform/world.h"
@@ -51,6 +56,8 @@ class tutorial : public eng::Behaviour {
   // Lesson steps, as stored in "tut".
   static constexpr int k_not_started = 0, k_assult_shoot = 1, k_sniper_switch = 2,
                        k_sniper_shoot = 3, k_rpg_switch = 4, k_rpg_shoot = 5, k_complete = 6;
+  // The mission that teaches the weapons.
+  static constexpr int k_lesson_level = 1;
 
   // --- scene data: the hint panels
   eng::Ref<eng::SceneObject> assult_shoot_panel, sniper_panel, sniper_shoot_panel, rpg_panel,
@@ -62,6 +69,7 @@ class tutorial : public eng::Behaviour {
 
   void start() override;
   void update() override;
+  void on_destroy() override { is_tut_running = false; }
 
   // --- step transitions (messages and button operations)
   void make_tutoral_true();

@@ -139,16 +139,20 @@ TEST(GameStarter, LaterLevelsAskForTheStartAdAndTossForTheVoiceLine) {
   EXPECT_LT(voiced, 32);
 }
 
-TEST(GameStarter, TheTutorialPanelShowsUnlessTheTutorialIsAtStepThree) {
-  for (int tut : {0, 3, 4}) {
-    SCOPED_TRACE(tut);
-    MissionStart m(1);
-    m.g->settings().set_int("tut", tut);
+TEST(GameStarter, TheLessonPanelShowsOnTheFirstMissionAtEveryStep) {
+  struct Case {
+    int level, tut;
+    bool shown;
+  } cases[] = {{1, 0, true}, {1, 3, true}, {1, 4, true}, {2, 0, false}, {14, 0, false}, {14, 3, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "level " << c.level << " step " << c.tut);
+    MissionStart m(c.level);
+    m.g->settings().set_int("tut", c.tut);
     eng::SceneObject* panel = m.g->create_object("tutorial_panel");
     panel->set_active(false);
     m.starter->tutorial_panel = panel;
     m.starter->start_the_game();
-    EXPECT_EQ(panel->active_self(), tut != 3);
+    EXPECT_EQ(panel->active_self(), c.shown);
   }
 }
 

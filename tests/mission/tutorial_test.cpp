@@ -168,6 +168,16 @@ TEST_F(Lessons, WinningMidLessonCompletesItForGood) {
   EXPECT_FALSE(tutorial::is_tut_running);
 }
 
+TEST_F(Lessons, ARunningLessonEndsWithItsScene) {
+  open(2);
+  ASSERT_TRUE(tutorial::is_tut_running);
+  // A restart or leaving the mission: the next mission's player can be hurt
+  // unless its own lesson starts again.
+  w.destroy(t->object());
+  w.step(kFrame);
+  EXPECT_FALSE(tutorial::is_tut_running);
+}
+
 TEST_F(Lessons, KillsWithTheTaughtWeaponAdvanceTheShootingLessons) {
   open(0);
   t->make_tutoral_true();
