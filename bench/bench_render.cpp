@@ -8,6 +8,11 @@
 //   xvfb-run -s "-screen 0 1280x800x24" ./build/bench/bench_render
 // Without a display the benchmark reports that and exits 0.
 //
+// BM_EffectsFrame is the demo field with a fight's worth of particles in view
+// (fireballs, smoke columns, sparks, dust and bullet holes emitted every
+// frame, about `particles` alive): emitting, stepping and drawing them must
+// allocate nothing.
+//
 // BM_MissionFrame is a whole frame of the game itself: the mission scene on a
 // level, its environment, soldiers, ambient life and HUD, some seconds into
 // play, simulated and drawn.
@@ -25,6 +30,8 @@
 #include "app/scenario.h"
 #include "mission/game_manager.h"
 #include "platform/log.h"
+#include "platform/particles.h"
+#include "platform/render/camera.h"
 #include "platform/render/renderer.h"
 #include "platform/screen.h"
 #include "platform/window.h"
@@ -118,6 +125,98 @@ BENCHMARK(BM_DemoFrame)
     ->Args({11, 1})
     ->Args({60, 1})
     ->Args({60, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(2.0);
+
+void BM_EffectsFrame(benchmark::State& state) {
+  Field* f = open_field(11, true);
+  if (!f) {
+    state.SkipWithError("no display with OpenGL ES 3 (run under xvfb-run)");
+    return;
+  }
+  eng::World& w = *f->world;
+  auto* ps = w.system<eng::ParticleSystem>();
+  eng::Camera* cam = eng::Camera::main(w);
+  if (!ps || !cam) {
+    state.SkipWithError("no particle service or main camera");
+    return;
+  }
+  using eng::ParticleBlend;
+  using eng::ParticleShape;
+  eng::ParticleBurst fire, smoke, sparks, dust, hole;
+  fire.shape = ParticleShape::smoke;
+  fire.blend = ParticleBlend::additive;
+  fire.count = 12;
+  fire.lifetime = {0.3f, 0.5f};
+  fire.size = {0.8f, 1.2f};
+  fire.grow = 2;
+  smoke.shape = ParticleShape::smoke;
+  smoke.count = 10;
+  smoke.lifetime = {2.5f, 4.f};
+  smoke.size = {0.8f, 1.2f};
+  smoke.grow = 2;
+  smoke.gravity = -1;
+  smoke.color = {0.3f, 0.3f, 0.3f, 0.7f};
+  sparks.shape = ParticleShape::spark;
+  sparks.blend = ParticleBlend::additive;
+  sparks.align = eng::ParticleAlign::velocity;
+  sparks.count = 10;
+  sparks.speed = {4, 10};
+  sparks.stretch = 0.03f;
+  sparks.gravity = 9.8f;
+  dust.count = 8;
+  dust.shape = ParticleShape::smoke;
+  dust.lifetime = {0.3f, 0.5f};
+  hole.count = 1;
+  hole.shape = ParticleShape::hole;
+  hole.align = eng::ParticleAlign::surface;
+  hole.lifetime = {20, 20};
+  // Per frame: about 41 particles, most living 0.4 s, smoke 3 s: the count
+  // alive settles near the asked one by scaling the smoke.
+  const int target = int(state.range(0));
+  smoke.count = std::max(1, (target - 600) / 190);
+  const eng::Vec3 eye = cam->object()->position(), fwd = cam->object()->forward(),
+                  right = cam->object()->right();
+  uint64_t frame = 0;
+  auto emit = [&] {
+    float side = float(int(frame % 9) - 4);
+    eng::Vec3 at = eye + fwd * (25.f + float(frame % 5) * 3.f) + right * (side * 3.f);
+    ps->emit(fire, at, eng::Quat::identity());
+    ps->emit(smoke, at, eng::Quat::identity());
+    ps->emit(sparks, at, eng::Quat::look_rotation(-fwd));
+    ps->emit(dust, at + right * 2.f, eng::Quat::look_rotation(-fwd));
+    ps->emit(hole, at + right * 2.f, eng::Quat::look_rotation(-fwd));
+    ++frame;
+  };
+  // Warm-up: the particle count settles and the renderer's lists grow.
+  for (int i = 0; i < 300; ++i) {
+    emit();
+    w.step(1.f / 60.f);
+  }
+  for (int i = 0; i < 3; ++i) f->window->render(w, 1.f / 60.f, f->target->framebuffer(), kW, kH);
+  long allocations = 0;
+  for (auto _ : state) {
+    w.step(1.f / 60.f);
+    long before = g_allocations.load();
+    emit();
+    ps->step(0);  // the service's own step ran inside World::step
+    f->window->render(w, 1.f / 60.f, f->target->framebuffer(), kW, kH);
+    allocations += g_allocations.load() - before;
+    eng::Renderer::finish();
+  }
+  state.counters["allocs_per_frame"] =
+      double(allocations) / double(std::max<int64_t>(state.iterations(), 1));
+  state.counters["fps"] =
+      benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["particles"] = double(ps->effects().size() + ps->marks().size());
+  state.counters["draw_calls"] = f->window->renderer().stats().draw_calls;
+  ps->clear();
+}
+BENCHMARK(BM_EffectsFrame)
+    ->ArgName("particles")
+    ->Arg(1000)
+    ->Arg(3000)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->MinTime(2.0);

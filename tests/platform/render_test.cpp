@@ -11,6 +11,7 @@
 
 #include "platform/input.h"
 #include "platform/log.h"
+#include "platform/particles.h"
 #include "platform/physics.h"
 #include "platform/render/camera.h"
 #include "platform/render/light.h"
@@ -465,6 +466,48 @@ TEST_F(DrawFixture, FogTintAndTransparencyChangeWhatIsSeen) {
   EXPECT_NEAR(c.r, 1.0f, 0.08f) << "red over a near-white horizon";
   EXPECT_GT(c.g, 0.3f);
   EXPECT_LT(c.g, 0.7f);
+}
+
+TEST_F(DrawFixture, ParticlesAddLightBlendOverMeshesAndKeepToTheirLayers) {
+  ASSERT_TRUE(load(R"([
+    {"name": "cam", "components": [{"type": "Camera", "field_of_view": 40,
+      "clear_flags": "solid_color", "background_color": [0, 0, 0]}]},
+    {"name": "wall", "position": [0, 0, 20], "scale": [40, 40, 1],
+     "components": [{"type": "MeshRenderer", "material": {"shader": "unlit", "_Color": [0, 0, 1]}}]}])"));
+  auto* ps = w->system<eng::ParticleSystem>();
+  ASSERT_TRUE(ps);
+  eng::ParticleBurst glow;
+  glow.count = 1;
+  glow.shape = eng::ParticleShape::soft;
+  glow.blend = eng::ParticleBlend::additive;
+  glow.speed = {0, 0};
+  glow.size = {3, 3};
+  glow.lifetime = {10, 10};
+  glow.color = glow.end_color = {1, 0, 0, 1};
+  ps->emit(glow, {0, 0, 10}, eng::Quat::identity());
+  Color c = draw().at(W / 2, H / 2);
+  EXPECT_GT(c.r, 0.8f) << "a red glow adds to the blue wall";
+  EXPECT_GT(c.b, 0.9f);
+  EXPECT_TRUE(near(draw().at(2, 2), {0, 0, 1})) << "only around the particle";
+
+  // An opaque grey mark on the wall hides the blue; behind the wall it is
+  // not seen, nor on a layer the camera leaves out.
+  ps->clear();
+  eng::ParticleBurst mark = glow;
+  mark.blend = eng::ParticleBlend::alpha;
+  mark.align = eng::ParticleAlign::surface;
+  mark.shape = eng::ParticleShape::chunk;
+  mark.color = mark.end_color = {1, 1, 1, 1};
+  ps->emit(mark, {0, 0, 19.5f}, eng::Quat::look_rotation({0, 0, -1}));
+  c = draw().at(W / 2, H / 2);
+  EXPECT_LT(c.b, 0.5f) << "the mark covers the wall";
+  ps->clear();
+  ps->emit(mark, {0, 0, 25}, eng::Quat::look_rotation({0, 0, -1}));
+  EXPECT_TRUE(near(draw().at(W / 2, H / 2), {0, 0, 1})) << "hidden behind the wall";
+  ps->clear();
+  ps->emit(glow, {0, 0, 10}, eng::Quat::identity(), 9);
+  comp<eng::Camera>("cam")->culling_mask = ~eng::layer_bit(9);
+  EXPECT_TRUE(near(draw().at(W / 2, H / 2), {0, 0, 1})) << "its layer is not seen";
 }
 
 TEST_F(DrawFixture, ShadowsDarkenTheGroundBehindACaster) {

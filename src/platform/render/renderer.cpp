@@ -26,10 +26,12 @@
 #include <unordered_map>
 
 #include "platform/log.h"
+#include "platform/particles.h"
 #include "platform/render/camera.h"
 #include "platform/render/light.h"
 #include "platform/render/mesh.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/particle_renderer.h"
 #include "platform/render/render_settings.h"
 #include "platform/render/shaders.h"
 #include "platform/world.h"
@@ -281,6 +283,8 @@ struct Renderer::Impl {
   std::vector<Batch> batches;
   Light* sun = nullptr;
   RenderSettings* settings = nullptr;
+  ParticleRenderer particles;
+  const ParticleSystem* particle_system = nullptr;
   RenderStats* stats = nullptr;
 
   bool init();
@@ -311,7 +315,7 @@ bool Renderer::Impl::init() {
   if (!mesh.build() || !sky.build()) return false;
   depth_prog = link(shaders::kDepthVertex, shaders::kDepthFragment, "shadow");
   ui_prog = link(shaders::kUiVertex, shaders::kUiFragment, "ui");
-  if (!depth_prog || !ui_prog) return false;
+  if (!depth_prog || !ui_prog || !particles.init()) return false;
   depth_view_proj = glGetUniformLocation(depth_prog, "u_view_proj");
   ui_proj = glGetUniformLocation(ui_prog, "u_proj");
   ui_tex = glGetUniformLocation(ui_prog, "u_tex");
@@ -518,6 +522,7 @@ void Renderer::Impl::ensure_shadow_target() {
 }
 
 void Renderer::Impl::destroy() {
+  particles.destroy();
   GLuint progs[] = {mesh.id, depth_prog, sky.id, ui_prog};
   for (GLuint p : progs)
     if (p) glDeleteProgram(p);
@@ -581,6 +586,7 @@ void Renderer::Impl::gather(World& w) {
   if (settings && settings->sun && settings->sun->is_active_and_enabled())
     sun = settings->sun.get();
   Camera::all_cameras(w, cameras);
+  particle_system = w.system<ParticleSystem>();
 }
 
 // ===========================================================================
@@ -941,6 +947,20 @@ void Renderer::Impl::draw_camera(Camera& cam, int w, int h, GLuint fbo) {
     glUseProgram(mesh.id);
   }
   draw_batches(opaque, batches.size(), false);
+  if (particle_system) {
+    ParticleRenderer::Lighting pl{amb, {0, 0, 0, 0}};
+    if (sun) {
+      float k = std::max(sun->intensity, 0.f) * 0.6f;
+      pl.light = {std::min(amb.r + sun->color.r * k, 1.2f), std::min(amb.g + sun->color.g * k, 1.2f),
+                  std::min(amb.b + sun->color.b * k, 1.2f)};
+    }
+    if (settings && settings->fog)
+      pl.fog = {settings->fog_color.r, settings->fog_color.g, settings->fog_color.b,
+                std::max(settings->fog_density, 0.f)};
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    particles.draw(*particle_system, cam, view_proj, pl, *stats);
+  }
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, 0);
   glActiveTexture(GL_TEXTURE0);
