@@ -130,7 +130,7 @@ MENU_TERMS = {"BUY": "buy", "STORE": "store", "OK": "ok", "YES": "yes", "NO": "n
               "NOT ENOUGH COINS": "not_enough_coins", "RATE US": "rate_us",
               # the menu's free-coins offer
               "FREE +100": "free_coins", "coins for watching the video": "coins_paid",
-              "NO VIDEO READY - TRY AGAIN LATER": "no_video_ready"}
+              "NO VIDEO READY - TRY AGAIN LATER": "no_video_ready", "SENSITIVITY": "sensitivity"}
 
 
 def term_of(t):
@@ -304,15 +304,37 @@ def hud_items():
 
 # ------------------------------------------------------------------ pause and small screens
 
+def sensitivity_row(path, pos):
+    """The look sensitivity slider (the menu's setting): it shows half the
+    stored "sen_value" and the look follows it as it moves."""
+    s = path + "/slider"
+    slider = obj("slider", [rect((1, 0.5), (-24, 0), (226, 36), pivot=(1, 0.5)),
+                            {"type": "Image", "color": "#00000088"},
+                            {"type": "Slider", "value": 0.5, "fill_rect": ref(s + "/fill"),
+                             "handle_rect": ref(s + "/handle"),
+                             "on_value_changed": call("on_slider_change", target=s,
+                                                      component="sensitivity_value")},
+                            {"type": "sensitivity_value", "slider": ref(s)}], [
+        obj("fill", [rect((0, 0), (0, 0), (0, 0), pivot=(0, 0.5), anchor_max=(0, 1)),
+                     {"type": "Image", "color": GOLD, "raycast_target": False}]),
+        obj("handle", [rect((0.5, 0.5), (0, 0), (30, 58)),
+                       {"type": "Image", "color": "#f2ead2ff", "raycast_target": False}])])
+    return obj("sensitivity", [rect((0.5, 0.5), pos, (500, 70))], [
+        text("name", "SENSITIVITY", 24, anchor=(0, 0.5), pos=(20, 0), box=(230, 60), bold=True,
+             align="middle_left", pivot=(0, 0.5)),
+        slider])
+
+
 def screens_canvas():
-    pause = dialog("pause_panel", (560, 470), [
+    pause = dialog("pause_panel", (560, 560), [
         title("PAUSED"),
-        button("resume_btn", "RESUME", call("resume_pressed"), pos=(0, 50), size=(400, 100),
+        button("resume_btn", "RESUME", call("resume_pressed"), pos=(0, 95), size=(400, 100),
                font=40),
-        button("restart_btn", "RESTART", call("restart_btn_pressed"), pos=(-102, -90),
+        button("restart_btn", "RESTART", call("restart_btn_pressed"), pos=(-102, -45),
                size=(196, 90), color=GREY, font=30),
-        button("home_btn", "HOME", call("home_btn_pressed"), pos=(102, -90), size=(196, 90),
-               color=GREY, font=30)])
+        button("home_btn", "HOME", call("home_btn_pressed"), pos=(102, -45), size=(196, 90),
+               color=GREY, font=30),
+        sensitivity_row("mission_screens/pause_panel/box/sensitivity", (0, -175))])
     loading = obj("loading_panel", [fill(), {"type": "Panel", "color": "#101410ff"}], [
         text("label", "LOADING...", 48, box=(600, 80), bold=True, color=GOLD)], active=False)
     # The item store shows it when a pack is too dear and names itself as the

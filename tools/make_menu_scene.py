@@ -344,9 +344,27 @@ def settings_panel():
             label("name", rt(-260, 0, 200, 60), title, 30, CREAM, True, "middle_left", key=key),
             slider, toggle])
 
-    dialog = framed("dialog", rt(0, 0, 820, 470), [
-        row("music", 96, "MUSIC", "music", True, "music_value"),
-        row("sound", -16, "SOUND", "sound", False, "sound_value"),
+    def sensitivity_row(y):
+        # The look sensitivity: the slider shows half the stored "sen_value"
+        # and the look follows it as it moves. No switch: it has no "off".
+        slider_path = P + "/sensitivity/slider"
+        slider = obj("slider", [rt(110, 0, 420, 40, (0.5, 0.5)),
+                                {"type": "Image", "color": "#00000088"},
+                                {"type": "Slider", "value": 0.5,
+                                 "fill_rect": {"ref": slider_path + "/fill"},
+                                 "handle_rect": {"ref": slider_path + "/handle"},
+                                 "on_value_changed": call(slider_path, "sensitivity_value", "on_slider_change")},
+                                {"type": "sensitivity_value", "slider": {"ref": slider_path}}],
+                     [panel("fill", rt(0, 0, 0, 0, (0, 0), (0, 0.5), (0, 1)), ORANGE, raycast=False),
+                      panel("handle", rt(0, 0, 34, 64), CREAM, raycast=False)])
+        return obj("sensitivity", [rt(0, y, 700, 80)], [
+            label("name", rt(-235, 0, 250, 60), "SENSITIVITY", 26, CREAM, True, "middle_left", key="sensitivity"),
+            slider])
+
+    dialog = framed("dialog", rt(0, 0, 820, 560), [
+        row("music", 136, "MUSIC", "music", True, "music_value"),
+        row("sound", 28, "SOUND", "sound", False, "sound_value"),
+        sensitivity_row(-80),
         button("back_btn", rt(0, 32, 260, 88, (0.5, 0), (0.5, 0)), ORANGE, [menu_call("back_of_setting_pressed")],
                "BACK", "back", 32, "#1c1a12ff"),
     ], title="SETTINGS", title_key="settings")
@@ -982,7 +1000,7 @@ def scene():
 
 # ----------------------------------------------------------------- languages
 TR = {
-    "fr": {"free_coins": "GRATUIT +100", "coins_paid": "pièces pour la vidéo regardée", "subtitle": "TIREUR D'ÉLITE", "play": "JOUER", "weapons": "ARMES", "store": "BOUTIQUE",
+    "fr": {"sensitivity": "SENSIBILITÉ", "free_coins": "GRATUIT +100", "coins_paid": "pièces pour la vidéo regardée", "subtitle": "TIREUR D'ÉLITE", "play": "JOUER", "weapons": "ARMES", "store": "BOUTIQUE",
            "settings": "RÉGLAGES", "exit": "QUITTER", "rate": "NOTER", "share": "PARTAGER", "more_games": "JEUX",
            "privacy": "CONFIDENTIALITÉ", "music": "MUSIQUE", "sound": "SON", "on": "OUI", "off": "NON",
            "back": "RETOUR", "new": "NOUVEAU", "locked": "VERROUILLÉ", "select_level": "CHOISIS TA MISSION",
@@ -1006,7 +1024,7 @@ TR = {
            "tip_5": "Une première victoire sur le dernier niveau double ta récompense.",
            "upgraded_clipsize": "CHARGEUR AMÉLIORÉ !", "upgraded_damage": "DÉGÂTS AMÉLIORÉS !",
            "upgraded_zoom": "ZOOM AMÉLIORÉ !", "upgraded_stability": "STABILITÉ AMÉLIORÉE !"},
-    "es": {"free_coins": "GRATIS +100", "coins_paid": "monedas por ver el vídeo", "subtitle": "TIRADOR DE ÉLITE", "play": "JUGAR", "weapons": "ARMAS", "store": "TIENDA",
+    "es": {"sensitivity": "SENSIBILIDAD", "free_coins": "GRATIS +100", "coins_paid": "monedas por ver el vídeo", "subtitle": "TIRADOR DE ÉLITE", "play": "JUGAR", "weapons": "ARMAS", "store": "TIENDA",
            "settings": "AJUSTES", "exit": "SALIR", "rate": "VALORAR", "share": "COMPARTIR", "more_games": "JUEGOS",
            "privacy": "PRIVACIDAD", "music": "MÚSICA", "sound": "SONIDO", "on": "SÍ", "off": "NO",
            "back": "VOLVER", "new": "NUEVO", "locked": "BLOQUEADO", "select_level": "ELIGE NIVEL",
@@ -1030,7 +1048,7 @@ TR = {
            "tip_5": "La primera victoria en el nivel más nuevo duplica tu premio.",
            "upgraded_clipsize": "¡CARGADOR MEJORADO!", "upgraded_damage": "¡DAÑO MEJORADO!",
            "upgraded_zoom": "¡ZOOM MEJORADO!", "upgraded_stability": "¡ESTABILIDAD MEJORADA!"},
-    "de": {"free_coins": "GRATIS +100", "coins_paid": "Münzen für das Video", "subtitle": "ELITESCHÜTZE", "play": "SPIELEN", "weapons": "WAFFEN", "store": "LADEN",
+    "de": {"sensitivity": "SENSIBILITÄT", "free_coins": "GRATIS +100", "coins_paid": "Münzen für das Video", "subtitle": "ELITESCHÜTZE", "play": "SPIELEN", "weapons": "WAFFEN", "store": "LADEN",
            "settings": "OPTIONEN", "exit": "BEENDEN", "rate": "BEWERTEN", "share": "TEILEN", "more_games": "SPIELE",
            "privacy": "DATENSCHUTZ", "music": "MUSIK", "sound": "TON", "on": "AN", "off": "AUS",
            "back": "ZURÜCK", "new": "NEU", "locked": "GESPERRT", "select_level": "LEVEL WÄHLEN",
@@ -1054,7 +1072,7 @@ TR = {
            "tip_5": "Der erste Sieg im neuesten Level verdoppelt die Belohnung.",
            "upgraded_clipsize": "MAGAZIN VERBESSERT!", "upgraded_damage": "SCHADEN VERBESSERT!",
            "upgraded_zoom": "ZOOM VERBESSERT!", "upgraded_stability": "STABILITÄT VERBESSERT!"},
-    "it": {"free_coins": "GRATIS +100", "coins_paid": "monete per aver guardato il video", "subtitle": "TIRATORE SCELTO", "play": "GIOCA", "weapons": "ARMI", "store": "NEGOZIO",
+    "it": {"sensitivity": "SENSIBILITÀ", "free_coins": "GRATIS +100", "coins_paid": "monete per aver guardato il video", "subtitle": "TIRATORE SCELTO", "play": "GIOCA", "weapons": "ARMI", "store": "NEGOZIO",
            "settings": "OPZIONI", "exit": "ESCI", "rate": "VOTA", "share": "CONDIVIDI", "more_games": "GIOCHI",
            "privacy": "PRIVACY", "music": "MUSICA", "sound": "SUONO", "on": "SÌ", "off": "NO",
            "back": "INDIETRO", "new": "NUOVO", "locked": "BLOCCATO", "select_level": "SCEGLI IL LIVELLO",
@@ -1078,7 +1096,7 @@ TR = {
            "tip_5": "La prima vittoria nel livello più nuovo raddoppia la ricompensa.",
            "upgraded_clipsize": "CARICATORE MIGLIORATO!", "upgraded_damage": "DANNO MIGLIORATO!",
            "upgraded_zoom": "ZOOM MIGLIORATO!", "upgraded_stability": "STABILITÀ MIGLIORATA!"},
-    "pt": {"free_coins": "GRÁTIS +100", "coins_paid": "moedas por veres o vídeo", "subtitle": "ATIRADOR DE ELITE", "play": "JOGAR", "weapons": "ARMAS", "store": "LOJA",
+    "pt": {"sensitivity": "SENSIBILIDADE", "free_coins": "GRÁTIS +100", "coins_paid": "moedas por veres o vídeo", "subtitle": "ATIRADOR DE ELITE", "play": "JOGAR", "weapons": "ARMAS", "store": "LOJA",
            "settings": "AJUSTES", "exit": "SAIR", "rate": "AVALIAR", "share": "PARTILHAR", "more_games": "JOGOS",
            "privacy": "PRIVACIDADE", "music": "MÚSICA", "sound": "SOM", "on": "SIM", "off": "NÃO",
            "back": "VOLTAR", "new": "NOVO", "locked": "BLOQUEADO", "select_level": "ESCOLHE O NÍVEL",

@@ -8,6 +8,7 @@
 #include "platform/ui.h"
 #include "weapons/aim_drift.h"
 #include "weapons/auto_shoot.h"
+#include "weapons/sensitivity_value.h"
 
 float MouseLook::sensitivity = 1;
 int MouseLook::id_ = -1;
@@ -54,7 +55,12 @@ void MouseLook::on_enable() {
 }
 
 void MouseLook::start() {
-  if (!is_scope_script) read_environment_limits();
+  if (!is_scope_script) {
+    read_environment_limits();
+    // The stored sensitivity holds from the first drag, not only once a
+    // settings slider has been shown.
+    sensitivity_value::apply_stored(world());
+  }
   x_min_limit = minimumX;
   x_max_limit = maximumX;
   y_min_limit = minimumY;

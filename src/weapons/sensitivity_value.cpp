@@ -20,7 +20,12 @@ void sensitivity_value::on_slider_change() {
 }
 
 void sensitivity_value::show_stored() {
-  eng::Settings& s = world().settings();
+  float shown = apply_stored(world()) * 0.5f;
+  if (slider) slider->set_value_without_notify(shown);
+}
+
+float sensitivity_value::apply_stored(eng::World& w) {
+  eng::Settings& s = w.settings();
   float stored = 1;
   if (!s.has_key(keys::sen_value)) {
     s.set_float(keys::sen_value, stored);
@@ -38,9 +43,8 @@ void sensitivity_value::show_stored() {
       stored = fixed;
     }
   }
-  float shown = stored * 0.5f;
-  if (slider) slider->set_value_without_notify(shown);
-  MouseLook::sensitivity = 2 * shown;
+  MouseLook::sensitivity = stored;
+  return stored;
 }
 
 void sensitivity_value::reflect(eng::ClassBuilder<sensitivity_value>& c) {

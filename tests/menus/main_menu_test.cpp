@@ -18,6 +18,7 @@
 #include "platform/localization.h"
 #include "startup/game_manager1.h"
 #include "startup/stored_keys.h"
+#include "weapons/mouse_look.h"
 
 using menutest::MenuWorld;
 
@@ -121,6 +122,24 @@ TEST(MainMenu, VolumeSlidersClampAndStore) {
     EXPECT_FLOAT_EQ(GameManager1::sound_volume, stored) << in;
     EXPECT_FLOAT_EQ(slider->value, stored) << in;
   }
+}
+
+TEST(MainMenu, TheSensitivitySliderShowsTheStoredValueAndTheLookFollowsAtOnce) {
+  MenuWorld m;
+  m.open([](eng::Settings& s) {
+    s.set_int(keys::language_selected, 1);
+    s.set_float(keys::sen_value, 0.5f);  // what the first start-up writes
+  });
+  MouseLook::sensitivity = 1;
+  m.press("Canvas/main_menu_panel/settings_btn");
+  auto* slider = m.find<eng::Slider>("Canvas/setting_menu_panel/dialog/sensitivity/slider");
+  ASSERT_NE(slider, nullptr);
+  EXPECT_FLOAT_EQ(slider->value, 0.25f);
+  EXPECT_FLOAT_EQ(MouseLook::sensitivity, 0.5f);
+  slider->set_value(0.8f);
+  EXPECT_FLOAT_EQ(m->settings().get_float(keys::sen_value), 1.6f);
+  EXPECT_FLOAT_EQ(MouseLook::sensitivity, 1.6f);
+  MouseLook::sensitivity = 1;
 }
 
 TEST(MainMenu, ExitAndRateFlowByStoredAnswer) {

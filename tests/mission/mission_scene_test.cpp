@@ -10,6 +10,8 @@
 #include "mission/player_damage_controller.h"
 #include "mission/tutorial.h"
 #include "platform/physics.h"
+#include "platform/ui.h"
+#include "weapons/mouse_look.h"
 
 namespace {
 
@@ -43,6 +45,23 @@ TEST_F(MissionScene, OneHitOnThePlayerIsTakenOnceAndSoundedOnce) {
   EXPECT_EQ(volumes.size(), 1u) << "an enemy bullet enters each volume";
   w->send_message(player(), eng::Name("make_damage"), 20.f);
   EXPECT_FLOAT_EQ(health[0]->overall_damage, 20);
+}
+
+TEST_F(MissionScene, TheStoredSensitivityHoldsFromTheStartAndThePauseSliderChangesItAtOnce) {
+  w->settings().set_float("sen_value", 0.5f);  // what the first start-up writes
+  MouseLook::sensitivity = 1;
+  open(2);
+  EXPECT_FLOAT_EQ(MouseLook::sensitivity, 0.5f) << "before any slider was shown";
+  w->send_message(w->find_with_tag(eng::Name("ingamegui")), eng::Name("paused_btn_pressed"));
+  frames(1);
+  auto* slider = find<eng::Slider>("mission_screens/pause_panel/box/sensitivity/slider");
+  ASSERT_NE(slider, nullptr);
+  ASSERT_TRUE(slider->object()->active_in_hierarchy());
+  EXPECT_FLOAT_EQ(slider->value, 0.25f);
+  slider->set_value(0.75f);
+  EXPECT_FLOAT_EQ(w->settings().get_float("sen_value"), 1.5f);
+  EXPECT_FLOAT_EQ(MouseLook::sensitivity, 1.5f);
+  MouseLook::sensitivity = 1;
 }
 
 }  // namespace
