@@ -2,9 +2,11 @@
 #include "platform/audio.h"
 
 #include <SDL.h>
+#include <vorbis/vorbisfile.h>
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cstring>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -12,11 +14,198 @@
 #include <unordered_map>
 
 #include "platform/log.h"
+#include "platform/render/camera.h"
 #include "platform/services.h"
 
 namespace eng {
 
 // ================================================================ clips
+
+namespace {
+
+int16_t to_pcm16(float v) {
+  return int16_t(std::lrint(std::clamp(v, -1.f, 1.f) * 32767.f));
+}
+
+// Ogg Vorbis read from bytes in memory.
+struct MemoryFile {
+  const unsigned char* data = nullptr;
+  size_t size = 0, pos = 0;
+};
+size_t mem_read(void* ptr, size_t size, size_t n, void* src) {
+  auto* m = static_cast<MemoryFile*>(src);
+  size_t want = size * n, left = m->size - m->pos, got = std::min(want, left);
+  std::memcpy(ptr, m->data + m->pos, got);
+  m->pos += got;
+  return size ? got / size : 0;
+}
+int mem_seek(void* src, ogg_int64_t off, int whence) {
+  auto* m = static_cast<MemoryFile*>(src);
+  ogg_int64_t base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? ogg_int64_t(m->pos) : ogg_int64_t(m->size);
+  ogg_int64_t p = base + off;
+  if (p < 0 || p > ogg_int64_t(m->size)) return -1;
+  m->pos = size_t(p);
+  return 0;
+}
+long mem_tell(void* src) { return long(static_cast<MemoryFile*>(src)->pos); }
+const ov_callbacks kMemoryCallbacks{mem_read, mem_seek, nullptr, mem_tell};
+
+// An open Vorbis decoder over a clip's bytes.
+struct VorbisReader {
+  OggVorbis_File vf{};
+  MemoryFile mem;
+  bool open = false;
+  int channels = 0;
+  long rate = 0;
+  ogg_int64_t frames = 0;
+  VorbisReader() = default;
+  VorbisReader(const VorbisReader&) = delete;
+  VorbisReader& operator=(const VorbisReader&) = delete;
+  ~VorbisReader() {
+    if (open) ov_clear(&vf);
+  }
+  // False with the reason in `why`.
+  bool start(const unsigned char* bytes, size_t size, std::string& why) {
+    mem = {bytes, size, 0};
+    int r = ov_open_callbacks(&mem, &vf, nullptr, 0, kMemoryCallbacks);
+    if (r != 0) {
+      why = r == OV_ENOTVORBIS ? "not an Ogg Vorbis file" : "unreadable Ogg Vorbis header";
+      return false;
+    }
+    open = true;
+    vorbis_info* info = ov_info(&vf, -1);
+    frames = ov_pcm_total(&vf, -1);
+    if (!info || info->channels <= 0 || info->rate <= 0 || frames <= 0) {
+      why = "Ogg Vorbis file without sound";
+      return false;
+    }
+    channels = info->channels;
+    rate = info->rate;
+    return true;
+  }
+  // Up to `max` frames, down-mixed to at most two channels, into `out`
+  // (interleaved floats); 0 at the end, -1 on a damaged stream.
+  long read(float* out, long max) {
+    float** pcm = nullptr;
+    int section = 0;
+    long got = ov_read_float(&vf, &pcm, int(std::min(max, 4096L)), &section);
+    if (got <= 0) return got == 0 ? 0 : -1;
+    int ch = std::min(channels, 2);
+    for (long i = 0; i < got; ++i)
+      for (int c = 0; c < ch; ++c) out[i * ch + c] = pcm[c][i];
+    return got;
+  }
+};
+
+}  // namespace
+
+// The decoder of one playing voice of a streamed clip; used on the mixer
+// thread only (made and dropped on the frame thread under the mix lock).
+struct AudioSystem::Stream {
+  VorbisReader reader;
+  int channels = 1;
+  std::vector<float> buf;  // interleaved, `channels` a frame
+  size_t buf_start = 0, buf_frames = 0;  // absolute frame of buf[0]; frames held
+  bool ended = false, broken = false;
+  static constexpr size_t kCapacity = 8192;
+
+  bool open(const AudioClip& c, size_t at_frame) {
+    std::string why;
+    if (!reader.start(c.encoded.data(), c.encoded.size(), why)) return false;
+    channels = std::min(reader.channels, 2);
+    buf.assign(kCapacity * size_t(channels), 0.f);
+    return seek(at_frame);
+  }
+  bool seek(size_t frame) {
+    if (ov_pcm_seek(&reader.vf, ogg_int64_t(frame)) != 0) return false;
+    buf_start = frame;
+    buf_frames = 0;
+    ended = false;
+    return true;
+  }
+  // Makes frames k and k + 1 available (as far as the file goes); false
+  // when k is past what the file holds.
+  bool ensure(size_t k) {
+    if (k < buf_start) return false;
+    while (!ended && !broken && k + 1 >= buf_start + buf_frames) {
+      if (buf_frames == kCapacity || (k > buf_start && buf_frames > 0)) {
+        size_t drop = std::min(k - buf_start, buf_frames);  // keep frame k onwards
+        std::memmove(buf.data(), buf.data() + drop * size_t(channels),
+                     (buf_frames - drop) * size_t(channels) * sizeof(float));
+        buf_start += drop;
+        buf_frames -= drop;
+      }
+      long got = reader.read(buf.data() + buf_frames * size_t(channels), long(kCapacity - buf_frames));
+      if (got == 0) ended = true;
+      else if (got < 0) broken = true;
+      else buf_frames += size_t(got);
+    }
+    return k < buf_start + buf_frames;
+  }
+  float at(size_t k, int c) const {
+    size_t i = k - buf_start;
+    if (i >= buf_frames) i = buf_frames - 1;
+    return buf[i * size_t(channels) + size_t(std::min(c, channels - 1))];
+  }
+};
+
+AudioClipRef decode_ogg(const void* bytes, size_t size, std::string name, bool stream) {
+  if (!bytes || size == 0) {
+    log_warning("AUDIO", "{}: empty sound file", name);
+    return nullptr;
+  }
+  VorbisReader r;
+  std::string why;
+  if (!r.start(static_cast<const unsigned char*>(bytes), size, why)) {
+    log_warning("AUDIO", "{}: {}", name, why);
+    return nullptr;
+  }
+  auto clip = std::make_shared<AudioClip>();
+  clip->name = std::move(name);
+  clip->channels = std::min(r.channels, 2);
+  clip->frequency = int(r.rate);
+  clip->file_frames = size_t(r.frames);
+  if (stream || clip->length() > AudioClip::kStreamSeconds) {
+    auto* b = static_cast<const unsigned char*>(bytes);
+    clip->encoded.assign(b, b + size);
+    return clip;
+  }
+  clip->pcm.reserve(clip->file_frames * size_t(clip->channels));
+  std::vector<float> chunk(4096 * 2);
+  for (;;) {
+    long got = r.read(chunk.data(), 4096);
+    if (got == 0) break;
+    if (got < 0) {
+      log_warning("AUDIO", "{}: damaged Ogg Vorbis data; keeping what came before it", clip->name);
+      break;
+    }
+    for (long i = 0; i < got * clip->channels; ++i) clip->pcm.push_back(to_pcm16(chunk[size_t(i)]));
+  }
+  clip->file_frames = clip->pcm.size() / size_t(clip->channels);
+  if (clip->file_frames == 0) {
+    log_warning("AUDIO", "{}: Ogg Vorbis file without sound", clip->name);
+    return nullptr;
+  }
+  return clip;
+}
+
+bool decode_all(const AudioClip& clip, std::vector<float>& out) {
+  out.clear();
+  if (!clip.streamed()) {
+    out.reserve(clip.pcm.size());
+    for (int16_t v : clip.pcm) out.push_back(float(v) / 32768.f);
+    return true;
+  }
+  VorbisReader r;
+  std::string why;
+  if (!r.start(clip.encoded.data(), clip.encoded.size(), why)) return false;
+  std::vector<float> chunk(4096 * 2);
+  for (;;) {
+    long got = r.read(chunk.data(), 4096);
+    if (got <= 0) return got == 0;
+    out.insert(out.end(), chunk.begin(), chunk.begin() + got * std::min(r.channels, 2));
+  }
+}
 
 AudioClipRef decode_wav(const void* bytes, size_t size, std::string name) {
   if (!bytes || size == 0 || size > size_t(INT32_MAX)) {
@@ -39,16 +228,19 @@ AudioClipRef decode_wav(const void* bytes, size_t size, std::string name) {
   }
   auto clip = std::make_shared<AudioClip>();
   clip->name = std::move(name);
-  clip->channels = spec.channels;
+  clip->channels = std::min(int(spec.channels), 2);
   clip->frequency = spec.freq;
   clip->file_frames = len / Uint32(frame_bytes);
+  // Only the sample format (and a channel count above two) changes; the
+  // rate stays the file's and the mixer resamples as it plays.
   SDL_AudioCVT cvt;
-  if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_F32SYS, 2, AudioClip::kMixRate) < 0) {
+  if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, Uint8(clip->channels),
+                        spec.freq) < 0) {
     SDL_FreeWAV(buf);
     log_warning("AUDIO", "{}: cannot convert this WAV format ({})", clip->name, SDL_GetError());
     return nullptr;
   }
-  len = clip->file_frames * Uint32(frame_bytes);  // whole frames only
+  len = Uint32(clip->file_frames) * Uint32(frame_bytes);  // whole frames only
   std::vector<Uint8> work(size_t(len) * size_t(std::max(cvt.len_mult, 1)));
   std::memcpy(work.data(), buf, len);
   SDL_FreeWAV(buf);
@@ -59,8 +251,9 @@ AudioClipRef decode_wav(const void* bytes, size_t size, std::string name) {
     return nullptr;
   }
   size_t out_bytes = cvt.needed ? size_t(cvt.len_cvt) : size_t(len);
-  clip->samples.resize(out_bytes / sizeof(float));
-  std::memcpy(clip->samples.data(), work.data(), clip->samples.size() * sizeof(float));
+  clip->pcm.resize(out_bytes / sizeof(int16_t));
+  std::memcpy(clip->pcm.data(), work.data(), clip->pcm.size() * sizeof(int16_t));
+  clip->file_frames = clip->pcm.size() / size_t(clip->channels);
   return clip;
 }
 
@@ -70,18 +263,26 @@ AudioClipRef make_clip(std::string name, const std::vector<float>& mono, int rat
   clip->channels = 1;
   clip->frequency = std::max(rate, 1);
   clip->file_frames = mono.size();
-  // Linear resampling to the mixer rate is plenty for generated tones.
-  size_t n = size_t(std::llround(double(mono.size()) * AudioClip::kMixRate / clip->frequency));
-  clip->samples.resize(n * 2);
-  for (size_t i = 0; i < n; ++i) {
-    double src = double(i) * clip->frequency / AudioClip::kMixRate;
-    size_t k = size_t(src);
-    float t = float(src - double(k));
-    float a = k < mono.size() ? mono[k] : 0, b = k + 1 < mono.size() ? mono[k + 1] : a;
-    clip->samples[2 * i] = clip->samples[2 * i + 1] = a + (b - a) * t;
-  }
+  clip->pcm.reserve(mono.size());
+  for (float v : mono) clip->pcm.push_back(to_pcm16(v));
   return clip;
 }
+
+namespace {
+// The whole file in one read; false when it cannot be opened.
+bool read_file(const std::string& path, std::vector<unsigned char>& out) {
+  SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
+  if (!rw) return false;
+  Sint64 n = SDL_RWsize(rw);
+  bool ok = n >= 0;
+  if (ok) {
+    out.resize(size_t(n));
+    ok = n == 0 || SDL_RWread(rw, out.data(), 1, size_t(n)) == size_t(n);
+  }
+  SDL_RWclose(rw);
+  return ok;
+}
+}  // namespace
 
 AudioClipRef load_clip(World& w, const std::string& name) {
   // Keyed by full path; misses are kept too so that a missing file warns once.
@@ -91,18 +292,18 @@ AudioClipRef load_clip(World& w, const std::string& name) {
     log_warning("AUDIO", "bad clip name \"{}\"", name);
     return nullptr;
   }
-  fs::path p = fs::path(w.config().data_dir) / "sounds" / name;
-  if (p.extension() != ".wav") p += ".wav";
-  std::string key = p.string();
+  fs::path base = fs::path(w.config().data_dir) / "sounds" / name;
+  std::string ext = base.extension().string();
+  bool named_ext = ext == ".ogg" || ext == ".wav";
+  std::string key = named_ext ? base.string() : base.string() + ".*";
   if (auto it = cache.find(key); it != cache.end()) return it->second;
   AudioClipRef clip;
-  std::ifstream in(p, std::ios::binary);
-  if (!in) {
-    log_warning("AUDIO", "no sound file {} for clip \"{}\"", key, name);
-  } else {
-    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    clip = decode_wav(bytes.data(), bytes.size(), name);
-  }
+  std::vector<unsigned char> bytes;
+  std::string ogg = named_ext ? (ext == ".ogg" ? base.string() : "") : base.string() + ".ogg";
+  std::string wav = named_ext ? (ext == ".wav" ? base.string() : "") : base.string() + ".wav";
+  if (!ogg.empty() && read_file(ogg, bytes)) clip = decode_ogg(bytes.data(), bytes.size(), name);
+  else if (!wav.empty() && read_file(wav, bytes)) clip = decode_wav(bytes.data(), bytes.size(), name);
+  else log_warning("AUDIO", "no sound file {} for clip \"{}\"", named_ext ? base.string() : ogg, name);
   cache[key] = clip;
   return clip;
 }
@@ -183,6 +384,10 @@ void AudioSource::reflect(ClassBuilder<AudioSource>& c) {
       .field("loop", &AudioSource::loop)
       .field("play_on_awake", &AudioSource::play_on_awake)
       .field("mute", &AudioSource::mute)
+      .field("spatial_blend", &AudioSource::spatial_blend)
+      .field("min_distance", &AudioSource::min_distance)
+      .field("max_distance", &AudioSource::max_distance)
+      .field("echo_send", &AudioSource::echo_send)
       .field("is_playing", &AudioSource::playing_now)
       .op("play", &AudioSource::play)
       .op("stop", &AudioSource::stop)
@@ -190,6 +395,20 @@ void AudioSource::reflect(ClassBuilder<AudioSource>& c) {
       .op("unpause", &AudioSource::unpause);
 }
 ENG_REGISTER(AudioSource);
+
+void AudioEcho::on_enable() {
+  if (AudioSystem* a = audio_of(*this)) a->set_echo({delay, feedback, wet, damping});
+}
+void AudioEcho::on_disable() {
+  if (AudioSystem* a = audio_of(*this)) a->set_echo({});
+}
+void AudioEcho::reflect(ClassBuilder<AudioEcho>& c) {
+  c.field("delay", &AudioEcho::delay)
+      .field("feedback", &AudioEcho::feedback)
+      .field("wet", &AudioEcho::wet)
+      .field("damping", &AudioEcho::damping);
+}
+ENG_REGISTER(AudioEcho);
 
 // ================================================================ backends
 
@@ -252,9 +471,17 @@ class SdlBackend final : public AudioBackend {
 
 // ================================================================ AudioSystem
 
+namespace {
+constexpr size_t kEchoFrames = size_t(AudioClip::kMixRate) * 3 / 2;  // the longest delay, 1.5 s
+constexpr int kMixChunk = 1024;
+}  // namespace
+
 AudioSystem::AudioSystem(bool device) {
   voices_.reserve(64);
   mix_voices_.reserve(64);
+  mix_next_.reserve(64);
+  echo_line_.assign(kEchoFrames * 2, 0.f);
+  send_bus_.assign(size_t(kMixChunk) * 2, 0.f);
   if (device) backend_ = SdlBackend::open(*this);
   if (!backend_) backend_ = std::make_unique<SilentBackend>();
 }
@@ -340,7 +567,7 @@ void AudioSystem::pre_frame(World& w) {
   }
 }
 
-void AudioSystem::late_frame(World&) { sync_mixer(); }
+void AudioSystem::late_frame(World& w) { sync_mixer(w); }
 
 void AudioSystem::on_scene_unload(World&) {
   // Sources of kept objects (survivors of the load) play on.
@@ -350,57 +577,151 @@ void AudioSystem::on_scene_unload(World&) {
   });
 }
 
-void AudioSystem::sync_mixer() {
+void AudioSystem::sync_mixer(World& w) {
+  // Where the player hears from: the main camera, its right hand side for panning.
+  Vec3 ear, right{1, 0, 0};
+  bool have_ear = false;
+  if (Camera* cam = Camera::main(w)) {
+    ear = cam->object()->position();
+    right = cam->object()->right();
+    have_ear = true;
+  }
   std::lock_guard lock(mix_mutex_);
   mix_master_ = clamp01(master_volume) * (paused_ ? 0.f : 1.f);
+  mix_echo_ = echo_;
   // Keep the mixer's cursors of voices that go on; add new ones at their
   // logical position; drop the ones that ended or were stopped.
-  std::vector<MixVoice> next;
-  next.reserve(voices_.size());
+  mix_next_.clear();
   for (const Voice& v : voices_) {
     AudioSource* s = v.source.get();
     if (!s) continue;
     auto it = std::find_if(mix_voices_.begin(), mix_voices_.end(), [&](const MixVoice& m) { return m.id == v.id; });
-    MixVoice m = it != mix_voices_.end() ? *it : MixVoice{};
+    MixVoice m = it != mix_voices_.end() ? std::move(*it) : MixVoice{};
     if (it == mix_voices_.end()) {
       m.id = v.id;
       m.clip = v.clip;
-      m.cursor = v.position * AudioClip::kMixRate;
+      m.cursor = v.position * v.clip->frequency;
+      if (v.clip->streamed()) {
+        auto st = std::make_shared<Stream>();
+        if (st->open(*v.clip, size_t(m.cursor))) m.stream = std::move(st);
+        else m.done = true;  // a damaged stream stays silent
+      }
     }
     bool muted = s->mute || !s->is_active_and_enabled();
-    m.gain = muted ? 0.f : clamp01(s->volume) * v.scale;
+    float g = muted ? 0.f : clamp01(s->volume) * v.scale;
+    float gl = g, gr = g;
+    float blend = clamp01(s->spatial_blend);
+    if (blend > 0 && have_ear) {
+      Vec3 d = s->object()->position() - ear;
+      float dist = d.length();
+      float near = std::max(s->min_distance, 0.01f), far = std::max(s->max_distance, near + 0.01f);
+      float att = dist <= near ? 1.f : near / dist;  // inverse distance...
+      if (dist >= far) att = 0;
+      else if (dist > 0.8f * far) att *= (far - dist) / (0.2f * far);  // ...fading out before the far end
+      float pan = dist > 1e-3f ? clamp(dot(d, right) / dist, -1.f, 1.f) : 0.f;
+      float pl = std::min(1.f, 1.f - pan), pr = std::min(1.f, 1.f + pan);
+      gl = g * ((1 - blend) + blend * att * pl);
+      gr = g * ((1 - blend) + blend * att * pr);
+    }
+    m.gain_l = gl;
+    m.gain_r = gr;
+    m.send = clamp01(s->echo_send);
     m.pitch = clamp(s->pitch, 0.f, 3.f);
     m.loop = !v.one_shot && s->loop;
     m.paused = v.paused || paused_;
-    next.push_back(std::move(m));
+    mix_next_.push_back(std::move(m));
   }
-  mix_voices_.swap(next);
+  mix_voices_.swap(mix_next_);
+  mix_next_.clear();  // drops the decoders of voices that went away, here on the frame thread
+}
+
+void AudioSystem::mix_voice(MixVoice& m, float* out, int frames) {
+  const AudioClip& c = *m.clip;
+  size_t n = c.file_frames;
+  if (n == 0) return;
+  const float gl = m.gain_l * mix_master_ / 32768.f, gr = m.gain_r * mix_master_ / 32768.f;
+  const float sl = gl * m.send, sr = gr * m.send;
+  const double step = double(m.pitch) * c.frequency / AudioClip::kMixRate;
+  float* send = send_bus_.data();
+  for (int i = 0; i < frames; ++i) {
+    if (m.cursor >= double(n)) {
+      if (!m.loop) {
+        m.done = true;
+        return;
+      }
+      m.cursor = std::fmod(m.cursor, double(n));
+      if (m.stream && !m.stream->seek(0)) {
+        m.done = true;
+        return;
+      }
+    }
+    size_t k = size_t(m.cursor);
+    float t = float(m.cursor - double(k));
+    float l, r;
+    if (m.stream) {
+      if (!m.stream->ensure(k)) {
+        m.cursor = double(n);  // the file ended early: treat it as its end
+        continue;
+      }
+      // Streamed frames are floats; scale them as the pcm path does.
+      float a0 = m.stream->at(k, 0), a1 = m.stream->at(k + 1, 0);
+      float b0 = m.stream->at(k, 1), b1 = m.stream->at(k + 1, 1);
+      l = (a0 + (a1 - a0) * t) * 32768.f;
+      r = (b0 + (b1 - b0) * t) * 32768.f;
+    } else {
+      size_t k1 = k + 1 < n ? k + 1 : (m.loop ? 0 : k);
+      const int16_t* p = c.pcm.data();
+      int ch = c.channels;
+      float a0 = p[k * size_t(ch)], a1 = p[k1 * size_t(ch)];
+      l = a0 + (a1 - a0) * t;
+      if (ch == 2) {
+        float b0 = p[k * 2 + 1], b1 = p[k1 * 2 + 1];
+        r = b0 + (b1 - b0) * t;
+      } else {
+        r = l;
+      }
+    }
+    out[2 * i] += gl * l;
+    out[2 * i + 1] += gr * r;
+    if (m.send > 0) {
+      send[2 * i] += sl * l;
+      send[2 * i + 1] += sr * r;
+    }
+    m.cursor += step;
+  }
+}
+
+void AudioSystem::run_echo(float* out, int frames) {
+  const EchoSettings& e = mix_echo_;
+  size_t delay = size_t(std::clamp(e.delay, 0.f, 1.5f) * AudioClip::kMixRate);
+  if (delay == 0 || e.wet <= 0) return;
+  const float fb = std::clamp(e.feedback, 0.f, 0.9f), keep = 1 - std::clamp(e.damping, 0.f, 1.f);
+  float* line = echo_line_.data();
+  for (int i = 0; i < frames; ++i) {
+    size_t read = (echo_pos_ + kEchoFrames - delay) % kEchoFrames;
+    float yl = line[2 * read], yr = line[2 * read + 1];
+    echo_lp_l_ += (yl - echo_lp_l_) * keep;
+    echo_lp_r_ += (yr - echo_lp_r_) * keep;
+    line[2 * echo_pos_] = send_bus_[2 * size_t(i)] + echo_lp_l_ * fb;
+    line[2 * echo_pos_ + 1] = send_bus_[2 * size_t(i) + 1] + echo_lp_r_ * fb;
+    out[2 * i] += echo_lp_l_ * e.wet;
+    out[2 * i + 1] += echo_lp_r_ * e.wet;
+    echo_pos_ = (echo_pos_ + 1) % kEchoFrames;
+  }
 }
 
 void AudioSystem::mix(float* out, int frames) {
   std::fill(out, out + size_t(frames) * 2, 0.f);
   std::lock_guard lock(mix_mutex_);
-  for (MixVoice& m : mix_voices_) {
-    if (m.done || m.paused || m.gain <= 0 || !m.clip) continue;
-    const std::vector<float>& src = m.clip->samples;
-    size_t n = m.clip->mix_frames();
-    if (n == 0) continue;
-    float g = m.gain * mix_master_;
-    for (int i = 0; i < frames; ++i) {
-      if (m.cursor >= double(n)) {
-        if (!m.loop) {
-          m.done = true;
-          break;
-        }
-        m.cursor = std::fmod(m.cursor, double(n));
-      }
-      size_t k = size_t(m.cursor);
-      float t = float(m.cursor - double(k));
-      size_t k1 = k + 1 < n ? k + 1 : (m.loop ? 0 : k);
-      out[2 * i] += g * (src[2 * k] + (src[2 * k1] - src[2 * k]) * t);
-      out[2 * i + 1] += g * (src[2 * k + 1] + (src[2 * k1 + 1] - src[2 * k + 1]) * t);
-      m.cursor += m.pitch;
+  for (int done = 0; done < frames; done += kMixChunk) {
+    int n = std::min(kMixChunk, frames - done);
+    float* o = out + size_t(done) * 2;
+    std::fill(send_bus_.begin(), send_bus_.begin() + size_t(n) * 2, 0.f);
+    for (MixVoice& m : mix_voices_) {
+      if (m.done || m.paused || (m.gain_l <= 0 && m.gain_r <= 0) || !m.clip) continue;
+      mix_voice(m, o, n);
     }
+    run_echo(o, n);
   }
   for (int i = 0; i < frames * 2; ++i) out[i] = clamp(out[i], -1.f, 1.f);
 }

@@ -4,6 +4,7 @@ pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)
 pkg_check_modules(GLES REQUIRED IMPORTED_TARGET glesv2)
 pkg_check_modules(CURL REQUIRED IMPORTED_TARGET libcurl)
 pkg_check_modules(IMGUI REQUIRED IMPORTED_TARGET imgui)
+pkg_check_modules(VORBISFILE REQUIRED IMPORTED_TARGET vorbisfile)
 find_path(RECAST_INCLUDE_DIR Recast.h PATH_SUFFIXES recastnavigation REQUIRED)
 find_library(RECAST_LIB Recast REQUIRED)
 find_library(DETOUR_LIB Detour REQUIRED)
@@ -12,5 +13,5 @@ find_path(STB_INCLUDE_DIR stb_image.h PATH_SUFFIXES stb REQUIRED)
 
 target_include_directories(eng SYSTEM PUBLIC ${RECAST_INCLUDE_DIR} ${STB_INCLUDE_DIR})
 target_link_libraries(eng PUBLIC
-  PkgConfig::SDL2 PkgConfig::BULLET PkgConfig::GLES PkgConfig::CURL PkgConfig::IMGUI
+  PkgConfig::SDL2 PkgConfig::BULLET PkgConfig::GLES PkgConfig::CURL PkgConfig::IMGUI PkgConfig::VORBISFILE
   ${RECAST_LIB} ${DETOUR_LIB} ${DETOUR_CROWD_LIB})

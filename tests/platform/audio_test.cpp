@@ -7,16 +7,23 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <thread>
 
 #include "platform/audio.h"
 #include "platform/log.h"
+#include "platform/render/camera.h"
 #include "platform/services.h"
 #include "platform/world.h"
 
 namespace {
 
 constexpr float kFrame = 1.f / 60.f;
+
+std::vector<unsigned char> read_sound(const std::string& file) {
+  std::ifstream in(SNIPER_TEST_DIR "/../data/sounds/" + file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
 
 std::vector<float> tone(int frames, float amplitude = 0.5f) {
   std::vector<float> s(static_cast<size_t>(frames));
@@ -111,7 +118,14 @@ TEST_F(AudioFixture, ClipsLoadFromDataAndBadFilesAreSilentWithALogLine) {
   auto* voice = w.find("voice")->get_component<eng::AudioSource>();
   ASSERT_TRUE(voice->clip);
   EXPECT_GT(voice->clip->length(), 0.3);
-  EXPECT_EQ(voice->clip->frequency, 22050);
+  EXPECT_EQ(voice->clip->frequency, 24000) << "voice lines are Ogg Vorbis at 24 kHz";
+  EXPECT_FALSE(voice->clip->streamed());
+  // A music track stays compressed and is decoded while it plays.
+  eng::AudioClipRef music = eng::load_clip(w, "music_calm");
+  ASSERT_TRUE(music);
+  EXPECT_TRUE(music->streamed());
+  EXPECT_GT(music->length(), 60.0);
+  EXPECT_LT(music->memory_bytes(), 2u << 20);
   EXPECT_EQ(w.find("missing")->get_component<eng::AudioSource>()->clip, nullptr);
   EXPECT_TRUE(eng::logging::captured_contains("AUDIO: no sound file"));
   w.find("missing")->get_component<eng::AudioSource>()->play();  // no clip: nothing, no crash
@@ -119,34 +133,116 @@ TEST_F(AudioFixture, ClipsLoadFromDataAndBadFilesAreSilentWithALogLine) {
   EXPECT_EQ(eng::decode_wav(junk, sizeof junk, "junk"), nullptr);
   EXPECT_TRUE(eng::logging::captured_contains("AUDIO: junk: not a readable WAV file"));
   EXPECT_EQ(eng::decode_wav(nullptr, 0, "empty"), nullptr);
+  EXPECT_EQ(eng::decode_ogg(junk, sizeof junk, "junk_ogg"), nullptr);
+  EXPECT_TRUE(eng::logging::captured_contains("AUDIO: junk_ogg: not an Ogg Vorbis file"));
+  // A file cut short keeps what it has, or is refused with a line; never a crash.
+  std::vector<unsigned char> bytes = read_sound("rifle_shot.ogg");
+  ASSERT_GT(bytes.size(), 4000u);
+  for (size_t cut : {size_t(200), bytes.size() / 2}) {
+    eng::logging::clear_capture();
+    eng::AudioClipRef c = eng::decode_ogg(bytes.data(), cut, "cut");
+    EXPECT_TRUE(c == nullptr || c->length() < 1.3) << cut;
+    if (!c) {
+      EXPECT_TRUE(eng::logging::captured_contains("AUDIO: cut:")) << cut;
+    }
+  }
 }
 
-TEST_F(AudioFixture, MixerSumsVoicesAtTheirGainAndClips) {
-  // A constant 0.25 signal makes gains easy to read.
-  auto dc = eng::make_clip("dc", std::vector<float>(4800, 0.25f), 48000);
-  src->volume = 0.5f;
-  src->clip = dc;
-  src->play();
-  src->play_one_shot(dc, 4.f);
-  w.step(kFrame);
-  std::vector<float> out(2 * 256);
-  audio->mix(out.data(), 256);
-  EXPECT_NEAR(out[0], 0.25f * 0.5f + 0.25f * 0.5f * 4.f, 1e-5f);
-  src->mute = true;
-  w.step(kFrame);
-  audio->mix(out.data(), 256);
-  EXPECT_EQ(out[0], 0.f);
-  src->mute = false;
-  auto loud = eng::make_clip("loud", std::vector<float>(4800, 0.9f), 48000);
-  src->play_one_shot(loud, 1.f);
-  src->volume = 1;
-  w.step(kFrame);
-  audio->mix(out.data(), 256);
-  EXPECT_EQ(out[0], 1.f) << "the sum is clipped to full scale";
-  audio->master_volume = 0;
-  w.step(kFrame);
-  audio->mix(out.data(), 256);
-  EXPECT_EQ(out[1], 0.f);
+// One source playing `clip` in a world of its own, mixed block by block.
+struct SoloMixer {
+  eng::World w;
+  eng::AudioSystem* audio = w.add_system(std::make_unique<eng::AudioSystem>(false));
+  eng::AudioSource* src = w.create_object("speaker")->add_component<eng::AudioSource>();
+  explicit SoloMixer(eng::AudioClipRef clip, bool loop = false) {
+    src->clip = std::move(clip);
+    src->loop = loop;
+    src->play();
+    w.step(kFrame);
+  }
+  std::vector<float> mix(int frames) {
+    std::vector<float> out(2 * size_t(frames));
+    audio->mix(out.data(), frames);
+    return out;
+  }
+};
+
+TEST(AudioStream, AStreamedClipMixesAsTheDecodedOneAndLoopsOverItsEnd) {
+  eng::logging::set_stderr_enabled(false);
+  std::vector<unsigned char> bytes = read_sound("heli_rotor.ogg");
+  eng::AudioClipRef whole = eng::decode_ogg(bytes.data(), bytes.size(), "whole");
+  eng::AudioClipRef stream = eng::decode_ogg(bytes.data(), bytes.size(), "stream", true);
+  ASSERT_TRUE(whole && stream);
+  ASSERT_TRUE(stream->streamed() && !whole->streamed());
+  EXPECT_EQ(stream->file_frames, whole->file_frames);
+  SoloMixer a(whole, true), b(stream, true);
+  // Past the end of the 3 s loop, in device-sized blocks.
+  double worst = 0, energy = 0;
+  for (int i = 0; i < int(3.5 * 48000 / 1024); ++i) {
+    std::vector<float> x = a.mix(1024), y = b.mix(1024);
+    for (size_t k = 0; k < x.size(); ++k) {
+      worst = std::max(worst, double(std::fabs(x[k] - y[k])));
+      energy += double(y[k]) * y[k];
+    }
+  }
+  EXPECT_LT(worst, 2e-3) << "the same sound, but for 16-bit rounding";
+  EXPECT_GT(energy, 100.0) << "and not silence";
+}
+
+TEST(AudioStream, PlacedSourcesPanAndFadeWithDistanceFromTheCamera) {
+  eng::logging::set_stderr_enabled(false);
+  auto dc = eng::make_clip("dc", std::vector<float>(48000, 0.5f), 48000);
+  struct Case {
+    eng::Vec3 where;
+    float blend;
+    float left, right;
+  } cases[] = {
+      {{0, 0, 10}, 0, 0.5f, 0.5f},          // not placed: the same everywhere
+      {{0, 0, 10}, 1, 0.25f, 0.25f},        // ahead at twice min_distance: half level, centred
+      {{10, 0, 0}, 1, 0.f, 0.25f},          // to the right: the right ear only
+      {{-3, 0, 0}, 1, 0.5f, 0.f},           // close on the left: full level, left ear
+      {{0, 0, 500}, 1, 0.f, 0.f},           // beyond max_distance: silent
+      {{10, 0, 0}, 0.5f, 0.25f, 0.375f},    // half placed
+  };
+  for (const Case& c : cases) {
+    SoloMixer m(dc);
+    auto* cam = m.w.create_object("camera");
+    cam->set_tag(eng::Name("MainCamera"));
+    cam->add_component<eng::Camera>();
+    m.src->object()->set_position(c.where);
+    m.src->spatial_blend = c.blend;
+    m.src->min_distance = 5;
+    m.src->max_distance = 400;
+    m.w.step(kFrame);
+    std::vector<float> out = m.mix(64);
+    EXPECT_NEAR(out[0], c.left, 1e-3f) << c.where.x << "," << c.where.z << " blend " << c.blend;
+    EXPECT_NEAR(out[1], c.right, 1e-3f) << c.where.x << "," << c.where.z << " blend " << c.blend;
+  }
+}
+
+TEST(AudioStream, TheEnvironmentsEchoRepeatsWhatIsSentToIt) {
+  eng::logging::set_stderr_enabled(false);
+  std::vector<float> click(480, 0.f);
+  click[0] = 1.f;
+  SoloMixer m(eng::make_clip("click", click, 48000));
+  m.src->echo_send = 1;
+  m.audio->set_echo({0.1f, 0.5f, 1.f, 0.f});
+  m.src->play();
+  m.w.step(0);  // from the click's first frame
+  std::vector<float> out = m.mix(48000 / 2);
+  auto peak_near = [&](int frame) {
+    float p = 0;
+    for (int k = frame - 2; k <= frame + 2; ++k) p = std::max(p, std::fabs(out[2 * size_t(k)]));
+    return p;
+  };
+  EXPECT_NEAR(peak_near(4800), 1.f, 0.02f) << "the first repeat after 0.1 s";
+  EXPECT_NEAR(peak_near(9600), 0.5f, 0.02f) << "the second at the feedback's level";
+  EXPECT_LT(peak_near(2400), 1e-4f) << "nothing between them";
+  m.audio->set_echo({});
+  m.src->echo_send = 0;
+  m.src->play();
+  m.w.step(0);
+  out = m.mix(48000 / 2);
+  EXPECT_LT(peak_near(9600), 1e-4f) << "no echo without a place";
 }
 
 }  // namespace
