@@ -90,15 +90,16 @@ TEST(PopupScaling, ASoundPacedPopMarksTheSoundsEndWithAnEffect) {
        "instantiate_x_pos": 7, "instantiate_y_pos": 8}]}]})", "sound pop"));
   g.frames(1);
   auto* star = g.find<popup_scaling>("star");
-  EXPECT_NEAR(star->sound_time, 0.8f, 1e-3f);
+  const float len = float(eng::load_clip(*g, "blast_hit")->length());
+  EXPECT_NEAR(star->sound_time, len, 1e-3f);
   auto* audio = g->system<eng::AudioSystem>();
   std::vector<eng::AudioSystem::VoiceInfo> voices;
   audio->voices_of(*g.find<eng::AudioSource>("star"), voices);
   EXPECT_EQ(voices.size(), 1u);
 
-  // 0.3 of the way through the 0.8 s sound: 0.24 s.
+  // 0.3 of the way through the sound.
   int n = frames_until(g, [&] { return star->once; });
-  EXPECT_NEAR(n, 14, 1);
+  EXPECT_NEAR(n, 0.3f * len * 60, 1);
   voices.clear();
   audio->voices_of(*g.find<eng::AudioSource>("star"), voices);
   EXPECT_EQ(voices.size(), 2u) << "the hit sound again";
