@@ -48,6 +48,24 @@ struct ContentDir {
     write("materials/not_json.json", R"({"shader": )");
     const uint8_t px[16] = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255};
     stbi_write_png((root / "textures/checker.png").string().c_str(), 2, 2, 4, px, 8);
+    // Terrain: a splat map giving its left half to layer 0 and its right half
+    // to layer 1, two plain layers and a dark detail texture.
+    const uint8_t splat[8] = {255, 0, 0, 0, 0, 255, 0, 0};
+    stbi_write_png((root / "textures/splat_lr.png").string().c_str(), 2, 1, 4, splat, 8);
+    auto plain = [&](const char* name, uint8_t r, uint8_t g, uint8_t b) {
+      uint8_t p[16];
+      for (int i = 0; i < 4; ++i) p[i * 4] = r, p[i * 4 + 1] = g, p[i * 4 + 2] = b, p[i * 4 + 3] = 255;
+      stbi_write_png((root / "textures" / (std::string(name) + ".png")).string().c_str(), 2, 2, 4,
+                     p, 8);
+    };
+    plain("layer_blue", 0, 0, 255);
+    plain("layer_yellow", 255, 255, 0);
+    plain("detail_dark", 64, 64, 64);
+    write("materials/ground_splat.json", R"({"shader": "terrain",
+      "_Splat": {"texture": "splat_lr", "scale": [0.5, 0.5], "offset": [0.5, 0.5]},
+      "_Layer0": {"texture": "layer_blue", "scale": [2, 2]}, "_Layer1": "layer_yellow",
+      "_Detail": {"texture": "detail_dark", "scale": [4, 4]}, "_DetailStrength": 1,
+      "_DetailDistance": 1000})");
   }
   ~ContentDir() {
     std::error_code ec;
@@ -178,7 +196,7 @@ TEST_F(RenderFixture, BadMaterialDataIsReportedAndDrawsTheDefaultLook) {
   };
   const Case cases[] = {
       {R"("no_such_material")", true, "RENDER: cannot open material"},
-      {R"("broken")", true, "\"shader\" is \"standard\", \"unlit\" or \"sky\""},
+      {R"("broken")", true, "\"shader\" is \"standard\", \"unlit\", \"sky\" or \"terrain\""},
       {R"("not_json")", true, "not valid JSON"},
       {R"({"_MainTex": "no_such_picture"})", true, "no picture \"no_such_picture\""},
       {R"({"colour": [1, 0, 0]})", false, "unknown material key \"colour\""},
@@ -418,6 +436,32 @@ TEST_F(DrawFixture, CustomMeshesDrawFromEitherSideLitBySmoothNormals) {
   w->find("sun")->set_euler_angles({0, 180, 0});  // shining at the camera: the sheet's back is lit
   EXPECT_TRUE(near(draw().at(W / 2, H / 2), {0.2f, 0.2f, 0.2f}))
       << "only ambient on the side we see";
+}
+
+// A terrain sheet seen from above: its splat map picks a layer per half, and
+// the detail texture darkens it only within its distance of the camera.
+TEST_F(DrawFixture, TerrainBlendsItsLayersBySplatMapWithDetailNearTheCamera) {
+  ASSERT_TRUE(load(R"([
+    {"name": "look", "components": [{"type": "RenderSettings", "ambient_light": [1, 1, 1]}]},
+    {"name": "cam", "rotation": [90, 0, 0], "position": [0, 10, 0],
+     "components": [{"type": "Camera", "field_of_view": 60, "clear_flags": "solid_color"}]},
+    {"name": "ground", "components": [{"type": "MeshRenderer", "material": "ground_splat"}]},
+    {"name": "box", "position": [0, 5, 1.5], "components": [{"type": "MeshRenderer", "material": "red"}]}])"));
+  // 8 x 8 units: texture coordinates -1..1, the splat map across the whole.
+  comp<eng::MeshRenderer>("ground")->custom_mesh = eng::make_mesh(
+      "terrain_sheet", {{-4, 0, -4}, {-4, 0, 4}, {4, 0, 4}, {4, 0, -4}}, {0, 1, 2, 0, 2, 3});
+  const Color blue{0, 0, 1}, yellow{1, 1, 0};
+  Pixels p = draw();
+  const int left = W / 2 - 28, right = W / 2 + 28;  // beyond the splat texels' blend
+  EXPECT_TRUE(near(p.at(left, H / 2), {0, 0, 0.5f}, 0.08f)) << "layer 0, half as bright by the detail";
+  EXPECT_TRUE(near(p.at(right, H / 2), {0.5f, 0.5f, 0}, 0.08f)) << "layer 1, likewise";
+  EXPECT_TRUE(near(p.at(W / 2, H / 2 + 25), {1, 0, 0})) << "a plain mesh in the same view draws as before";
+
+  auto& m = comp<eng::MeshRenderer>("ground")->material();
+  m.set_float(eng::prop::detail_distance, 5);  // the camera is 10 units away
+  p = draw();
+  EXPECT_TRUE(near(p.at(left, H / 2), blue)) << "no detail beyond its distance";
+  EXPECT_TRUE(near(p.at(right, H / 2), yellow));
 }
 
 TEST_F(DrawFixture, APanoramaSkyTurnsWithItsRotation) {

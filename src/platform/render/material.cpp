@@ -23,6 +23,11 @@ const Name top_color{"_TopColor"};
 const Name horizon_color{"_HorizonColor"};
 const Name bottom_color{"_BottomColor"};
 const Name exponent{"_Exponent"};
+const Name splat{"_Splat"};
+const Name layers[4] = {Name{"_Layer0"}, Name{"_Layer1"}, Name{"_Layer2"}, Name{"_Layer3"}};
+const Name detail{"_Detail"};
+const Name detail_strength{"_DetailStrength"};
+const Name detail_distance{"_DetailDistance"};
 }  // namespace prop
 
 namespace fs = std::filesystem;
@@ -219,8 +224,9 @@ std::shared_ptr<Material> Material::from_json(const Json& j, LoadContext& c) {
       if (!read_enum(v, m->shader,
                      {{"standard", ShaderKind::standard},
                       {"unlit", ShaderKind::unlit},
-                      {"sky", ShaderKind::sky}}))
-        c.error("\"shader\" is \"standard\", \"unlit\" or \"sky\"");
+                      {"sky", ShaderKind::sky},
+                      {"terrain", ShaderKind::terrain}}))
+        c.error("\"shader\" is \"standard\", \"unlit\", \"sky\" or \"terrain\"");
     } else if (k == "blend") {
       if (!read_enum(v, m->blend,
                      {{"opaque", BlendMode::opaque},

@@ -1,7 +1,7 @@
 // material.h - how a surface looks: a shader kind and named properties.
 //
 // Materials are data. A material asset lives in data/materials/NAME.json:
-//   {"shader": "standard",            // standard (lit) | unlit | sky
+//   {"shader": "standard",            // standard (lit) | unlit | sky | terrain
 //    "blend": "opaque",               // opaque | alpha | additive
 //    "double_sided": false,
 //    "_Color": [1, 1, 1, 1],          // any "_Name" key is a property:
@@ -18,6 +18,14 @@
 // (equirectangular), else a gradient from _TopColor / _HorizonColor /
 // _BottomColor (_Exponent sharpens the horizon), else the solid _Tint; all
 // turned about the vertical axis by _Rotation degrees and scaled by _Exposure.
+//
+// Terrain materials (lit) blend up to four ground layers by a splat map
+// instead of _MainTex: _Splat's red, green, blue and alpha weigh _Layer0..3.
+// Texture coordinates are the mesh's own (for a custom mesh, one per 4 units
+// of X and Z); the splat map is read at uv * _Splat.scale + _Splat.offset,
+// each layer at uv * its scale's x. _Detail, a grey picture around 0.5 at
+// uv * its scale's x, darkens and lightens the blend by _DetailStrength
+// (0..1), fading out by _DetailDistance units from the camera.
 //
 // Game code changes properties at run time (a fade writes "_TintColor", a
 // scroller moves the "_MainTex" offset); the renderer reads them every frame.
@@ -36,7 +44,7 @@
 
 namespace eng {
 
-enum class ShaderKind : uint8_t { standard, unlit, sky };
+enum class ShaderKind : uint8_t { standard, unlit, sky, terrain };
 enum class BlendMode : uint8_t { opaque, alpha, additive };
 
 // Well-known property names, interned once.
@@ -51,6 +59,11 @@ extern const Name top_color;      // "_TopColor"
 extern const Name horizon_color;  // "_HorizonColor"
 extern const Name bottom_color;   // "_BottomColor"
 extern const Name exponent;       // "_Exponent"
+extern const Name splat;          // "_Splat"
+extern const Name layers[4];      // "_Layer0" .. "_Layer3"
+extern const Name detail;         // "_Detail"
+extern const Name detail_strength;  // "_DetailStrength"
+extern const Name detail_distance;  // "_DetailDistance"
 }  // namespace prop
 
 class Material {

@@ -23,6 +23,7 @@
 #include <cmath>
 #include <cstring>
 #include <span>
+#include <string>
 #include <unordered_map>
 
 #include "platform/log.h"
@@ -91,8 +92,10 @@ struct MeshProgram {
   GLuint id = 0;
   GLint view_proj, light_vp, cam_pos, tex, shadow_map, lit, shadows, additive, light_dir,
       light_color, ambient, fog, shadow_strength, shadow_bias;
-  bool build() {
-    id = link(shaders::kMeshVertex, shaders::kMeshFragment, "mesh");
+  // The terrain variant's own (-1 in the plain program).
+  GLint splat, layers[4], detail, splat_st, layer_scale, detail_st;
+  bool build(const char* fragment, const char* label) {
+    id = link(shaders::kMeshVertex, fragment, label);
     if (!id) return false;
     auto u = [&](const char* n) { return glGetUniformLocation(id, n); };
     view_proj = u("u_view_proj");
@@ -109,9 +112,26 @@ struct MeshProgram {
     fog = u("u_fog");
     shadow_strength = u("u_shadow_strength");
     shadow_bias = u("u_shadow_bias");
+    splat = u("u_splat");
+    for (int i = 0; i < 4; ++i) layers[i] = u(("u_layer" + std::to_string(i)).c_str());
+    detail = u("u_detail");
+    splat_st = u("u_splat_st");
+    layer_scale = u("u_layer_scale");
+    detail_st = u("u_detail_st");
     return true;
   }
 };
+
+// The mesh fragment shader with SPLAT defined: terrain materials.
+std::string splat_fragment_source() {
+  std::string src = shaders::kMeshFragment;
+  size_t line = src.find('\n') + 1;  // after #version, which must come first
+  return src.insert(line, "#define SPLAT 1\n");
+}
+
+// Texture units of the terrain program: 0 and 1 are the main texture and the
+// shadow map of every mesh.
+constexpr int kSplatUnit = 2, kLayerUnit = 3, kDetailUnit = 7;
 
 struct SkyProgram {
   GLuint id = 0;
@@ -173,13 +193,16 @@ struct MeshRange {
 struct BatchKey {
   GLuint texture;
   const GpuMesh* custom;
+  const Material* splat;  // a terrain material, drawn by the terrain program
   uint8_t mesh, lit, blend, double_sided, mirrored;  // mesh: index into ranges
   bool operator==(const BatchKey& o) const {
-    return texture == o.texture && custom == o.custom && mesh == o.mesh && lit == o.lit &&
-           blend == o.blend && double_sided == o.double_sided && mirrored == o.mirrored;
+    return texture == o.texture && custom == o.custom && splat == o.splat && mesh == o.mesh &&
+           lit == o.lit && blend == o.blend && double_sided == o.double_sided &&
+           mirrored == o.mirrored;
   }
   bool operator<(const BatchKey& o) const {
     if (blend != o.blend) return blend < o.blend;
+    if (splat != o.splat) return std::less<const Material*>()(splat, o.splat);
     if (lit != o.lit) return lit < o.lit;
     if (double_sided != o.double_sided) return double_sided < o.double_sided;
     if (mirrored != o.mirrored) return mirrored < o.mirrored;
@@ -240,7 +263,7 @@ GLuint make_sampler(GLint wrap_s, GLint wrap_t, GLint min_filter) {
 // Renderer state
 
 struct Renderer::Impl {
-  MeshProgram mesh;
+  MeshProgram mesh, terrain;
   GLuint depth_prog = 0;
   GLint depth_view_proj = -1;
   SkyProgram sky;
@@ -309,10 +332,18 @@ struct Renderer::Impl {
   void build_batches(size_t begin, size_t end);
   void upload_instances();
   void draw_batches(size_t begin, size_t end, bool depth_only);
+  // The per-view uniforms (camera, sun, ambient, fog, shadow map) of a mesh program.
+  void set_view_uniforms(const MeshProgram& p, const Mat4& view_proj, const Mat4& light_vp,
+                         Vec3 eye, bool shadows);
+  // Binds a terrain material's splat map, layers and detail texture.
+  void bind_splat(const Material& m);
 };
 
 bool Renderer::Impl::init() {
-  if (!mesh.build() || !sky.build()) return false;
+  const std::string splat_fs = splat_fragment_source();
+  if (!mesh.build(shaders::kMeshFragment, "mesh") || !terrain.build(splat_fs.c_str(), "terrain") ||
+      !sky.build())
+    return false;
   depth_prog = link(shaders::kDepthVertex, shaders::kDepthFragment, "shadow");
   ui_prog = link(shaders::kUiVertex, shaders::kUiFragment, "ui");
   if (!depth_prog || !ui_prog || !particles.init()) return false;
@@ -523,7 +554,7 @@ void Renderer::Impl::ensure_shadow_target() {
 
 void Renderer::Impl::destroy() {
   particles.destroy();
-  GLuint progs[] = {mesh.id, depth_prog, sky.id, ui_prog};
+  GLuint progs[] = {mesh.id, terrain.id, depth_prog, sky.id, ui_prog};
   for (GLuint p : progs)
     if (p) glDeleteProgram(p);
   GLuint bufs[] = {mesh_vbo, mesh_ibo, instance_vbo, ui_vbo, ui_ibo};
@@ -605,7 +636,8 @@ BatchKey key_of(const DrawItem& d, int detail) {
   k.custom = d.custom;
   k.mesh = d.custom ? 0 : uint8_t(int(d.mesh) * kMeshDetailLevels + detail);
   k.texture = d.texture;
-  k.lit = !m || m->shader == ShaderKind::standard;
+  k.lit = !m || m->shader == ShaderKind::standard || m->shader == ShaderKind::terrain;
+  k.splat = m && m->shader == ShaderKind::terrain ? m : nullptr;
   k.blend = m ? uint8_t(m->blend) : 0;
   k.double_sided = (m && m->double_sided) || d.custom;
   k.mirrored = d.mirrored;
@@ -694,9 +726,23 @@ void Renderer::Impl::draw_batches(size_t begin, size_t end, bool depth_only) {
   // Shadow maps take both sides: a thin wall or a quad casts from any angle.
   if (depth_only) glDisable(GL_CULL_FACE);
   GLuint bound_tex = ~0u;
+  const Material* splat = nullptr;
+  bool used_splat = false;
   if (!depth_only) glBindSampler(0, repeat_sampler);
   for (size_t i = begin; i < end; ++i) {
     const Batch& b = batches[i];
+    if (!depth_only && b.key.splat != splat) {
+      // The uniforms cached below belong to the program in use: set them anew.
+      if (!splat || !b.key.splat) {
+        glUseProgram(b.key.splat ? terrain.id : mesh.id);
+        blend = lit = -1;
+      }
+      splat = b.key.splat;
+      if (splat) {
+        bind_splat(*splat);
+        used_splat = true;
+      }
+    }
     if (b.key.mirrored != mirrored) {
       mirrored = b.key.mirrored;
       glFrontFace(mirrored ? GL_CCW : GL_CW);
@@ -723,11 +769,11 @@ void Renderer::Impl::draw_batches(size_t begin, size_t end, bool depth_only) {
             glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE,
                                 GL_ONE_MINUS_SRC_ALPHA);
         }
-        glUniform1i(mesh.additive, blend == int(BlendMode::additive));
+        glUniform1i(splat ? terrain.additive : mesh.additive, blend == int(BlendMode::additive));
       }
       if (b.key.lit != lit) {
         lit = b.key.lit;
-        glUniform1i(mesh.lit, lit);
+        glUniform1i(splat ? terrain.lit : mesh.lit, lit);
       }
       GLuint tex = b.key.texture;
       if (tex != bound_tex) {
@@ -747,10 +793,43 @@ void Renderer::Impl::draw_batches(size_t begin, size_t end, bool depth_only) {
     ++stats->draw_calls;
     stats->instances += b.count;
   }
+  if (splat) glUseProgram(mesh.id);
+  if (used_splat) {
+    for (int u = kSplatUnit; u <= kDetailUnit; ++u) {
+      glActiveTexture(GLenum(GL_TEXTURE0 + u));
+      glBindTexture(GL_TEXTURE_2D, 0);
+      glBindSampler(GLuint(u), 0);
+    }
+    glActiveTexture(GL_TEXTURE0);
+  }
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
   glEnable(GL_CULL_FACE);
   glFrontFace(GL_CW);
+}
+
+void Renderer::Impl::bind_splat(const Material& m) {
+  const MeshProgram& p = terrain;
+  auto bind = [&](int unit, GLint loc, Name prop, GLuint sampler) {
+    glActiveTexture(GLenum(GL_TEXTURE0 + unit));
+    glBindTexture(GL_TEXTURE_2D, texture_for(m.get_texture(prop)));
+    glBindSampler(GLuint(unit), sampler);
+    glUniform1i(loc, unit);
+  };
+  bind(kSplatUnit, p.splat, prop::splat, clamp_sampler);
+  float scale[4];
+  for (int i = 0; i < 4; ++i) {
+    bind(kLayerUnit + i, p.layers[i], prop::layers[i], repeat_sampler);
+    scale[i] = m.get_texture_scale(prop::layers[i]).x;
+  }
+  bind(kDetailUnit, p.detail, prop::detail, repeat_sampler);
+  glActiveTexture(GL_TEXTURE0);
+  Vec2 ss = m.get_texture_scale(prop::splat), so = m.get_texture_offset(prop::splat);
+  glUniform4f(p.splat_st, ss.x, ss.y, so.x, so.y);
+  glUniform4fv(p.layer_scale, 1, scale);
+  glUniform3f(p.detail_st, m.get_texture_scale(prop::detail).x,
+              m.has_property(prop::detail) ? clamp01(m.get_float(prop::detail_strength, 0.5f)) : 0.f,
+              std::max(m.get_float(prop::detail_distance, 60.f), 1e-3f));
 }
 
 // ===========================================================================
@@ -898,42 +977,11 @@ void Renderer::Impl::draw_camera(Camera& cam, int w, int h, GLuint fbo) {
   build_batches(0, visible.size());
   upload_instances();
 
-  glUseProgram(mesh.id);
-  glUniformMatrix4fv(mesh.view_proj, 1, GL_FALSE, view_proj.m);
-  glUniformMatrix4fv(mesh.light_vp, 1, GL_FALSE, light_vp.m);
-  glUniform3f(mesh.cam_pos, eye.x, eye.y, eye.z);
-  glUniform1i(mesh.tex, 0);
-  glUniform1i(mesh.shadow_map, 1);
-  glUniform1i(mesh.shadows, shadows ? 1 : 0);
-  Color amb = settings ? settings->ambient_light : RenderSettings{}.ambient_light;
-  glUniform3f(mesh.ambient, amb.r, amb.g, amb.b);
-  if (sun) {
-    Vec3 to_light = -sun->direction().normalized();
-    Color lc = sun->color;
-    float k = std::max(sun->intensity, 0.f);
-    glUniform3f(mesh.light_dir, to_light.x, to_light.y, to_light.z);
-    glUniform3f(mesh.light_color, lc.r * k, lc.g * k, lc.b * k);
-    glUniform1f(mesh.shadow_strength, clamp01(sun->shadow_strength));
-  } else {
-    glUniform3f(mesh.light_dir, 0, 1, 0);
-    glUniform3f(mesh.light_color, 0, 0, 0);
-    glUniform1f(mesh.shadow_strength, 0);
-  }
-  // Depth bias in shadow-map depth units: half a texel, plus a little more
-  // when the map spreads over a longer distance (coarser depth steps).
-  float reach = settings ? settings->shadow_distance : 80.f;
-  glUniform1f(mesh.shadow_bias, 0.5f / float(std::max(shadow_size, 1)) + 0.0002f * (reach / 80.f));
-  if (settings && settings->fog) {
-    Color fc = settings->fog_color;
-    glUniform4f(mesh.fog, fc.r, fc.g, fc.b, std::max(settings->fog_density, 0.f));
-  } else {
-    glUniform4f(mesh.fog, 0, 0, 0, 0);
-  }
-  glActiveTexture(GL_TEXTURE1);
-  glBindTexture(GL_TEXTURE_2D, shadows ? shadow_tex : 0);
-  glActiveTexture(GL_TEXTURE0);
-  glUniform1i(mesh.lit, 1);
-  glUniform1i(mesh.additive, 0);
+  // The terrain program takes the same view; it is in use only between batches
+  // of terrain materials, so the plain one is left in use.
+  if (std::any_of(batches.begin(), batches.end(), [](const Batch& b) { return b.key.splat; }))
+    set_view_uniforms(terrain, view_proj, light_vp, eye, shadows);
+  set_view_uniforms(mesh, view_proj, light_vp, eye, shadows);
   glFrontFace(GL_CW);
   glCullFace(GL_BACK);
   size_t opaque = size_t(std::find_if(batches.begin(), batches.end(),
@@ -948,6 +996,7 @@ void Renderer::Impl::draw_camera(Camera& cam, int w, int h, GLuint fbo) {
   }
   draw_batches(opaque, batches.size(), false);
   if (particle_system) {
+    Color amb = settings ? settings->ambient_light : RenderSettings{}.ambient_light;
     ParticleRenderer::Lighting pl{amb, {0, 0, 0, 0}};
     if (sun) {
       float k = std::max(sun->intensity, 0.f) * 0.6f;
@@ -967,6 +1016,46 @@ void Renderer::Impl::draw_camera(Camera& cam, int w, int h, GLuint fbo) {
   glBindSampler(0, 0);
   glDisable(GL_SCISSOR_TEST);
   ++stats->cameras;
+}
+
+void Renderer::Impl::set_view_uniforms(const MeshProgram& p, const Mat4& view_proj,
+                                       const Mat4& light_vp, Vec3 eye, bool shadows) {
+  glUseProgram(p.id);
+  glUniformMatrix4fv(p.view_proj, 1, GL_FALSE, view_proj.m);
+  glUniformMatrix4fv(p.light_vp, 1, GL_FALSE, light_vp.m);
+  glUniform3f(p.cam_pos, eye.x, eye.y, eye.z);
+  glUniform1i(p.tex, 0);
+  glUniform1i(p.shadow_map, 1);
+  glUniform1i(p.shadows, shadows ? 1 : 0);
+  Color amb = settings ? settings->ambient_light : RenderSettings{}.ambient_light;
+  glUniform3f(p.ambient, amb.r, amb.g, amb.b);
+  if (sun) {
+    Vec3 to_light = -sun->direction().normalized();
+    Color lc = sun->color;
+    float k = std::max(sun->intensity, 0.f);
+    glUniform3f(p.light_dir, to_light.x, to_light.y, to_light.z);
+    glUniform3f(p.light_color, lc.r * k, lc.g * k, lc.b * k);
+    glUniform1f(p.shadow_strength, clamp01(sun->shadow_strength));
+  } else {
+    glUniform3f(p.light_dir, 0, 1, 0);
+    glUniform3f(p.light_color, 0, 0, 0);
+    glUniform1f(p.shadow_strength, 0);
+  }
+  // Depth bias in shadow-map depth units: half a texel, plus a little more
+  // when the map spreads over a longer distance (coarser depth steps).
+  float reach = settings ? settings->shadow_distance : 80.f;
+  glUniform1f(p.shadow_bias, 0.5f / float(std::max(shadow_size, 1)) + 0.0002f * (reach / 80.f));
+  if (settings && settings->fog) {
+    Color fc = settings->fog_color;
+    glUniform4f(p.fog, fc.r, fc.g, fc.b, std::max(settings->fog_density, 0.f));
+  } else {
+    glUniform4f(p.fog, 0, 0, 0, 0);
+  }
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, shadows ? shadow_tex : 0);
+  glActiveTexture(GL_TEXTURE0);
+  glUniform1i(p.lit, 1);
+  glUniform1i(p.additive, 0);
 }
 
 // ===========================================================================

@@ -63,9 +63,35 @@ uniform vec3 u_ambient;
 uniform vec4 u_fog;          // rgb colour, a density (0: no fog)
 uniform float u_shadow_strength;
 uniform float u_shadow_bias;
+#ifdef SPLAT
+// Terrain: four ground layers weighed by the splat map, broken up near the
+// camera by a grey detail texture (see material.h).
+uniform sampler2D u_splat;
+uniform sampler2D u_layer0;
+uniform sampler2D u_layer1;
+uniform sampler2D u_layer2;
+uniform sampler2D u_layer3;
+uniform sampler2D u_detail;
+uniform vec4 u_splat_st;     // splat uv = uv * xy + zw
+uniform vec4 u_layer_scale;  // each layer's tiling
+uniform vec3 u_detail_st;    // tiling, strength, fade distance
+vec4 surface() {
+  vec4 w = texture(u_splat, v_uv * u_splat_st.xy + u_splat_st.zw);
+  w /= max(w.r + w.g + w.b + w.a, 1e-3);
+  vec3 c = texture(u_layer0, v_uv * u_layer_scale.x).rgb * w.r +
+           texture(u_layer1, v_uv * u_layer_scale.y).rgb * w.g +
+           texture(u_layer2, v_uv * u_layer_scale.z).rgb * w.b +
+           texture(u_layer3, v_uv * u_layer_scale.w).rgb * w.a;
+  float fade = u_detail_st.y * clamp(1.0 - v_dist / u_detail_st.z, 0.0, 1.0);
+  if (fade > 0.0) c *= 1.0 + fade * (2.0 * texture(u_detail, v_uv * u_detail_st.x).r - 1.0);
+  return vec4(c, 1.0);
+}
+#else
+vec4 surface() { return texture(u_tex, v_uv); }
+#endif
 out vec4 o_color;
 void main() {
-  vec4 base = texture(u_tex, v_uv) * v_color;
+  vec4 base = surface() * v_color;
   vec3 c = base.rgb;
   if (u_lit == 1) {
     vec3 n = normalize(v_normal);
