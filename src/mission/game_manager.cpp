@@ -2,6 +2,7 @@
 #include "mission/game_manager.h"
 
 #include "platform/world.h"
+#include "weapons/gun.h"
 
 int GameManager::level_no = 0;
 int GameManager::soldier_killed = 0;
@@ -32,6 +33,8 @@ void GameManager::on_enable() {
   waves_completed = false;
   game_over = false;
   is_game_end = false;
+  // Head shots are the mission's, whatever guns are started or switched.
+  Gun::head_shot_count = 0;
 }
 
 void GameManager::game_win_called() {

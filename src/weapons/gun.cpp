@@ -74,7 +74,8 @@ void Gun::awake() {
 
 void Gun::start() {
   temp_gun_view_original_pos = {-0.114f, 0.156f, -0.311f};
-  head_shot_count = 0;
+  // head_shot_count belongs to the mission (GameManager clears it as the
+  // mission scene opens): a weapon switch must not lose the head shots so far.
   flag_alarmed = false;
   IndexZoom = 0;
   if (eng::AnimationPlayer* p = clips()) p->culling = eng::AnimationCulling::always_animate;

@@ -127,7 +127,7 @@ class Gun : public eng::Behaviour {
   eng::PrefabRef player_bullet;
   eng::Ref<eng::Animator> anim_controller;
   bool once = false;
-  static int head_shot_count;  // head shots this mission (shared)
+  static int head_shot_count;  // head shots this mission (shared; cleared as a mission opens)
   bool hide_zoom = false;
   eng::Ref<eng::SceneObject> muzzle;
   eng::Ref<eng::SceneObject> gun_view;  // the weapon model (with its camera, if any)

@@ -6,6 +6,7 @@
 #include "../startup/game_test_world.h"
 #include "mission/game_manager.h"
 #include "mission_probe.h"
+#include "weapons/gun.h"
 
 namespace {
 
@@ -136,7 +137,9 @@ TEST(GameManager, EnteringAMissionClearsItsCounters) {
   GameManager::humvee_destroyed = 1;
   GameManager::game_over = true;
   GameManager::waves_completed = true;
+  Gun::head_shot_count = 4;
   Mission m;
+  EXPECT_EQ(Gun::head_shot_count, 0);
   EXPECT_EQ(GameManager::soldier_killed, 0);
   EXPECT_EQ(GameManager::heli_destroyed, 0);
   EXPECT_EQ(GameManager::humvee_destroyed, 0);

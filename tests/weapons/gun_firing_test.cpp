@@ -302,6 +302,17 @@ TEST_F(GunFiring, HeldFireWaitsWhileAGoldenBulletFliesAndStopsAtTheMissionsEnd) 
   }
 }
 
+TEST_F(GunFiring, HeadShotsSoFarSurviveAWeaponSwitch) {
+  equip(kSniper);
+  Gun::head_shot_count = 3;
+  // The first start of another gun in this mission.
+  pw.handdle->SwitchGun(kAutomaticRifle);
+  pw.frames(2);
+  ASSERT_EQ(pw.handdle->GunIndex, kAutomaticRifle);
+  EXPECT_EQ(Gun::head_shot_count, 3) << "the results would under-count them";
+  Gun::head_shot_count = 0;
+}
+
 TEST_F(GunFiring, TheShotAtTheLastSoldierBecomesAGoldenBullet) {
   struct Case {
     int weapon;
