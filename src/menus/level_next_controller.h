@@ -26,6 +26,9 @@ class level_next_controller : public eng::Behaviour {
   eng::Vec2 firstPressPos{}, secondPressPos{}, currentSwipe{};
 
   void on_enable() override;
+  // A swipe begun before the pages hid is forgotten: the tap that hid them
+  // must not end as a page turn when they show again.
+  void on_disable() override { swipe_.cancel(); }
   void update() override;
 
   void next_btn_click();
