@@ -116,7 +116,9 @@ void enemy_attacking_1::next_pos_is(eng::SceneObject* escape_point) {
     return;
   }
   target_transform = escape_point;
-  speed = 6;
+  // Ordered to run during the slow motion: he runs slowed until it ends, and
+  // then at his escape speed, not ten times it.
+  speed = slowed_ ? kEscapeSpeed / slowFactor : kEscapeSpeed;
   can_run = true;
   can_walk = false;
   iam_escaping = true;
@@ -125,13 +127,15 @@ void enemy_attacking_1::next_pos_is(eng::SceneObject* escape_point) {
 }
 
 void enemy_attacking_1::SlowMeDown() {
-  if (!has_anim()) return;
+  if (!has_anim() || slowed_) return;
+  slowed_ = true;
   set_anim_speed(anim_speed() / slowFactor);
   speed /= slowFactor;
 }
 
 void enemy_attacking_1::BackMeUp() {
-  if (!has_anim()) return;
+  if (!has_anim() || !slowed_) return;
+  slowed_ = false;
   set_anim_speed(anim_speed() * slowFactor);
   speed *= slowFactor;
 }

@@ -47,13 +47,18 @@ class enemy_attacking_1 : public soldier_behaviour {
   void StartEscaping(eng::SceneObject* escape_point) { next_pos_is(escape_point); }
   // The escape order.
   void next_pos_is(eng::SceneObject* escape_point);
-  // Slow motion of the medic-pack item: controller speed and `speed` / or * slowFactor.
+  // Slow motion of the medic-pack item: controller speed and `speed` / or *
+  // slowFactor. Only a slowed soldier is sped up again, once, and an escape
+  // ordered meanwhile starts slowed, so afterwards every soldier moves at
+  // the speed he would have had without it.
   void SlowMeDown();
   void BackMeUp();
+  static constexpr float kEscapeSpeed = 6;
 
   static void reflect(eng::ClassBuilder<enemy_attacking_1>& c);
 
  private:
+  bool slowed_ = false;
   eng::Task step_sequence();
   void escape_step(float dt);
   void walk_step(float dt);

@@ -108,4 +108,29 @@ TEST_F(Walker, SlowMotionDividesAndRestoresSpeedAndAnimation) {
   EXPECT_FLOAT_EQ(anim->speed, 1);
 }
 
+TEST_F(Walker, AfterTheSlowMotionEverySoldierMovesAtHisOwnSpeed) {
+  struct Case {
+    const char* name;
+    bool escape_before, escape_during;
+    float slowed, after;
+  } cases[] = {{"walking", false, false, 0.5f, 5},
+               {"escaping_before", true, false, 0.6f, 6},
+               {"escaping_during", false, true, 0.6f, 6}};
+  load(std::string(kLoop) + walker("walking", {0, 0, 0}) + walker("escaping_before", {1, 0, 0}) +
+       walker("escaping_during", {2, 0, 0}));
+  frames(1);
+  for (const Case& c : cases)
+    if (c.escape_before) a(c.name)->StartEscaping(w.find("escape"));
+  for (const Case& c : cases) a(c.name)->SlowMeDown();
+  for (const Case& c : cases)
+    if (c.escape_during) a(c.name)->StartEscaping(w.find("escape"));
+  for (const Case& c : cases) EXPECT_FLOAT_EQ(a(c.name)->speed, c.slowed) << c.name;
+  for (const Case& c : cases) {
+    a(c.name)->BackMeUp();
+    a(c.name)->BackMeUp();  // a second restore changes nothing
+    EXPECT_FLOAT_EQ(a(c.name)->speed, c.after) << c.name;
+    EXPECT_FLOAT_EQ(find<eng::Animator>(c.name)->speed, 1) << c.name;
+  }
+}
+
 }  // namespace
