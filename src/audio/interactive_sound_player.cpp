@@ -1,6 +1,8 @@
 // interactive_sound_player.cpp
 #include "audio/interactive_sound_player.h"
 
+#include "audio/audio_pause.h"
+
 #include "mission/game_manager.h"
 #include "platform/log.h"
 #include "platform/random.h"
@@ -103,9 +105,10 @@ void interactive_sound_player::play_mission_accomplished() {
   if (music) {
     // Muted as well as at volume 0: a volume follower on the music object
     // rewrites its volume every frame, and the duck must hold for the line.
+    const float before = music->volume;
     music->volume = 0;
     music->mute = true;
-    start_coroutine(restore_music_after(music, float(line->length())));
+    start_coroutine(restore_music_after(music, before, float(line->length())));
   } else {
     eng::log_warning("AUDIO", "no ingame_music object with an audio source; the victory line "
                               "plays without silencing the music");
@@ -114,10 +117,15 @@ void interactive_sound_player::play_mission_accomplished() {
 }
 
 eng::Task interactive_sound_player::restore_music_after(eng::Ref<eng::AudioSource> music,
-                                                        float seconds) {
+                                                        float before, float seconds) {
   co_await eng::wait_seconds(seconds);
   if (eng::AudioSource* m = music.get()) {
-    m->volume = 1;
+    // Back to the level it would have without the duck: the stored music
+    // level where a follower keeps it (0 while the music is switched off),
+    // else what it had; never full volume for a frame.
+    const auto* follower = m->object()->get_component<AudioPause>();
+    m->volume = follower && follower->isMusic ? AudioPause::stored_level(world().settings(), true)
+                                              : before;
     m->mute = false;
   }
 }

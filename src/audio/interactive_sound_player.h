@@ -101,6 +101,6 @@ class interactive_sound_player : public eng::Behaviour {
   // A uniform pick; null (with a log line naming `list_name`) when empty.
   Clip random_from(const ClipList& list, const char* list_name, bool quiet_when_empty = false);
   eng::Task play_queued_after(float seconds);
-  eng::Task restore_music_after(eng::Ref<eng::AudioSource> music, float seconds);
+  eng::Task restore_music_after(eng::Ref<eng::AudioSource> music, float before, float seconds);
   eng::Task random_vocals_loop();
 };

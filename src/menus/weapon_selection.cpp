@@ -143,10 +143,9 @@ void weapon_selection::set_game_data_values() {
   game_data* d = game_data::Instance();
   if (!d) return;
   d->set_ist_weapon_no(current_weapon);
-  eng::Settings& s = world().settings();
-  d->ist_clip_size = s.get_int(keys::weapon_stat(current_weapon, keys::stat_clipsize), 0);
-  d->ist_damage = s.get_int(keys::weapon_stat(current_weapon, keys::stat_damage), 0);
-  d->zoom = s.get_int(keys::weapon_stat(current_weapon, keys::stat_stability), 0);
+  // Each level from its own key (the zoom from "_zoom", not "_stability"),
+  // missing ones as 1, as the gun switcher loads them.
+  d->setvalues();
 }
 
 // ---------------------------------------------------------------- leaving

@@ -4,11 +4,13 @@
 #include <string>
 
 #include "ads/ad_types.h"
+#include "mission/enemy_spawner.h"
 #include "mission/game_manager.h"
 #include "mission/game_starter.h"
 #include "mission/hud_parts.h"
 #include "mission/mission_rules.h"
 #include "platform/log.h"
+#include "platform/screen.h"
 #include "platform/ui.h"
 #include "platform/world.h"
 #include "startup/stored_keys.h"
@@ -57,6 +59,9 @@ void InGameGUI::awake() {
   CameraMain = world().find_with_tag(k_MainCamera);
   gunObj = world().find_with_tag(k_gun);
   player = world().find_with_tag(k_Player);
+  // A mission is watched more than touched: the screen must not dim while the
+  // player waits for a target, whatever screen came before.
+  eng::screen::set_sleep_timeout(eng::screen::kNeverSleep);
   Mode = 0;
   player_health = 100;
   if (health_img) health_img->set_fill(1);
@@ -67,6 +72,9 @@ void InGameGUI::start() {
   level_no = GameManager::level_no;
   s.set_string(keys::like_game, "yes");
   store_controller = world().find_with_tag(k_store_item_controller);
+  // The level's whole rocket allowance, saved missiles included (the spawner
+  // handed over only its vehicles' share as it was made).
+  total_level_rockets = enemy_spawner::max_rockets;
   last_saved_missile_count = s.get_int(keys::saved_missiles, 0);
   manager_script = get_component<GameManager>();
   can_fire = false;

@@ -234,30 +234,37 @@ TEST_F(VoicePlayer, EverySecondFireRequestSoundsAtARandomLowVolume) {
   EXPECT_EQ(shots, 2);
 }
 
-TEST_F(VoicePlayer, VictoryLineSilencesTheMusicForExactlyItsLength) {
+TEST_F(VoicePlayer, VictoryLineSilencesTheMusicForExactlyItsLengthThenGivesItsLevelBack) {
   voice->mission_accom = {clip("mission_accom", 1.0f)};
-  for (bool follower : {false, true}) {
-    SCOPED_TRACE(follower ? "music follows the stored level" : "plain music");
+  struct Case {
+    const char* what;
+    bool follower;
+    const char* music_off;  // the stored "Music" switch
+    float level;            // the music's level without the duck
+  } cases[] = {{"plain music", false, "no", 1},
+               {"music follows the stored level", true, "no", AudioPause::kDefaultLevel},
+               {"music switched off", true, "yes", 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    w.settings().set_string("Music", c.music_off);
     if (eng::SceneObject* old = w.find_with_tag("ingame_music")) w.destroy(old);
     step();
-    eng::AudioSource* music = add_music(follower);
+    eng::AudioSource* music = add_music(c.follower);
     voice->main_menu_music = nullptr;  // found again by tag
     step();
-    ASSERT_TRUE(music->is_playing());
     send("play_mission_accomplished");
     int silent = 0;
-    while ((music->mute || music->volume == 0) && silent < 200) {
+    while (music->mute && silent < 200) {
       step();
       ++silent;
     }
     EXPECT_NEAR(silent, 60, 1);
-    EXPECT_FALSE(music->mute);
-    EXPECT_FLOAT_EQ(music->volume, 1) << "back at full volume";
-    EXPECT_TRUE(music->is_playing()) << "the music played on underneath";
+    // Not one frame at full volume: the level comes back as the duck ends.
+    EXPECT_FLOAT_EQ(music->volume, c.level);
     step();
-    EXPECT_FLOAT_EQ(music->volume, follower ? AudioPause::kDefaultLevel : 1.f)
-        << "then the follower holds it at the stored level again";
+    EXPECT_FLOAT_EQ(music->volume, c.level);
   }
+  w.settings().set_string("Music", "no");
 }
 
 TEST_F(VoicePlayer, BadSceneDataPlaysNothingAndSaysWhy) {

@@ -97,6 +97,7 @@ TEST(WeaponScreen, PlayHandsTheEquippedLevelsToTheMission) {
     s.set_int(keys::language_selected, 1);
     s.set_int(keys::weapon_stat(1, keys::stat_clipsize), 3);
     s.set_int(keys::weapon_stat(1, keys::stat_damage), 2);
+    s.set_int(keys::weapon_stat(1, keys::stat_zoom), 5);
     s.set_int(keys::weapon_stat(1, keys::stat_stability), 4);
   });
   m.press("Canvas/main_menu_panel/weapons_btn");
@@ -105,7 +106,8 @@ TEST(WeaponScreen, PlayHandsTheEquippedLevelsToTheMission) {
   EXPECT_EQ(d->get_ist_weapon_no(), 1);
   EXPECT_EQ(d->ist_clip_size, 3);
   EXPECT_EQ(d->ist_damage, 2);
-  EXPECT_EQ(d->zoom, 4);  // the screen hands the stability level over as zoom
+  EXPECT_EQ(d->zoom, 5);
+  EXPECT_EQ(d->ist_stability, 4);
   EXPECT_TRUE(m.active("Canvas/loading_panel"));
   m.frames(20);
   EXPECT_EQ(m->active_scene(), "assult_scene");

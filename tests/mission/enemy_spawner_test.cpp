@@ -96,6 +96,7 @@ TEST_F(Spawner, RocketAllowanceIsTheLevelsVehiclesPlusSavedMissiles) {
   EXPECT_EQ(enemy_spawner::max_rockets, 6);
   EXPECT_EQ(s->max_of_wave, 0);  // read before the first frame
   frames(1);
+  EXPECT_EQ(w.find_object_of_type<InGameGUI>()->total_level_rockets, 6) << "the whole allowance";
   EXPECT_EQ(s->max_waves, 2);
   EXPECT_EQ(s->max_of_wave, 6);
 }

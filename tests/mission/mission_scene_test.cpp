@@ -10,6 +10,7 @@
 #include "mission/player_damage_controller.h"
 #include "mission/tutorial.h"
 #include "platform/physics.h"
+#include "platform/screen.h"
 #include "platform/ui.h"
 #include "weapons/mouse_look.h"
 
@@ -62,6 +63,13 @@ TEST_F(MissionScene, TheStoredSensitivityHoldsFromTheStartAndThePauseSliderChang
   EXPECT_FLOAT_EQ(w->settings().get_float("sen_value"), 1.5f);
   EXPECT_FLOAT_EQ(MouseLook::sensitivity, 1.5f);
   MouseLook::sensitivity = 1;
+}
+
+TEST_F(MissionScene, TheMissionKeepsTheScreenAwakeItself) {
+  // Opened straight into a mission (a restart, or a screen that let it sleep).
+  eng::screen::set_sleep_timeout(eng::screen::kSystemSetting);
+  open(2);
+  EXPECT_EQ(eng::screen::sleep_timeout(), eng::screen::kNeverSleep);
 }
 
 }  // namespace
