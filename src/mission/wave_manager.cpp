@@ -97,7 +97,15 @@ void Wave_manager::alert_survivors(const std::vector<eng::SceneObject*>& soldier
     if (auto* walker = s->get_component<enemy_attacking_1>())
       walker->StartEscaping(escape_point.get());
   }
-  show_escaping_text(true);
+  // The warning stands while a survivor runs for the exit. Soldiers who
+  // cannot run (a helicopter's door gunners, whose deaths never report here)
+  // would otherwise raise it with nobody escaping and leave it up for good.
+  bool running = false;
+  for (eng::SceneObject* s : soldiers) {
+    auto* walker = s ? s->get_component<enemy_attacking_1>() : nullptr;
+    running = running || (walker && walker->iam_escaping && !s->is_destroy_pending());
+  }
+  show_escaping_text(running);
 }
 
 void Wave_manager::show_escaping_text(bool on) {

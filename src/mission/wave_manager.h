@@ -7,7 +7,8 @@
 // (CheckForEnemies, called by the soldier's health behaviour) the next wave
 // comes; when none is left the mission is won. From level 5 on, every death
 // sends some of the survivors running for `escape_point` (1 on level 5 and
-// 1 + level / 6 from level 6), and the first to reach it loses the mission.
+// 1 + level / 6 from level 6), and the first to reach it loses the mission;
+// the HUD's escaping warning stands while one of them is running.
 #pragma once
 
 #include <vector>

@@ -169,4 +169,38 @@ TEST(WavesByLevel, DeathsSendSurvivorsToTheEscapePointByLevel) {
   }
 }
 
+// The warning stands only while someone runs for the exit. Soldiers who
+// cannot run (a helicopter's door gunners) are alerted in vain and leave it
+// down; it comes down when the last runner dies though others live on (a
+// gunner's death, which reports to no wave manager, could not take it down).
+TEST(WavesByLevel, TheEscapingWarningShowsOnlyWhileASoldierRuns) {
+  const char* kGunner = R"({"objects": [{"name": "gunner", "tag": "enemy_soldier"}]})";
+  Mission t(6);  // two soldiers alerted per death
+  t.w.add_prefab_from_text("gunner", kGunner);
+  t.load(wave_text("w0", 2), R"({"ref": "env/w0"})");
+  auto walkers = t.soldiers();
+  ASSERT_EQ(walkers.size(), 2u);
+  eng::SceneObject* gunner = t.w.instantiate(t.w.prefab("gunner"), {0, 20, 30}, {});
+  ASSERT_TRUE(gunner);
+
+  t.kill(walkers[0]);
+  EXPECT_TRUE(walkers[1]->get_component<enemy_attacking_1>()->iam_escaping);
+  EXPECT_TRUE(t.escaping_label()->active_self());
+  t.kill(walkers[1]);  // the runner is shot; the gunner is left
+  EXPECT_EQ(t.soldiers().size(), 1u);
+  EXPECT_FALSE(t.escaping_label()->active_self());
+  gunner->set_tag("dead_soldier");  // shot down with his helicopter
+  EXPECT_FALSE(t.escaping_label()->active_self());
+
+  // Only gunners about from the start: a death alerts nobody who can run.
+  Mission u(6);
+  u.w.add_prefab_from_text("gunner", kGunner);
+  u.load(wave_text("w0", 1), R"({"ref": "env/w0"})");
+  eng::SceneObject* walker = u.soldiers().at(0);
+  u.w.instantiate(u.w.prefab("gunner"), {0, 20, 30}, {});
+  u.kill(walker);
+  EXPECT_EQ(u.soldiers().size(), 1u);
+  EXPECT_FALSE(u.escaping_label()->active_self());
+}
+
 }  // namespace
