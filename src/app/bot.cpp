@@ -420,6 +420,11 @@ void Bot::trace_sight(eng::Camera* cam, const Target& t, bool seen) const {
   nlohmann::json where = nlohmann::json::array();
   for (eng::SceneObject* a : alive)
     where.push_back({a->name(), a->position().x, a->position().y, a->position().z});
+  std::vector<eng::SceneObject*> vehicles;
+  w_.find_all_with_tag(k_Enemy, vehicles);
+  for (eng::SceneObject* v : vehicles)
+    if (!v->parent())
+      where.push_back({v->name(), v->position().x, v->position().y, v->position().z});
   std::cerr << nlohmann::json{{"seen", seen},
                               {"target", seen ? t.aim->path() : ""},
                               {"yaw", t.yaw},
