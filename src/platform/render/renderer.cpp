@@ -87,15 +87,25 @@ GLuint link(const char* vs_src, const char* fs_src, const char* label) {
   return p;
 }
 
-// Uniform locations of one program, looked up once.
+// What every mesh program reads for one camera.
+struct MeshUniforms {
+  Mat4 view_proj, light_vp;
+  Vec3 cam_pos, light_dir, light_color, ambient, fog_color;
+  float fog_density = 0, shadow_strength = 0, shadow_bias = 0;
+};
+
+// One variant of the mesh program (see shaders::kMeshFragment), with its
+// uniform locations looked up once.
 struct MeshProgram {
   GLuint id = 0;
-  GLint view_proj, light_vp, cam_pos, tex, shadow_map, lit, shadows, additive, light_dir,
-      light_color, ambient, fog, shadow_strength, shadow_bias;
-  // The terrain variant's own (-1 in the plain program).
+  GLint view_proj, light_vp, cam_pos, tex, shadow_map, light_dir, light_color, ambient, fog_color,
+      fog_density, shadow_strength, shadow_bias;
+  // The terrain variant's own (-1 in the others).
   GLint splat, layers[4], detail, splat_st, layer_scale, detail_st;
-  bool build(const char* fragment, const char* label) {
-    id = link(shaders::kMeshVertex, fragment, label);
+  uint64_t uploaded = 0;  // the camera pass whose uniforms it holds
+  bool build(const std::string& defines) {
+    id = link(shaders::with_defines(shaders::kMeshVertex, defines).c_str(),
+              shaders::with_defines(shaders::kMeshFragment, defines).c_str(), "mesh");
     if (!id) return false;
     auto u = [&](const char* n) { return glGetUniformLocation(id, n); };
     view_proj = u("u_view_proj");
@@ -103,13 +113,11 @@ struct MeshProgram {
     cam_pos = u("u_cam_pos");
     tex = u("u_tex");
     shadow_map = u("u_shadow_map");
-    lit = u("u_lit");
-    shadows = u("u_shadows");
-    additive = u("u_additive");
     light_dir = u("u_light_dir");
     light_color = u("u_light_color");
     ambient = u("u_ambient");
-    fog = u("u_fog");
+    fog_color = u("u_fog_color");
+    fog_density = u("u_fog_density");
     shadow_strength = u("u_shadow_strength");
     shadow_bias = u("u_shadow_bias");
     splat = u("u_splat");
@@ -120,14 +128,25 @@ struct MeshProgram {
     detail_st = u("u_detail_st");
     return true;
   }
+  void upload(const MeshUniforms& m) {
+    glUniformMatrix4fv(view_proj, 1, GL_FALSE, m.view_proj.m);
+    glUniformMatrix4fv(light_vp, 1, GL_FALSE, m.light_vp.m);
+    glUniform3f(cam_pos, m.cam_pos.x, m.cam_pos.y, m.cam_pos.z);
+    glUniform1i(tex, 0);
+    glUniform1i(shadow_map, 1);
+    glUniform3f(light_dir, m.light_dir.x, m.light_dir.y, m.light_dir.z);
+    glUniform3f(light_color, m.light_color.x, m.light_color.y, m.light_color.z);
+    glUniform3f(ambient, m.ambient.x, m.ambient.y, m.ambient.z);
+    glUniform3f(fog_color, m.fog_color.x, m.fog_color.y, m.fog_color.z);
+    glUniform1f(fog_density, m.fog_density);
+    glUniform1f(shadow_strength, m.shadow_strength);
+    glUniform1f(shadow_bias, m.shadow_bias);
+  }
 };
 
-// The mesh fragment shader with SPLAT defined: terrain materials.
-std::string splat_fragment_source() {
-  std::string src = shaders::kMeshFragment;
-  size_t line = src.find('\n') + 1;  // after #version, which must come first
-  return src.insert(line, "#define SPLAT 1\n");
-}
+// Variant index: lit, shadowed (lit only), additive, terrain (SPLAT).
+constexpr int kVariantLit = 1, kVariantShadows = 2, kVariantAdditive = 4, kVariantSplat = 8,
+              kMeshVariants = 16;
 
 // Texture units of the terrain program: 0 and 1 are the main texture and the
 // shadow map of every mesh.
@@ -263,7 +282,11 @@ GLuint make_sampler(GLint wrap_s, GLint wrap_t, GLint min_filter) {
 // Renderer state
 
 struct Renderer::Impl {
-  MeshProgram mesh, terrain;
+  // Built on first use: most scenes need only a few of them.
+  std::array<MeshProgram, kMeshVariants> mesh_programs;
+  MeshUniforms mesh_uniforms;
+  uint64_t camera_passes = 0;  // stamps the uniforms of each camera
+  bool camera_shadows = false;
   GLuint depth_prog = 0;
   GLint depth_view_proj = -1;
   SkyProgram sky;
@@ -332,18 +355,39 @@ struct Renderer::Impl {
   void build_batches(size_t begin, size_t end);
   void upload_instances();
   void draw_batches(size_t begin, size_t end, bool depth_only);
-  // The per-view uniforms (camera, sun, ambient, fog, shadow map) of a mesh program.
-  void set_view_uniforms(const MeshProgram& p, const Mat4& view_proj, const Mat4& light_vp,
-                         Vec3 eye, bool shadows);
+  // Makes the variant current, giving it this camera's uniforms if it lacks
+  // them; the variant in use, or null when it does not build.
+  MeshProgram* use_mesh_program(bool lit, bool additive, bool splat);
   // Binds a terrain material's splat map, layers and detail texture.
-  void bind_splat(const Material& m);
+  void bind_splat(const MeshProgram& p, const Material& m);
 };
 
+MeshProgram* Renderer::Impl::use_mesh_program(bool lit, bool additive, bool splat) {
+  int v = (lit ? kVariantLit : 0) | (lit && camera_shadows ? kVariantShadows : 0) |
+          (additive ? kVariantAdditive : 0) | (splat ? kVariantSplat : 0);
+  MeshProgram& p = mesh_programs[size_t(v)];
+  if (!p.id) {
+    std::string defines;
+    if (v & kVariantLit) defines += "#define LIT\n";
+    if (v & kVariantShadows) defines += "#define SHADOWS\n";
+    if (v & kVariantAdditive) defines += "#define ADDITIVE\n";
+    if (v & kVariantSplat) defines += "#define SPLAT 1\n";
+    if (!p.build(defines)) return nullptr;
+  }
+  glUseProgram(p.id);
+  if (p.uploaded != camera_passes) {
+    p.upload(mesh_uniforms);
+    p.uploaded = camera_passes;
+  }
+  return &p;
+}
+
 bool Renderer::Impl::init() {
-  const std::string splat_fs = splat_fragment_source();
-  if (!mesh.build(shaders::kMeshFragment, "mesh") || !terrain.build(splat_fs.c_str(), "terrain") ||
-      !sky.build())
-    return false;
+  // The plain variants are built at once, so a shader fault shows at start-up.
+  camera_shadows = true;
+  for (bool lit : {false, true})
+    if (!use_mesh_program(lit, false, false)) return false;
+  if (!sky.build()) return false;
   depth_prog = link(shaders::kDepthVertex, shaders::kDepthFragment, "shadow");
   ui_prog = link(shaders::kUiVertex, shaders::kUiFragment, "ui");
   if (!depth_prog || !ui_prog || !particles.init()) return false;
@@ -554,9 +598,11 @@ void Renderer::Impl::ensure_shadow_target() {
 
 void Renderer::Impl::destroy() {
   particles.destroy();
-  GLuint progs[] = {mesh.id, terrain.id, depth_prog, sky.id, ui_prog};
+  GLuint progs[] = {depth_prog, sky.id, ui_prog};
   for (GLuint p : progs)
     if (p) glDeleteProgram(p);
+  for (MeshProgram& p : mesh_programs)
+    if (p.id) glDeleteProgram(p.id);
   GLuint bufs[] = {mesh_vbo, mesh_ibo, instance_vbo, ui_vbo, ui_ibo};
   glDeleteBuffers(5, bufs);
   GLuint vaos[] = {mesh_vao, sky_vao, ui_vao};
@@ -692,7 +738,12 @@ void Renderer::Impl::build_batches(size_t begin, size_t end) {
   // Each part is sorted next, so the partition need not keep order (and a
   // stable one would allocate every frame).
   auto split = std::partition(first, last, [](const Visible& v) { return v.key.blend == 0; });
-  std::sort(first, split, [](const Visible& a, const Visible& b) { return a.key < b.key; });
+  // Near to far within a batch: the depth test then spares the pixels hidden
+  // behind nearer ones from shading.
+  std::sort(first, split, [](const Visible& a, const Visible& b) {
+    if (!(a.key == b.key)) return a.key < b.key;
+    return a.dist2 < b.dist2;
+  });
   std::sort(split, last, [](const Visible& a, const Visible& b) { return a.dist2 > b.dist2; });
   for (auto it = first; it != last; ++it) {
     if (batches.empty() || !(batches.back().key == it->key) ||
@@ -721,7 +772,11 @@ void Renderer::Impl::draw_batches(size_t begin, size_t end, bool depth_only) {
   GLuint vao = mesh_vao;
   glBindVertexArray(vao);
   glBindBuffer(GL_ARRAY_BUFFER, instance_vbo);
-  int cull = -1, blend = -1, lit = -1, mirrored = 0;
+  int cull = -1, blend = -1, mirrored = 0;
+  // The program in use: lit, additive, terrain material.
+  int lit = -1, additive = -1;
+  const Material* program_splat = nullptr;
+  MeshProgram* program = nullptr;
   glFrontFace(GL_CW);
   // Shadow maps take both sides: a thin wall or a quad casts from any angle.
   if (depth_only) glDisable(GL_CULL_FACE);
@@ -731,18 +786,6 @@ void Renderer::Impl::draw_batches(size_t begin, size_t end, bool depth_only) {
   if (!depth_only) glBindSampler(0, repeat_sampler);
   for (size_t i = begin; i < end; ++i) {
     const Batch& b = batches[i];
-    if (!depth_only && b.key.splat != splat) {
-      // The uniforms cached below belong to the program in use: set them anew.
-      if (!splat || !b.key.splat) {
-        glUseProgram(b.key.splat ? terrain.id : mesh.id);
-        blend = lit = -1;
-      }
-      splat = b.key.splat;
-      if (splat) {
-        bind_splat(*splat);
-        used_splat = true;
-      }
-    }
     if (b.key.mirrored != mirrored) {
       mirrored = b.key.mirrored;
       glFrontFace(mirrored ? GL_CCW : GL_CW);
@@ -769,11 +812,22 @@ void Renderer::Impl::draw_batches(size_t begin, size_t end, bool depth_only) {
             glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE,
                                 GL_ONE_MINUS_SRC_ALPHA);
         }
-        glUniform1i(splat ? terrain.additive : mesh.additive, blend == int(BlendMode::additive));
       }
-      if (b.key.lit != lit) {
+      int want_additive = b.key.blend == uint8_t(BlendMode::additive);
+      if (b.key.lit != lit || want_additive != additive ||
+          (b.key.splat != nullptr) != (program_splat != nullptr) || !program) {
         lit = b.key.lit;
-        glUniform1i(splat ? terrain.lit : mesh.lit, lit);
+        additive = want_additive;
+        program = use_mesh_program(lit, additive, b.key.splat);
+        program_splat = nullptr;
+      }
+      if (!program) continue;
+      if (b.key.splat != program_splat) {
+        program_splat = splat = b.key.splat;
+        if (splat) {
+          bind_splat(*program, *splat);
+          used_splat = true;
+        }
       }
       GLuint tex = b.key.texture;
       if (tex != bound_tex) {
@@ -793,7 +847,6 @@ void Renderer::Impl::draw_batches(size_t begin, size_t end, bool depth_only) {
     ++stats->draw_calls;
     stats->instances += b.count;
   }
-  if (splat) glUseProgram(mesh.id);
   if (used_splat) {
     for (int u = kSplatUnit; u <= kDetailUnit; ++u) {
       glActiveTexture(GLenum(GL_TEXTURE0 + u));
@@ -808,8 +861,7 @@ void Renderer::Impl::draw_batches(size_t begin, size_t end, bool depth_only) {
   glFrontFace(GL_CW);
 }
 
-void Renderer::Impl::bind_splat(const Material& m) {
-  const MeshProgram& p = terrain;
+void Renderer::Impl::bind_splat(const MeshProgram& p, const Material& m) {
   auto bind = [&](int unit, GLint loc, Name prop, GLuint sampler) {
     glActiveTexture(GLenum(GL_TEXTURE0 + unit));
     glBindTexture(GL_TEXTURE_2D, texture_for(m.get_texture(prop)));
@@ -827,9 +879,10 @@ void Renderer::Impl::bind_splat(const Material& m) {
   Vec2 ss = m.get_texture_scale(prop::splat), so = m.get_texture_offset(prop::splat);
   glUniform4f(p.splat_st, ss.x, ss.y, so.x, so.y);
   glUniform4fv(p.layer_scale, 1, scale);
-  glUniform3f(p.detail_st, m.get_texture_scale(prop::detail).x,
-              m.has_property(prop::detail) ? clamp01(m.get_float(prop::detail_strength, 0.5f)) : 0.f,
-              std::max(m.get_float(prop::detail_distance, 60.f), 1e-3f));
+  glUniform3f(
+      p.detail_st, m.get_texture_scale(prop::detail).x,
+      m.has_property(prop::detail) ? clamp01(m.get_float(prop::detail_strength, 0.5f)) : 0.f,
+      std::max(m.get_float(prop::detail_distance, 60.f), 1e-3f));
 }
 
 // ===========================================================================
@@ -977,11 +1030,40 @@ void Renderer::Impl::draw_camera(Camera& cam, int w, int h, GLuint fbo) {
   build_batches(0, visible.size());
   upload_instances();
 
-  // The terrain program takes the same view; it is in use only between batches
-  // of terrain materials, so the plain one is left in use.
-  if (std::any_of(batches.begin(), batches.end(), [](const Batch& b) { return b.key.splat; }))
-    set_view_uniforms(terrain, view_proj, light_vp, eye, shadows);
-  set_view_uniforms(mesh, view_proj, light_vp, eye, shadows);
+  MeshUniforms& mu = mesh_uniforms;
+  mu.view_proj = view_proj;
+  mu.light_vp = light_vp;
+  mu.cam_pos = eye;
+  Color amb = settings ? settings->ambient_light : RenderSettings{}.ambient_light;
+  mu.ambient = {amb.r, amb.g, amb.b};
+  if (sun) {
+    Color lc = sun->color;
+    float k = std::max(sun->intensity, 0.f);
+    mu.light_dir = -sun->direction().normalized();
+    mu.light_color = {lc.r * k, lc.g * k, lc.b * k};
+    mu.shadow_strength = clamp01(sun->shadow_strength);
+  } else {
+    mu.light_dir = {0, 1, 0};
+    mu.light_color = {};
+    mu.shadow_strength = 0;
+  }
+  // Depth bias in shadow-map depth units: half a texel, plus a little more
+  // when the map spreads over a longer distance (coarser depth steps).
+  float reach = settings ? settings->shadow_distance : 80.f;
+  mu.shadow_bias = 0.5f / float(std::max(shadow_size, 1)) + 0.0002f * (reach / 80.f);
+  if (settings && settings->fog) {
+    Color fc = settings->fog_color;
+    mu.fog_color = {fc.r, fc.g, fc.b};
+    mu.fog_density = std::max(settings->fog_density, 0.f);
+  } else {
+    mu.fog_color = {};
+    mu.fog_density = 0;
+  }
+  camera_shadows = shadows;
+  ++camera_passes;
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, shadows ? shadow_tex : 0);
+  glActiveTexture(GL_TEXTURE0);
   glFrontFace(GL_CW);
   glCullFace(GL_BACK);
   size_t opaque = size_t(std::find_if(batches.begin(), batches.end(),
@@ -992,15 +1074,14 @@ void Renderer::Impl::draw_camera(Camera& cam, int w, int h, GLuint fbo) {
   // pixels nothing covers, which matters when every pixel costs CPU time.
   if (cam.clear_flags == CameraClearFlags::skybox && sky_mat) {
     draw_sky(cam, view_proj, *sky_mat);
-    glUseProgram(mesh.id);
   }
   draw_batches(opaque, batches.size(), false);
   if (particle_system) {
-    Color amb = settings ? settings->ambient_light : RenderSettings{}.ambient_light;
     ParticleRenderer::Lighting pl{amb, {0, 0, 0, 0}};
     if (sun) {
       float k = std::max(sun->intensity, 0.f) * 0.6f;
-      pl.light = {std::min(amb.r + sun->color.r * k, 1.2f), std::min(amb.g + sun->color.g * k, 1.2f),
+      pl.light = {std::min(amb.r + sun->color.r * k, 1.2f),
+                  std::min(amb.g + sun->color.g * k, 1.2f),
                   std::min(amb.b + sun->color.b * k, 1.2f)};
     }
     if (settings && settings->fog)
@@ -1016,46 +1097,6 @@ void Renderer::Impl::draw_camera(Camera& cam, int w, int h, GLuint fbo) {
   glBindSampler(0, 0);
   glDisable(GL_SCISSOR_TEST);
   ++stats->cameras;
-}
-
-void Renderer::Impl::set_view_uniforms(const MeshProgram& p, const Mat4& view_proj,
-                                       const Mat4& light_vp, Vec3 eye, bool shadows) {
-  glUseProgram(p.id);
-  glUniformMatrix4fv(p.view_proj, 1, GL_FALSE, view_proj.m);
-  glUniformMatrix4fv(p.light_vp, 1, GL_FALSE, light_vp.m);
-  glUniform3f(p.cam_pos, eye.x, eye.y, eye.z);
-  glUniform1i(p.tex, 0);
-  glUniform1i(p.shadow_map, 1);
-  glUniform1i(p.shadows, shadows ? 1 : 0);
-  Color amb = settings ? settings->ambient_light : RenderSettings{}.ambient_light;
-  glUniform3f(p.ambient, amb.r, amb.g, amb.b);
-  if (sun) {
-    Vec3 to_light = -sun->direction().normalized();
-    Color lc = sun->color;
-    float k = std::max(sun->intensity, 0.f);
-    glUniform3f(p.light_dir, to_light.x, to_light.y, to_light.z);
-    glUniform3f(p.light_color, lc.r * k, lc.g * k, lc.b * k);
-    glUniform1f(p.shadow_strength, clamp01(sun->shadow_strength));
-  } else {
-    glUniform3f(p.light_dir, 0, 1, 0);
-    glUniform3f(p.light_color, 0, 0, 0);
-    glUniform1f(p.shadow_strength, 0);
-  }
-  // Depth bias in shadow-map depth units: half a texel, plus a little more
-  // when the map spreads over a longer distance (coarser depth steps).
-  float reach = settings ? settings->shadow_distance : 80.f;
-  glUniform1f(p.shadow_bias, 0.5f / float(std::max(shadow_size, 1)) + 0.0002f * (reach / 80.f));
-  if (settings && settings->fog) {
-    Color fc = settings->fog_color;
-    glUniform4f(p.fog, fc.r, fc.g, fc.b, std::max(settings->fog_density, 0.f));
-  } else {
-    glUniform4f(p.fog, 0, 0, 0, 0);
-  }
-  glActiveTexture(GL_TEXTURE1);
-  glBindTexture(GL_TEXTURE_2D, shadows ? shadow_tex : 0);
-  glActiveTexture(GL_TEXTURE0);
-  glUniform1i(p.lit, 1);
-  glUniform1i(p.additive, 0);
 }
 
 // ===========================================================================

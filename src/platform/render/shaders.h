@@ -1,7 +1,18 @@
 // shaders.h - GLSL ES 3.00 sources of the renderer's programs (internal).
 #pragma once
 
+#include <string>
+
 namespace eng::shaders {
+
+// The source with `defines` ("#define LIT\n..." lines) placed after its
+// #version line.
+inline std::string with_defines(const char* src, const std::string& defines) {
+  std::string s(src);
+  size_t nl = s.find('\n');
+  s.insert(nl == std::string::npos ? s.size() : nl + 1, defines);
+  return s;
+}
 
 // Meshes: per-vertex position/normal/uv, per-instance model matrix, colour,
 // texture scale+offset and the receive-shadows flag.
@@ -19,11 +30,13 @@ layout(location = 9) in float i_receive;
 uniform mat4 u_view_proj;
 uniform mat4 u_light_vp;
 uniform vec3 u_cam_pos;
+uniform float u_fog_density;
 out vec3 v_normal;
 out vec2 v_uv;
 out vec4 v_color;
 out vec3 v_shadow;
 out float v_dist;
+out float v_fog;
 out float v_receive;
 void main() {
   mat4 m = mat4(i_m0, i_m1, i_m2, i_m3);
@@ -38,11 +51,18 @@ void main() {
   vec4 sp = u_light_vp * wp;
   v_shadow = sp.xyz * 0.5 + 0.5;
   v_dist = length(wp.xyz - u_cam_pos);
+  // Fog changes slowly over a triangle: worked out per vertex, it saves an
+  // exponential on every pixel.
+  v_fog = exp(-u_fog_density * v_dist);
   v_receive = i_receive;
   gl_Position = u_view_proj * wp;
 }
 )";
 
+// Built in variants by with_defines(): LIT (the standard shader; unlit
+// otherwise), SHADOWS (a shadow map is bound) and ADDITIVE (the blend adds
+// light, so fog fades it out instead of tinting it). Software rasterizers run
+// both sides of a branch, so choices made per draw are defines, not uniforms.
 inline constexpr const char* kMeshFragment = R"(#version 300 es
 precision highp float;
 precision highp sampler2DShadow;
@@ -51,16 +71,14 @@ in vec2 v_uv;
 in vec4 v_color;
 in vec3 v_shadow;
 in float v_dist;
+in float v_fog;
 in float v_receive;
 uniform sampler2D u_tex;
 uniform sampler2DShadow u_shadow_map;
-uniform int u_lit;
-uniform int u_shadows;       // 0 none, 1 on
-uniform int u_additive;
 uniform vec3 u_light_dir;    // towards the light
 uniform vec3 u_light_color;
 uniform vec3 u_ambient;
-uniform vec4 u_fog;          // rgb colour, a density (0: no fog)
+uniform vec3 u_fog_color;
 uniform float u_shadow_strength;
 uniform float u_shadow_bias;
 #ifdef SPLAT
@@ -93,21 +111,26 @@ out vec4 o_color;
 void main() {
   vec4 base = surface() * v_color;
   vec3 c = base.rgb;
-  if (u_lit == 1) {
-    vec3 n = normalize(v_normal);
-    if (!gl_FrontFacing) n = -n;
-    float ndl = max(dot(n, u_light_dir), 0.0);
-    float lit = 1.0;
-    if (u_shadows == 1 && v_receive > 0.5 && ndl > 0.0 &&
-        all(greaterThan(v_shadow, vec3(0.0))) && all(lessThan(v_shadow, vec3(1.0)))) {
-      float slope = u_shadow_bias * (1.0 + 2.0 * (1.0 - ndl));
-      lit = texture(u_shadow_map, vec3(v_shadow.xy, v_shadow.z - slope));
-      lit = mix(1.0, lit, u_shadow_strength);
-    }
-    c = base.rgb * (u_ambient + u_light_color * (ndl * lit));
+#ifdef LIT
+  vec3 n = normalize(v_normal);
+  if (!gl_FrontFacing) n = -n;
+  float ndl = max(dot(n, u_light_dir), 0.0);
+  float lit = 1.0;
+#ifdef SHADOWS
+  if (v_receive > 0.5 && ndl > 0.0 && all(greaterThan(v_shadow, vec3(0.0))) &&
+      all(lessThan(v_shadow, vec3(1.0)))) {
+    float slope = u_shadow_bias * (1.0 + 2.0 * (1.0 - ndl));
+    lit = texture(u_shadow_map, vec3(v_shadow.xy, v_shadow.z - slope));
+    lit = mix(1.0, lit, u_shadow_strength);
   }
-  float f = exp(-u_fog.a * v_dist);
-  c = u_additive == 1 ? c * f : mix(u_fog.rgb, c, f);
+#endif
+  c = base.rgb * (u_ambient + u_light_color * (ndl * lit));
+#endif
+#ifdef ADDITIVE
+  c *= v_fog;
+#else
+  c = mix(u_fog_color, c, v_fog);
+#endif
   o_color = vec4(c, base.a);
 }
 )";

@@ -150,6 +150,9 @@ void UiPainter::draw_world_ui(World& w) {
   if (!ui) return;
   ui->build_draw_list(w, items_);
   for (const UiDrawItem& it : items_) {
+    // A fully transparent graphic (a fade at rest) changes no pixel, but
+    // blending it would still cost every pixel it covers.
+    if (it.color.a < 0.5f / 255.f) continue;
     const ClassInfo& ci = it.graphic->class_info();
     if (ci.is_a(&class_of<Text>()))
       draw_text(static_cast<const Text&>(*it.graphic), it);
