@@ -22,6 +22,7 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <new>
 
 #include <sstream>
@@ -45,6 +46,12 @@
 namespace {
 
 constexpr int kW = 1280, kH = 800;
+
+double process_cpu_seconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return double(t.tv_sec) + 1e-9 * double(t.tv_nsec);
+}
 
 struct Field {
   std::unique_ptr<eng::Window> window;
@@ -255,11 +262,16 @@ void BM_MissionFrame(benchmark::State& state) {
   }
   f.window->renderer().set_shadow_map_size(1024);
   for (int i = 0; i < 3; ++i) f.window->render(*world, 1.f / 60.f, f.target->framebuffer(), kW, kH);
+  double cpu_start = process_cpu_seconds();
   for (auto _ : state) {
     world->step(1.f / 60.f);
     f.window->render(*world, 1.f / 60.f, f.target->framebuffer(), kW, kH);
     eng::Renderer::finish();
   }
+  // The software rasterizer's threads included: steadier than the wall clock
+  // on a busy machine, and what a phone's cores would share.
+  state.counters["cpu_ms_all_threads"] =
+      1000.0 * (process_cpu_seconds() - cpu_start) / double(std::max<int64_t>(state.iterations(), 1));
   const eng::RenderStats& st = f.window->renderer().stats();
   state.counters["fps"] =
       benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
