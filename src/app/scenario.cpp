@@ -312,6 +312,17 @@ void builtin_steps() {
   register_step("destroy", [](ScenarioContext& c, const json& s) {
     if (eng::SceneObject* o = c.target_object(s)) c.world.destroy(o);
   });
+  register_step("spawn", [](ScenarioContext& c, const json& s) {
+    std::string name = s.value("prefab", "");
+    eng::PrefabRef p = c.world.prefab(name);
+    if (!p) return c.fail("no prefab " + name);
+    auto v3 = [&](const char* key) {
+      const json& a = s.contains(key) ? s[key] : json::array({0, 0, 0});
+      return eng::Vec3{a.at(0).get<float>(), a.at(1).get<float>(), a.at(2).get<float>()};
+    };
+    if (!c.world.instantiate(p, v3("position"), eng::Quat::euler(v3("euler_angles"))))
+      c.fail("could not make " + name);
+  });
   register_step("time_scale", [](ScenarioContext& c, const json& s) {
     c.world.set_time_scale(s.value("value", 1.f));
   });

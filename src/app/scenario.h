@@ -12,6 +12,7 @@
 //   {"do":"set","tag":"t","field":"position","value":[x,y,z]}   (also local_position,
 //     euler_angles: an object's placement when no component is named)
 //   {"do":"activate","path":"x","active":false}   {"do":"destroy","tag":"t"}
+//   {"do":"spawn","prefab":"effect_explosion","position":[x,y,z],"euler_angles":[x,y,z]}
 //   {"do":"time_scale","value":0}   {"do":"log","text":"..."}   {"do":"clear_log"}
 // `get`/`expect` read a component "field", an object's "active", "active_self",
 // "name", "tag", "position", "local_position", "euler_angles", "layer",

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/layers.h"
+#include "platform/physics.h"
 #include "platform/services.h"
 
 namespace eng {
@@ -17,6 +19,7 @@ Color Particle::current_color() const {
   float t = life_fraction();
   Color c = lerp(color, end_color, t);
   if (fade_in > 0 && t < fade_in) c.a *= t / fade_in;
+  if (fade_out > 0 && t > 1 - fade_out) c.a *= (1 - t) / fade_out;
   return c;
 }
 
@@ -103,6 +106,7 @@ void ParticleSystem::init_particle(Particle& p, const ParticleBurst& b, Vec3 pos
   p.drag = std::max(b.drag, 0.f);
   p.stretch = std::max(b.stretch, 0.f);
   p.fade_in = clamp01(b.fade_in);
+  p.fade_out = clamp01(b.fade_out);
   p.shape = b.shape < ParticleShape::count ? b.shape : ParticleShape::soft;
   p.blend = b.blend;
   p.align = b.align;
@@ -110,7 +114,7 @@ void ParticleSystem::init_particle(Particle& p, const ParticleBurst& b, Vec3 pos
 }
 
 void ParticleSystem::emit(const ParticleBurst& b, Vec3 position, Quat rotation, int layer) {
-  Vec3 axis = rotation * b.direction;
+  Vec3 axis = b.world_direction ? b.direction : rotation * b.direction;
   const bool mark = b.align == ParticleAlign::surface;
   for (int i = 0; i < b.count; ++i) {
     Particle* p = mark ? marks_.add() : effects_.add();
@@ -163,7 +167,27 @@ void ParticleEmitter::emit() {
   if (!ps) return;
   Vec3 pos = object()->position();
   Quat rot = object()->rotation();
-  for (const ParticleBurst& b : bursts) ps->emit(b, pos, rot, object()->layer());
+  for (const ParticleBurst& b : bursts) {
+    if (b.align == ParticleAlign::surface && b.world_direction) {
+      lay_mark(*ps, b, pos);
+      continue;
+    }
+    ps->emit(b, pos, rot, object()->layer());
+  }
+}
+
+// A mark given in world space (a scorch: "up") lies on whatever is found
+// against that direction within kMarkReach, turned to its surface; with
+// nothing there (a blast high on a wall, in the air) none is made.
+void ParticleEmitter::lay_mark(ParticleSystem& ps, const ParticleBurst& b, Vec3 pos) {
+  Physics* physics = world().system<Physics>();
+  Vec3 up = b.direction.sqr_length() > 1e-8f ? b.direction.normalized() : Vec3::up();
+  RaycastHit hit;
+  if (!physics || !physics->raycast(pos + up * 0.5f, -up, kMarkReach + 0.5f, ~layer_bit(8), hit))
+    return;
+  ParticleBurst on_surface = b;
+  on_surface.direction = hit.normal.sqr_length() > 1e-8f ? hit.normal : up;
+  ps.emit(on_surface, hit.point, Quat::identity(), object()->layer());
 }
 
 void ParticleEmitter::late_update() {
@@ -180,7 +204,7 @@ void ParticleEmitter::late_update() {
   if (!ps || len <= 1e-6f) return;
   Vec3 dir = moved * (1.f / len);
   // Particles leave along the path, opposite to the motion (exhaust).
-  Vec3 back = object()->rotation() * trail.direction;
+  Vec3 back = trail.world_direction ? trail.direction : object()->rotation() * trail.direction;
   int n = 0;
   float at = trail_spacing - carried_, last = -carried_;
   for (; at <= len && n < kMaxTrailPerFrame; at += trail_spacing, ++n) {
@@ -199,6 +223,7 @@ void ParticleBurst::reflect(ClassBuilder<ParticleBurst>& c) {
       .field("lifetime", &ParticleBurst::lifetime)
       .field("speed", &ParticleBurst::speed)
       .field("direction", &ParticleBurst::direction)
+      .field("world_direction", &ParticleBurst::world_direction)
       .field("spread", &ParticleBurst::spread)
       .field("radius", &ParticleBurst::radius)
       .field("size", &ParticleBurst::size)
@@ -206,6 +231,7 @@ void ParticleBurst::reflect(ClassBuilder<ParticleBurst>& c) {
       .field("color", &ParticleBurst::color)
       .field("end_color", &ParticleBurst::end_color)
       .field("fade_in", &ParticleBurst::fade_in)
+      .field("fade_out", &ParticleBurst::fade_out)
       .field("gravity", &ParticleBurst::gravity)
       .field("drag", &ParticleBurst::drag)
       .field("spin", &ParticleBurst::spin)

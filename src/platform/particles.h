@@ -70,7 +70,8 @@ struct ParticleBurst {
   ParticleAlign align = ParticleAlign::camera;
   Vec2 lifetime{0.3f, 0.5f};  // seconds
   Vec2 speed{1, 3};           // units per second
-  Vec3 direction{0, 0, 1};    // in the emitter's space
+  Vec3 direction{0, 0, 1};    // in the emitter's space (in the world's with world_direction)
+  bool world_direction = false;  // up stays up however the effect is turned (splashes, smoke)
   float spread = 180;         // degrees off `direction`; 180 sprays all round
   float radius = 0;           // start anywhere within this distance
   Vec2 size{0.1f, 0.2f};      // units across at the start
@@ -78,6 +79,7 @@ struct ParticleBurst {
   Color color{1, 1, 1, 1};    // at the start
   Color end_color{1, 1, 1, 0};  // at the end (colour and opacity blend over life)
   float fade_in = 0;          // share of life spent fading in
+  float fade_out = 0;         // share of life at the end spent fading out (marks)
   float gravity = 0;          // units/s^2 down (negative: rises, as smoke)
   float drag = 0;             // share of speed lost per second
   float spin = 0;             // up to this many degrees per second, either way
@@ -93,14 +95,14 @@ struct Particle {
   float age = 0, lifetime = 1;
   float size = 0.1f, end_size = 0.1f;
   float rotation = 0, spin = 0;  // radians, radians per second
-  float gravity = 0, drag = 0, stretch = 0, fade_in = 0;
+  float gravity = 0, drag = 0, stretch = 0, fade_in = 0, fade_out = 0;
   ParticleShape shape = ParticleShape::soft;
   ParticleBlend blend = ParticleBlend::alpha;
   ParticleAlign align = ParticleAlign::camera;
   uint8_t layer = 0;
 
   float life_fraction() const { return lifetime > 0 ? clamp01(age / lifetime) : 1.f; }
-  // Size and colour (with the fade-in) at its present age.
+  // Size and colour (with the fades) at its present age.
   float current_size() const;
   Color current_color() const;
 };
@@ -176,12 +178,16 @@ class ParticleEmitter : public Behaviour {
 
   void on_enable() override;
   void late_update() override;
-  // Emits the bursts now.
+  // Emits the bursts now. A surface burst given in world space is laid on
+  // what lies against its direction within kMarkReach units (scorch on the
+  // ground under a blast), and left out when nothing does.
   void emit();
+  static constexpr float kMarkReach = 3;
 
   static void reflect(ClassBuilder<ParticleEmitter>& c);
 
  private:
+  void lay_mark(ParticleSystem& ps, const ParticleBurst& b, Vec3 pos);
   Vec3 last_position_{};
   float carried_ = 0;  // distance moved since the last trail particle
   bool has_last_ = false;

@@ -86,17 +86,23 @@ void golden_effect_controller::update() {
   if (speed_lerper >= 1) finish();
 }
 
-void golden_effect_controller::hit_target() {
+bool golden_effect_controller::hit_target() {
   eng::SceneObject* gb = final_gb.get();
-  if (!gb) return;
+  if (!gb) return false;
   bool soldier = gb->compare_tag(k_enemy_soldier) || root_of(gb)->compare_tag(k_enemy_soldier);
-  if (!soldier && !gb->compare_tag(k_body)) return;
+  if (!soldier && !gb->compare_tag(k_body)) return false;
   damage_enemy_health(gb, kDamage);
+  return true;
 }
 
 void golden_effect_controller::finish() {
   finished_ = true;
-  hit_target();
+  if (hit_target() && impact_effect) {
+    eng::Vec3 back = start_position - final_target;
+    eng::Quat facing = back.sqr_length() > 1e-6f ? eng::Quat::look_rotation(back.normalized())
+                                                 : eng::Quat::identity();
+    world().instantiate(impact_effect, final_target, facing);
+  }
   world().set_time_scale(1);
   send_message(k_play_hit_sound, {}, false);
   is_golden_bullet = false;
@@ -128,6 +134,7 @@ void golden_effect_controller::reflect(eng::ClassBuilder<golden_effect_controlle
       .field("speed_lerper", &golden_effect_controller::speed_lerper)
       .field("time_of_lerper", &golden_effect_controller::time_of_lerper)
       .field("start_position", &golden_effect_controller::start_position)
+      .field("impact_effect", &golden_effect_controller::impact_effect)
       .op("set_final_target", &golden_effect_controller::set_final_target)
       .op("set_final_gb", &golden_effect_controller::set_final_gb)
       .op("start_moving", &golden_effect_controller::start_moving);

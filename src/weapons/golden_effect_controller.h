@@ -12,6 +12,8 @@
 // restores the time scale to 1, plays the hit sound, hands the kill camera to
 // goBack_to_player and removes itself.
 //
+// A soldier hit gets impact_effect at the point (blood toward the camera).
+//
 // A target that is gone before the bullet arrives (removed by a blast, say)
 // does not hold the game in slow motion: the bullet still reaches the point,
 // the hit sound plays as if it struck, no damage is dealt, and the camera
@@ -20,6 +22,7 @@
 
 #include "platform/math.h"
 #include "platform/object.h"
+#include "platform/scene.h"
 
 namespace eng {
 class AnimationPlayer;
@@ -46,6 +49,7 @@ class golden_effect_controller : public eng::Behaviour {
   float speed_lerper = 0;                   // flight progress 0..1
   float time_of_lerper = 0.25f;             // flight time, game seconds
   eng::Vec3 start_position{};
+  eng::PrefabRef impact_effect;  // made at the point when a soldier is hit
 
   void awake() override;
   void start() override;
@@ -63,6 +67,7 @@ class golden_effect_controller : public eng::Behaviour {
 
  private:
   void finish();
-  void hit_target();
+  // True when the object hit was a soldier (damage dealt).
+  bool hit_target();
   bool finished_ = false;
 };

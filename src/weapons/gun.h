@@ -187,7 +187,7 @@ class Gun : public eng::Behaviour {
   bool aim_ray(float reach, eng::RaycastHit& hit);
   float head_shot(eng::SceneObject*& o);
   bool fire_golden_bullet(eng::SceneObject* o, eng::Vec3 p);
-  void spawn_player_bullet(eng::SceneObject* o, eng::Vec3 p, float damage);
+  void spawn_player_bullet(eng::SceneObject* o, eng::Vec3 p, eng::Vec3 normal, float damage);
   void miss_penalty();
   void after_shot();
   void eject_case();

@@ -57,10 +57,9 @@ void Gun::Shoot() {
     send_hud(k_rocket_used);
   }
   float reach = k_reach;
-  if (automatic()) {
-    start_coroutine(muzzle_flash());
-    reach = k_reach_automatic;
-  }
+  // Every gun but the launcher flashes (the rocket makes its own smoke).
+  if (!is_rocket_launcher) start_coroutine(muzzle_flash());
+  if (automatic()) reach = k_reach_automatic;
 
   eng::RaycastHit hit;
   if (!aim_ray(reach, hit)) {
@@ -88,7 +87,7 @@ void Gun::Shoot() {
       ++bullet_missed;
       ++cons_bullet_miss;
     }
-    if (bullet) spawn_player_bullet(o, p, damage);
+    if (bullet) spawn_player_bullet(o, p, hit.normal, damage);
     miss_penalty();
   }
   after_shot();
@@ -142,7 +141,7 @@ bool Gun::fire_golden_bullet(eng::SceneObject* o, eng::Vec3 p) {
   return true;
 }
 
-void Gun::spawn_player_bullet(eng::SceneObject* o, eng::Vec3 p, float damage) {
+void Gun::spawn_player_bullet(eng::SceneObject* o, eng::Vec3 p, eng::Vec3 normal, float damage) {
   if (!player_bullet) return;
   eng::Vec3 from = MissileOuter ? MissileOuter->position() : object()->position();
   eng::SceneObject* b = world().instantiate(player_bullet, from, eng::Quat::identity());
@@ -150,6 +149,8 @@ void Gun::spawn_player_bullet(eng::SceneObject* o, eng::Vec3 p, float damage) {
   if (!mover) return;
   mover->target_object = o;
   mover->damage_is = damage;
+  mover->hit_point = p;  // where the impact shows, on the surface itself
+  mover->hit_normal = normal;
   if (p.sqr_length() <= k_on_origin * k_on_origin) {
     eng::Vec3 eye = main_camera ? main_camera->object()->position() : from;
     mover->target = eye + object()->forward() * k_blind_shot_reach;

@@ -1,6 +1,8 @@
 // player_bullet_mover.cpp - flight and hit resolution of the player's bullet.
 #include "weapons/player_bullet_mover.h"
 
+#include <cmath>
+
 #include "platform/audio.h"
 #include "platform/log.h"
 #include "startup/game_manager1.h"
@@ -52,10 +54,13 @@ void player_bullet_mover::bullet_hit(eng::SceneObject* o) {
   using namespace hit_tags;
   if (!o) return;
   if (o->compare_tag(body)) {
+    spawn(blood_effect_template);
     damage_enemy_health(o, damage_is);
   } else if (o->compare_tag(Enemy) || self_or_root_tagged(o, enemy_soldier)) {
+    if (self_or_root_tagged(o, enemy_soldier)) spawn(blood_effect_template);
     damage(o, damage_is);
-  } else if (o->compare_tag(wall)) {
+  } else if (o->compare_tag(wall) || o->compare_tag(blocker)) {
+    spawn(wall_effect_template);
   } else if (o->compare_tag(explosion_barrel)) {
     world().send_message(o, k_explode_barrel);
     spawn(sand_effect_template);
@@ -102,7 +107,19 @@ void player_bullet_mover::rocket_hit(eng::SceneObject* o) {
 }
 
 void player_bullet_mover::spawn(const eng::PrefabRef& effect) {
-  if (effect) world().instantiate(effect, object()->position(), eng::Quat::identity());
+  if (effect) world().instantiate(effect, impact_point(), impact_rotation());
+}
+
+eng::Vec3 player_bullet_mover::impact_point() const {
+  // The bullet flies to a point scattered around the hit; the surface is at the hit.
+  return hit_point.sqr_length() > kArrived * kArrived ? hit_point : object()->position();
+}
+
+eng::Quat player_bullet_mover::impact_rotation() const {
+  eng::Vec3 n = hit_normal.sqr_length() > 1e-6f ? hit_normal : -object()->forward();
+  if (n.sqr_length() < 1e-6f) return eng::Quat::identity();
+  n = n.normalized();
+  return eng::Quat::look_rotation(n, std::fabs(n.y) > 0.99f ? eng::Vec3::forward() : eng::Vec3::up());
 }
 
 void player_bullet_mover::damage(eng::SceneObject* to, float amount) {
@@ -146,7 +163,11 @@ void player_bullet_mover::reflect(eng::ClassBuilder<player_bullet_mover>& c) {
       .field("water_effect_template", &player_bullet_mover::water_effect_template)
       .field("wood_effect_template", &player_bullet_mover::wood_effect_template)
       .field("metal_effect_template", &player_bullet_mover::metal_effect_template)
-      .field("metal_effect_template_impact", &player_bullet_mover::metal_effect_template_impact);
+      .field("metal_effect_template_impact", &player_bullet_mover::metal_effect_template_impact)
+      .field("wall_effect_template", &player_bullet_mover::wall_effect_template)
+      .field("blood_effect_template", &player_bullet_mover::blood_effect_template)
+      .field("hit_point", &player_bullet_mover::hit_point)
+      .field("hit_normal", &player_bullet_mover::hit_normal);
 }
 
 ENG_REGISTER(player_bullet_mover);

@@ -21,6 +21,12 @@
 // or 5001 (metal); water only splashes; a wall or anything else does nothing.
 // A blast is reported once per rocket, as rocket_hit(bullet) to the object
 // tagged "rocket_damage_controller".
+//
+// Impact effects show where the aiming ray met the surface (hit_point, turned
+// so that their forward is the surface normal), or, without one, at the
+// bullet, facing back along its flight. Besides the material's effect a plain
+// bullet leaves blood where it strikes a soldier, and dust with a bullet hole
+// on walls and other cover (blockers); these only show, they change no result.
 #pragma once
 
 #include "platform/scene.h"
@@ -40,6 +46,10 @@ class player_bullet_mover : public eng::Behaviour {
   bool is_call = false;  // the rocket has reported its blast
   eng::PrefabRef sand_effect_template, water_effect_template, wood_effect_template,
       metal_effect_template, metal_effect_template_impact;
+  eng::PrefabRef wall_effect_template;   // walls and cover: dust and a bullet hole
+  eng::PrefabRef blood_effect_template;  // soldiers hit
+  eng::Vec3 hit_point{};   // on the surface (set by the gun); zero: unknown
+  eng::Vec3 hit_normal{};  // of the surface there; zero: unknown
 
   void start() override;
   void update() override;
@@ -50,6 +60,9 @@ class player_bullet_mover : public eng::Behaviour {
   void bullet_hit(eng::SceneObject* o);
   void rocket_hit(eng::SceneObject* o);
   void spawn(const eng::PrefabRef& effect);
+  // Where an impact effect goes and how it is turned.
+  eng::Vec3 impact_point() const;
+  eng::Quat impact_rotation() const;
   void damage(eng::SceneObject* to, float amount);
   void damage_helicopter(eng::SceneObject* o, float amount);
   bool report_blast();

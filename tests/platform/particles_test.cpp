@@ -182,3 +182,28 @@ TEST_F(ParticleWorld, AnEmitterBurstsWhenShownAndLeavesATrailAlongItsPath) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ParticleWorld, AScorchIsLaidOnTheGroundBelowOrNotAtAll) {
+  ASSERT_TRUE(w->add_scene_from_text(R"({"objects": [
+    {"name": "ground", "position": [0, -0.5, 0], "components": [
+      {"type": "BoxCollider", "size": [50, 1, 50]}]}]})", "ground"));
+  ASSERT_TRUE(w->add_prefab_from_text("blast", R"({"objects": [{"name": "blast", "components": [
+    {"type": "ParticleEmitter", "bursts": [{"count": 1, "shape": "scorch", "align": "surface",
+      "direction": [0, 1, 0], "world_direction": true, "lifetime": [30, 30]}]}]}]})"));
+  step();
+  // Turned any way (a rocket's blast faces the wall it struck), the mark lies
+  // flat on the ground under it.
+  w->instantiate(w->prefab("blast"), {3, 1.2f, 4}, eng::Quat::euler(0, 90, 30));
+  ASSERT_EQ(ps->marks().size(), 1u);
+  const Particle& m = ps->marks().alive()[0];
+  EXPECT_NEAR(m.position.y, 0.015f, 1e-3f);
+  EXPECT_NEAR(m.position.x, 3, 1e-4f);
+  EXPECT_NEAR(m.normal.y, 1, 1e-4f);
+  // High in the air (a helicopter) there is nothing to mark.
+  w->instantiate(w->prefab("blast"), {3, 20, 4}, eng::Quat::identity());
+  EXPECT_EQ(ps->marks().size(), 1u);
+}
+
+}  // namespace

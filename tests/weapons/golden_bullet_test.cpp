@@ -6,6 +6,7 @@
 #include "platform/animation.h"
 #include "platform/log.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/ui.h"
 #include "platform/world.h"
 #include "weapons/fade_in_out.h"
 #include "weapons/go_back_to_player.h"
@@ -148,6 +149,48 @@ TEST_F(GoldenBullet, KillCameraReturnsToThePlayerAndIsRemoved) {
   for (int i = 0; i < 60; ++i) step();
   EXPECT_FALSE(barrel);
   EXPECT_FALSE(muzzle);
+}
+
+TEST_F(GoldenBullet, KillCameraHidesTheHudAndWatchesTheKillInSlowMotionFirst) {
+  w.add_scene_from_text(R"({"objects": [
+    {"name": "markers", "tag": "nav_markers", "components": [{"type": "Canvas"}]}]})", "hud");
+  auto* markers = w.find("markers")->get_component<eng::Canvas>();
+  fire({0, 1.6f, 200}, w.find("soldier"));
+  eng::Ref<eng::SceneObject> cam = bullet->find_child("kill_cam");
+  auto* back = cam->get_component<goBack_to_player>();
+  back->hold_time = 1;
+  step();
+  EXPECT_FALSE(markers->enabled()) << "the HUD is out of the way from the first frame";
+  int frames = 0;
+  while (!back->holding() && frames++ < 600) step();
+  ASSERT_TRUE(back->holding());
+  // One real second at the hold's pace: the camera draws back from the hit
+  // along the line of flight and keeps the kill in view.
+  const eng::Vec3 hit{0, 1.6f, 200};
+  eng::Vec3 at_hit = cam->position();
+  for (int i = 0; i < 30; ++i) {
+    step();
+    EXPECT_FLOAT_EQ(w.time_scale(), back->hold_time_scale);
+  }
+  EXPECT_GT(eng::distance(cam->position(), hit), eng::distance(at_hit, hit) + 0.5f);
+  EXPECT_LT(cam->position().z, at_hit.z);
+  EXPECT_GT(eng::dot(cam->forward(), (hit - cam->position()).normalized()), 0.9f);
+  EXPECT_FALSE(back->start_going_back);
+  for (int i = 0; i < 31; ++i) step();
+  EXPECT_FLOAT_EQ(w.time_scale(), 1.f);
+  EXPECT_TRUE(back->start_going_back);
+  while (cam && frames++ < 1200) step();
+  EXPECT_FALSE(cam);
+  EXPECT_TRUE(markers->enabled()) << "back with the camera's removal";
+
+  // A pause taken during the hold is not undone by its end.
+  fire({0, 1.6f, 200}, w.find("soldier"));
+  back = bullet->find_child("kill_cam")->get_component<goBack_to_player>();
+  back->hold_time = 0.5f;
+  while (!back->holding() && frames++ < 2000) step();
+  w.set_time_scale(0);
+  for (int i = 0; i < 40; ++i) step();
+  EXPECT_FLOAT_EQ(w.time_scale(), 0.f);
 }
 
 TEST_F(GoldenBullet, TargetGoneDuringTheFlightStillEndsTheSlowMotion) {

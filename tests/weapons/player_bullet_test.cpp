@@ -83,11 +83,14 @@ TEST_F(PlayerBullet, PlainBulletHitTable) {
   block("dune", "sand", {0, 1, 10});
   block("pond", "water", {0, 1, 10});
   block("plate", "metal", {0, 1, 10});
+  block("cover", "blocker", {0, 1, 10});
   struct Case {
     const char* target;
     const char* message;  // what the target hears, "" for nothing
     const char* effect;   // the effect left behind, "" for none
-  } cases[] = {{"wall", "", ""},
+  } cases[] = {{"wall", "", "effect_concrete"},
+               {"cover", "", "effect_concrete"},
+               {"soldier/arm", "", "effect_blood_hit"},
                {"barrel", "explode_barrel", "effect_sand"},
                {"dune", "", "effect_sand"},
                {"pond", "", "effect_water"},
@@ -104,7 +107,8 @@ TEST_F(PlayerBullet, PlainBulletHitTable) {
     if (!heard.empty()) {
       EXPECT_EQ(heard[0].message, c.message);
     }
-    for (const char* e : {"effect_sand", "effect_water", "effect_wood", "effect_metal"})
+    for (const char* e : {"effect_sand", "effect_water", "effect_wood", "effect_metal",
+                          "effect_concrete", "effect_blood_hit"})
       EXPECT_EQ(count_named(e), std::string(c.effect) == e ? 1 : 0) << e;
     g.seconds(1.5);  // the effects clear themselves away
   }
@@ -112,6 +116,26 @@ TEST_F(PlayerBullet, PlainBulletHitTable) {
   fire("plate", {0, 1, 10}, 300);
   g.frames(3);
   EXPECT_TRUE(g.obj("plate")->find_child("effect_metal_mark"));
+
+  // The impact shows on the surface the gun's ray met, turned out of it,
+  // wherever the scattered bullet itself ends; without that point, at the
+  // bullet, facing back along the flight.
+  g.seconds(1.5);
+  player_bullet_mover* m = fire("wall", {0.3f, 1.2f, 10}, 0);
+  m->hit_point = {0, 1, 9.7f};
+  m->hit_normal = {0, 0, -1};
+  g.frames(3);
+  eng::SceneObject* dust = g->find("effect_concrete");
+  ASSERT_TRUE(dust);
+  EXPECT_LT(eng::distance(dust->position(), {0, 1, 9.7f}), 1e-4f);
+  EXPECT_LT(eng::distance(dust->forward(), {0, 0, -1}), 1e-4f);
+  g.seconds(1.5);
+  fire("wall", {0, 1.6f, 10}, 0);
+  g.frames(3);
+  dust = g->find("effect_concrete");
+  ASSERT_TRUE(dust);
+  EXPECT_LT(eng::distance(dust->position(), {0, 1.6f, 10}), 1e-4f);
+  EXPECT_LT(eng::distance(dust->forward(), {0, 0, -1}), 1e-4f);
 }
 
 TEST_F(PlayerBullet, EnemiesTakeTheCarriedDamage) {
