@@ -9,6 +9,7 @@
 #include "startup/stored_keys.h"
 #include "mission/tutorial_kill_trigger.h"
 #include "weapons/game_data.h"
+#include "weapons/go_back_to_player.h"
 #include "weapons/gun.h"
 #include "weapons/gun_handdle.h"
 
@@ -61,7 +62,8 @@ void tutorial::update() {
   eng::Canvas* canvas = get_component<eng::Canvas>();
   const InGameGUI* gui = InGameGUI::instance.get();
   if (!canvas || !gui) return;
-  const bool playing = gui->Mode == 0;
+  // The kill camera shows the shot with no screen over it.
+  const bool playing = gui->Mode == 0 && goBack_to_player::showing == 0;
   if (canvas->enabled() != playing) canvas->set_enabled(playing);
 }
 

@@ -9,7 +9,6 @@
 namespace {
 const eng::Name k_Player{"Player"};
 const eng::Name k_ingamegui{"ingamegui"};
-const eng::Name k_nav_markers{"nav_markers"};
 constexpr float kHoldRise = 0.8f;    // units above the line of flight at the end
 constexpr float kBodyHeight = 0.6f;  // what the camera ends on, above the soldier's root
 
@@ -19,7 +18,13 @@ float smoothstep01(float t) {
 }
 }  // namespace
 
-void goBack_to_player::start() { hide_hud(); }
+int goBack_to_player::showing = 0;
+
+void goBack_to_player::start() {
+  ++showing;
+  counted_ = true;
+  hide_hud();
+}
 
 void goBack_to_player::hide_hud() {
   auto hide = [&](eng::SceneObject* o) {
@@ -30,10 +35,13 @@ void goBack_to_player::hide_hud() {
   };
   if (eng::SceneObject* gui = world().find_with_tag(k_ingamegui))
     if (auto* hud = gui->get_component<InGameGUI>()) hide(hud->hud_canvas.get());
-  hide(world().find_with_tag(k_nav_markers));
+  // The other screens on top (markers, a lesson's card) go as well.
+  for (eng::SceneObject* r : world().roots()) hide(r);
 }
 
 void goBack_to_player::on_destroy() {
+  if (counted_) --showing;
+  counted_ = false;
   for (auto& c : hidden_)
     if (eng::Canvas* canvas = c.get()) canvas->set_enabled(true);
   hidden_.clear();

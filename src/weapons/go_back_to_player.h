@@ -2,9 +2,9 @@
 // way, the slow-motion look at the kill, then the flight back to the player.
 //
 // On the kill camera, a child of the golden bullet. From its first frame it
-// hides the mission HUD (the canvas of InGameGUI.hud_canvas and the on-screen
-// markers), so the shot is seen whole; the HUD comes back when the camera is
-// removed. At the hit the bullet detaches it and sends start_backing. With a
+// hides the mission HUD (the canvas of InGameGUI.hud_canvas and every canvas
+// at the top of the scene: markers, a lesson's card), so the shot is seen
+// whole; they come back when the camera is removed. At the hit the bullet detaches it and sends start_backing. With a
 // hold_time above 0 the camera first stays with the kill for that many real
 // seconds: the world runs at hold_time_scale (the soldier's fall and the
 // blood in slow motion) while the camera draws back to hold_distance from the
@@ -27,6 +27,9 @@ class Canvas;
 class goBack_to_player : public eng::Behaviour {
  public:
   static constexpr float kArriveDistance = 5;
+  // Kill cameras in the world now (screens that show themselves while
+  // playing, such as a lesson's card, stay hidden while this is above 0).
+  static int showing;
 
   bool start_going_back = false;
   float speed = 300;
@@ -51,6 +54,7 @@ class goBack_to_player : public eng::Behaviour {
   void end_hold();
   std::vector<eng::Ref<eng::Canvas>> hidden_;
   bool holding_ = false;
+  bool counted_ = false;
   float held_ = 0;
   eng::Vec3 hit_point_{}, hold_from_{}, hold_to_{};
   eng::Ref<eng::SceneObject> victim_;
