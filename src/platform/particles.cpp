@@ -159,7 +159,9 @@ ServiceInstaller particles_installer{"particles", 30, [](World& w, const Service
 void ParticleEmitter::on_enable() {
   has_last_ = false;
   carried_ = 0;
-  if (emit_on_enable) emit();
+  // Emitted at the end of the frame, where the object is once this frame's
+  // animation has moved it (a muzzle shown as the gun starts its recoil).
+  burst_pending_ = emit_on_enable;
 }
 
 void ParticleEmitter::emit() {
@@ -191,6 +193,10 @@ void ParticleEmitter::lay_mark(ParticleSystem& ps, const ParticleBurst& b, Vec3 
 }
 
 void ParticleEmitter::late_update() {
+  if (burst_pending_) {
+    burst_pending_ = false;
+    emit();
+  }
   if (trail_spacing <= 0) return;
   Vec3 pos = object()->position();
   if (!has_last_) {

@@ -165,8 +165,9 @@ class ParticleSystem final : public System {
 };
 
 // Emits its bursts each time its object becomes active (an effect prefab
-// made at a hit, a muzzle flash shown), and, with trail_spacing above 0, one
-// trail particle per trail_spacing units its object moves while active.
+// made at a hit, a muzzle flash shown), at the end of that frame, and, with
+// trail_spacing above 0, one trail particle per trail_spacing units its
+// object moves while active.
 class ParticleEmitter : public Behaviour {
  public:
   std::vector<ParticleBurst> bursts;
@@ -191,6 +192,7 @@ class ParticleEmitter : public Behaviour {
   Vec3 last_position_{};
   float carried_ = 0;  // distance moved since the last trail particle
   bool has_last_ = false;
+  bool burst_pending_ = false;
 };
 
 }  // namespace eng

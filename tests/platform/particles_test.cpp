@@ -144,7 +144,8 @@ TEST_F(ParticleWorld, AnEmitterBurstsWhenShownAndLeavesATrailAlongItsPath) {
   eng::SceneObject* puff =
       w->instantiate(w->prefab("puff"), {0, 0, 10}, eng::Quat::look_rotation({1, 0, 0}));
   ASSERT_TRUE(puff);
-  ASSERT_EQ(ps->effects().size(), 7u) << "made active: both bursts at once";
+  step();
+  ASSERT_EQ(ps->effects().size(), 7u) << "made active: both bursts, by the end of the frame";
   int smoke = 0;
   for (const Particle& p : ps->effects().alive())
     if (p.shape == eng::ParticleShape::smoke) {
@@ -155,10 +156,10 @@ TEST_F(ParticleWorld, AnEmitterBurstsWhenShownAndLeavesATrailAlongItsPath) {
   // A 0.04 s flash is seen for two frames at 60 per second, then is gone.
   step();
   step();
-  step();
   EXPECT_EQ(ps->effects().size(), 5u);
   puff->set_active(false);
   puff->set_active(true);
+  step();
   EXPECT_EQ(ps->effects().size(), 12u) << "shown again: another burst";
 
   // A trail every 0.5 units of the path: 20 particles over 10 units, however
@@ -196,6 +197,7 @@ TEST_F(ParticleWorld, AScorchIsLaidOnTheGroundBelowOrNotAtAll) {
   // Turned any way (a rocket's blast faces the wall it struck), the mark lies
   // flat on the ground under it.
   w->instantiate(w->prefab("blast"), {3, 1.2f, 4}, eng::Quat::euler(0, 90, 30));
+  step();
   ASSERT_EQ(ps->marks().size(), 1u);
   const Particle& m = ps->marks().alive()[0];
   EXPECT_NEAR(m.position.y, 0.015f, 1e-3f);
@@ -203,6 +205,7 @@ TEST_F(ParticleWorld, AScorchIsLaidOnTheGroundBelowOrNotAtAll) {
   EXPECT_NEAR(m.normal.y, 1, 1e-4f);
   // High in the air (a helicopter) there is nothing to mark.
   w->instantiate(w->prefab("blast"), {3, 20, 4}, eng::Quat::identity());
+  step();
   EXPECT_EQ(ps->marks().size(), 1u);
 }
 

@@ -180,11 +180,11 @@ Texel shape_texel(ParticleShape s, float x, float y) {
     case ParticleShape::hole: {
       // A dark hole, a torn grey ring with cracks, dust fading outwards.
       float crack = std::pow(std::fabs(std::sin(ang * 3.5f + 1.3f * noise(ang * 2, 0, 53))), 30.f);
-      float ring = smooth(0.75f, 0.3f, r + (noise(ang * 4 + 3, 0, 59) - 0.5f) * 0.25f);
-      float hole = smooth(0.26f, 0.16f, r);
-      float dust = 0.35f * smooth(1.f, 0.4f, r) * fbm(x * 5, y * 5, 61);
-      float a = std::max({hole, ring * 0.75f, dust, crack * smooth(0.95f, 0.3f, r) * 0.8f});
-      float shade = hole > 0.5f ? 0.03f : 0.22f + 0.25f * (1 - ring);
+      float ring = smooth(0.8f, 0.4f, r + (noise(ang * 4 + 3, 0, 59) - 0.5f) * 0.25f);
+      float hole = smooth(0.38f, 0.26f, r);
+      float dust = 0.4f * smooth(1.f, 0.5f, r) * fbm(x * 5, y * 5, 61);
+      float a = std::max({hole, ring * 0.85f, dust, crack * smooth(0.95f, 0.3f, r) * 0.85f});
+      float shade = hole > 0.5f ? 0.02f : 0.12f + 0.22f * (1 - ring);
       return {shade, shade, shade, clamp01(a)};
     }
     case ParticleShape::scorch:
