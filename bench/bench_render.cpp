@@ -15,7 +15,8 @@
 //
 // BM_MissionFrame is a whole frame of the game itself: the mission scene on a
 // level, its environment, soldiers, ambient life and HUD, some seconds into
-// play, simulated and drawn.
+// play, simulated and drawn on the medium quality preset at full resolution
+// (the default). It should keep 60 frames per second with LP_NUM_THREADS=4.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -97,6 +98,10 @@ Field* open_field(int soldiers, bool shadows) {
   add_soldiers(*f.world, soldiers);
   f.world->step(1.f / 60.f);
   f.soldiers = soldiers;
+  // The window applies the stored quality on its first frame; the case's own
+  // shadow setting goes after it.
+  f.window->render(*f.world, 1.f / 60.f, f.target->framebuffer(), kW, kH);
+  f.window->renderer().set_quality(eng::GraphicsQuality{});
   f.window->renderer().set_shadow_map_size(shadows ? 1024 : 0);
   return &f;
 }
@@ -260,7 +265,8 @@ void BM_MissionFrame(benchmark::State& state) {
     state.SkipWithError("the mission did not start");
     return;
   }
-  f.window->renderer().set_shadow_map_size(1024);
+  // The medium preset at full resolution, as a player starts.
+  f.window->renderer().set_quality(eng::GraphicsQuality{});
   for (int i = 0; i < 3; ++i) f.window->render(*world, 1.f / 60.f, f.target->framebuffer(), kW, kH);
   double cpu_start = process_cpu_seconds();
   for (auto _ : state) {

@@ -361,10 +361,41 @@ def settings_panel():
             label("name", rt(-235, 0, 250, 60), "SENSITIVITY", 26, CREAM, True, "middle_left", key="sensitivity"),
             slider])
 
-    dialog = framed("dialog", rt(0, 0, 820, 560), [
-        row("music", 136, "MUSIC", "music", True, "music_value"),
-        row("sound", 28, "SOUND", "sound", False, "sound_value"),
-        sensitivity_row(-80),
+    def graphics_rows(y):
+        # The quality preset (three buttons, the chosen one lit) and the
+        # render scale (a slider from 50 to 100 %), stored at once and applied
+        # by the window from the next frame.
+        G = P + "/graphics"
+        slider_path = G + "/scale/slider"
+        presets = [button(name, rt(-40 + 170 * i, 0, 160, 70), OLIVE_LIGHT,
+                          [call(G, "graphics_options", "set_quality", i)], text, name, 24)
+                   for i, (name, text) in enumerate([("low", "LOW"), ("medium", "MEDIUM"), ("high", "HIGH")])]
+        quality = obj("quality", [rt(0, y, 700, 80)], [
+            label("name", rt(-235, 0, 250, 60), "QUALITY", 26, CREAM, True, "middle_left", key="quality")] + presets)
+        slider = obj("slider", [rt(60, 0, 320, 40, (0.5, 0.5)),
+                                {"type": "Image", "color": "#00000088"},
+                                {"type": "Slider", "value": 1, "min_value": 0.5, "max_value": 1,
+                                 "fill_rect": {"ref": slider_path + "/fill"},
+                                 "handle_rect": {"ref": slider_path + "/handle"},
+                                 "on_value_changed": call(G, "graphics_options", "on_scale_change")}],
+                     [panel("fill", rt(0, 0, 0, 0, (0, 0), (0, 0.5), (0, 1)), ORANGE, raycast=False),
+                      panel("handle", rt(0, 0, 34, 64), CREAM, raycast=False)])
+        scale = obj("scale", [rt(0, y - 88, 700, 80)], [
+            label("name", rt(-235, 0, 250, 60), "RESOLUTION", 26, CREAM, True, "middle_left", key="render_scale"),
+            slider, label("value", rt(290, 0, 100, 60), "100%", 26, CREAM, True)])
+        return obj("graphics", [fill(), {
+            "type": "graphics_options",
+            "quality_buttons": [{"ref": G + "/quality/" + n} for n in ("low", "medium", "high")],
+            "selected_color": ORANGE, "normal_color": OLIVE_LIGHT,
+            "scale_slider": {"ref": slider_path}, "scale_text": {"ref": G + "/scale/value"}}],
+            [quality, scale])
+
+    # Below the coins box at the top of the screen.
+    dialog = framed("dialog", rt(0, -40, 820, 680), [
+        row("music", 200, "MUSIC", "music", True, "music_value"),
+        row("sound", 112, "SOUND", "sound", False, "sound_value"),
+        sensitivity_row(24),
+        graphics_rows(-64),
         button("back_btn", rt(0, 32, 260, 88, (0.5, 0), (0.5, 0)), ORANGE, [menu_call("back_of_setting_pressed")],
                "BACK", "back", 32, "#1c1a12ff"),
     ], title="SETTINGS", title_key="settings")
@@ -999,6 +1030,14 @@ def scene():
 
 
 # ----------------------------------------------------------------- languages
+# The graphics rows of the settings panel, merged into TR below.
+GRAPHICS_TR = {
+    "fr": {"quality": "QUALITÉ", "low": "BASSE", "medium": "MOYENNE", "high": "HAUTE", "render_scale": "RÉSOLUTION"},
+    "es": {"quality": "CALIDAD", "low": "BAJA", "medium": "MEDIA", "high": "ALTA", "render_scale": "RESOLUCIÓN"},
+    "de": {"quality": "QUALITÄT", "low": "NIEDRIG", "medium": "MITTEL", "high": "HOCH", "render_scale": "AUFLÖSUNG"},
+    "it": {"quality": "QUALITÀ", "low": "BASSA", "medium": "MEDIA", "high": "ALTA", "render_scale": "RISOLUZIONE"},
+    "pt": {"quality": "QUALIDADE", "low": "BAIXA", "medium": "MÉDIA", "high": "ALTA", "render_scale": "RESOLUÇÃO"},
+}
 TR = {
     "fr": {"sensitivity": "SENSIBILITÉ", "free_coins": "GRATUIT +100", "coins_paid": "pièces pour la vidéo regardée", "subtitle": "TIREUR D'ÉLITE", "play": "JOUER", "weapons": "ARMES", "store": "BOUTIQUE",
            "settings": "RÉGLAGES", "exit": "QUITTER", "rate": "NOTER", "share": "PARTAGER", "more_games": "JEUX",
@@ -1190,6 +1229,8 @@ def main():
         EN[key] = english
         for code, t in zip(MISSION_LANGS, translations):
             TR[code][key] = t
+    for code, t in GRAPHICS_TR.items():
+        TR[code].update(t)
     tables = {"en": EN}
     tables.update(TR)
     for code, table in tables.items():

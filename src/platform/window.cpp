@@ -4,6 +4,8 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 
 #include "platform/log.h"
 #include "platform/screen.h"
@@ -157,6 +159,17 @@ void Window::draw(World& world, float frame_seconds) {
 
 void Window::render(World& world, float frame_seconds, uint32_t fbo, int w, int h) {
   times_.add(frame_seconds);
+  const Settings& st = world.settings();
+  GraphicsQuality d;
+  int preset = st.get_int(GraphicsQuality::kPresetKey, int(d.preset));
+  float scale = st.get_float(GraphicsQuality::kRenderScaleKey, d.render_scale);
+  // Bit for bit, so a stored NaN counts as unchanged the next frame.
+  if (preset != stored_preset_ ||
+      std::bit_cast<uint32_t>(scale) != std::bit_cast<uint32_t>(stored_scale_)) {
+    stored_preset_ = preset;
+    stored_scale_ = scale;
+    renderer_->set_quality(GraphicsQuality::from_stored(preset, scale));
+  }
   renderer_->render_world(world, w, h, fbo);
   ui_->begin_frame(w, h, frame_seconds);
   ui_->draw_world_ui(world);

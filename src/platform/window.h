@@ -47,6 +47,8 @@ class Window {
   // Draws the world's cameras and UI, the counter when shown, then presents.
   void draw(World& world, float frame_seconds);
   // Draws the same into framebuffer `fbo` of w x h pixels, without presenting.
+  // A quality preset or render scale stored in the world's settings since the
+  // last frame (platform/render/graphics_quality.h) is applied first.
   void render(World& world, float frame_seconds, uint32_t fbo, int w, int h);
   // Waits out the rest of the frame under the cap, returns the real seconds
   // since the previous call (clamped to 0.25 s, so a stall is not a leap).
@@ -80,6 +82,9 @@ class Window {
   bool show_times_ = false;
   bool keep_awake_ = true;  // SDL holds the screen saver off by default
   uint64_t last_tick_ = 0;
+  // The stored quality values last applied (raw, so a bad one is reported once).
+  int stored_preset_ = -1000;
+  float stored_scale_ = -1000;
 };
 
 }  // namespace eng

@@ -573,6 +573,51 @@ TEST_F(DrawFixture, ShadowsDarkenTheGroundBehindACaster) {
   EXPECT_LT(s.r, 0.35f) << "only the ambient light reaches the shadowed ground";
 }
 
+TEST_F(DrawFixture, TheStoredQualityAndRenderScaleApplyFromTheNextFrame) {
+  // The shadow scene above, with a box in the middle of the view.
+  ASSERT_TRUE(load(R"([
+    {"name": "look", "components": [{"type": "RenderSettings", "ambient_light": [0.2, 0.2, 0.2],
+      "sun": {"ref": "sun"}}]},
+    {"name": "sun", "rotation": [90, 0, 0], "components": [{"type": "Light", "color": [1, 1, 1],
+      "shadows": "hard", "shadow_strength": 1}]},
+    {"name": "cam", "position": [0, 20, 0], "rotation": [90, 0, 0], "components": [{"type": "Camera"}]},
+    {"name": "ground", "components": [{"type": "MeshRenderer", "mesh": "plane"}]},
+    {"name": "box", "position": [0, 5, 0], "scale": [1, 1, 1],
+     "components": [{"type": "MeshRenderer", "material": "red"}]},
+    {"name": "blocker", "position": [3, 25, 0], "scale": [4, 0.2, 4],
+     "components": [{"type": "MeshRenderer"}]}])"));
+  eng::Settings& st = w->settings();
+  using Q = eng::GraphicsQuality;
+  const eng::RenderStats& stats = win->renderer().stats();
+  struct Case {
+    int preset;
+    float scale;
+    int shadow_texels, scene_w;
+    bool shadowed;
+  };
+  for (const Case& c : {Case{1, 1.f, 1024, W, true}, Case{0, 1.f, 0, W, false},
+                        Case{2, 1.f, 2048, W, true}, Case{2, 0.5f, 2048, W / 2, true},
+                        Case{1, 0.75f, 1024, W * 3 / 4, true}}) {
+    st.set_int(Q::kPresetKey, c.preset);
+    st.set_float(Q::kRenderScaleKey, c.scale);
+    Pixels p = draw();
+    SCOPED_TRACE(testing::Message() << "preset " << c.preset << " scale " << c.scale);
+    EXPECT_EQ(win->renderer().quality(), Q::from_stored(c.preset, c.scale));
+    EXPECT_EQ(stats.shadow_map_size, c.shadow_texels);
+    EXPECT_EQ(stats.shadow_passes, c.shadow_texels ? 1 : 0);
+    EXPECT_EQ(stats.scene_width, c.scene_w);
+    EXPECT_EQ(stats.scene_height, H * c.scene_w / W);
+    // Whatever the scale, the view fills the whole target.
+    EXPECT_TRUE(near(p.at(W / 2, H / 2), {1, 0, 0}));
+    EXPECT_GT(p.at(W / 2 - 13, H / 2).r, 0.9f) << "lit ground on the left";
+    Color right = p.at(W / 2 + 13, H / 2);
+    if (c.shadowed)
+      EXPECT_LT(right.r, 0.35f) << "the blocker's shadow on the right";
+    else
+      EXPECT_GT(right.r, 0.9f) << "no shadows on low";
+  }
+}
+
 TEST_F(DrawFixture, TheUiModelIsDrawnOverTheViewWithFills) {
   ASSERT_TRUE(load(R"([
     {"name": "cam", "components": [{"type": "Camera", "clear_flags": "solid_color", "background_color": [0, 0, 0]}]},

@@ -301,6 +301,10 @@ struct Renderer::Impl {
   GLuint ui_vao = 0, ui_vbo = 0, ui_ibo = 0;
   GLuint white_tex = 0, font_tex = 0;
   GLuint repeat_sampler = 0, clamp_sampler = 0, sky_sampler = 0;
+  // The 3D view below full resolution (render scale under 1), stretched over
+  // the target afterwards.
+  std::unique_ptr<OffscreenTarget> scaled;
+  bool clouds = true;
   // GPU copies of pictures, dropped some frames after the picture is gone.
   struct GpuPicture {
     std::weak_ptr<const Picture> picture;
@@ -423,7 +427,9 @@ bool Renderer::Impl::init() {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
   // Wrapping is a property of the use, not the picture: a UI icon clamps, a
   // ground texture repeats, a panorama wraps around but not over the poles.
-  repeat_sampler = make_sampler(GL_REPEAT, GL_REPEAT, GL_LINEAR_MIPMAP_LINEAR);
+  // Blending two mip levels costs a second look-up on every pixel; only the
+  // high preset pays for it (set_quality).
+  repeat_sampler = make_sampler(GL_REPEAT, GL_REPEAT, GL_LINEAR_MIPMAP_NEAREST);
   clamp_sampler = make_sampler(GL_CLAMP_TO_EDGE, GL_CLAMP_TO_EDGE, GL_LINEAR);
   sky_sampler = make_sampler(GL_REPEAT, GL_CLAMP_TO_EDGE, GL_LINEAR);
   return glGetError() == GL_NO_ERROR;
@@ -1142,16 +1148,50 @@ void Renderer::render_world(World& world, int w, int h, uint32_t fbo) {
 
   m.gather(world);
   m.shadow_region.valid = false;
-  glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-  glViewport(0, 0, w, h);
+  stats_.shadow_map_size = m.shadow_size;
+  // Below scale 1 the cameras draw into a smaller target of their own.
+  int sw = w, sh = h;
+  GLuint target = fbo;
+  if (quality_.render_scale < 1.f && !m.cameras.empty()) {
+    sw = std::max(1, int(std::lround(float(w) * quality_.render_scale)));
+    sh = std::max(1, int(std::lround(float(h) * quality_.render_scale)));
+    if (!m.scaled || m.scaled->width() != sw || m.scaled->height() != sh)
+      m.scaled = std::make_unique<OffscreenTarget>(sw, sh);
+    if (m.scaled->ok()) {
+      target = m.scaled->framebuffer();
+    } else {
+      sw = w;
+      sh = h;
+    }
+  }
+  stats_.scene_width = sw;
+  stats_.scene_height = sh;
+  glBindFramebuffer(GL_FRAMEBUFFER, target);
+  glViewport(0, 0, sw, sh);
   glDisable(GL_SCISSOR_TEST);
   if (m.cameras.empty()) {
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     return;
   }
-  for (Camera* cam : m.cameras) m.draw_camera(*cam, w, h, fbo);
+  for (Camera* cam : m.cameras) m.draw_camera(*cam, sw, sh, target);
   glBindVertexArray(0);
+  if (target != fbo) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, target);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, fbo);
+    glBlitFramebuffer(0, 0, sw, sh, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+  }
+}
+
+void Renderer::set_quality(const GraphicsQuality& q) {
+  Impl& m = *impl_;
+  quality_ = GraphicsQuality::from_stored(int(q.preset), q.render_scale);
+  if (quality_.shadow_map_size() != m.shadow_size) set_shadow_map_size(quality_.shadow_map_size());
+  glSamplerParameteri(m.repeat_sampler, GL_TEXTURE_MIN_FILTER,
+                      quality_.blended_mips() ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR_MIPMAP_NEAREST);
+  m.clouds = quality_.clouds();
+  if (quality_.render_scale >= 1.f) m.scaled.reset();
 }
 
 // ===========================================================================

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/render/graphics_quality.h"
 #include "platform/ui.h"  // Picture
 
 struct ImDrawData;
@@ -28,6 +29,8 @@ struct RenderStats {
   int draw_calls = 0;  // instanced draws of meshes (the sky and UI not counted)
   int instances = 0;   // mesh instances drawn, all cameras and shadow passes
   int shadow_passes = 0;
+  int scene_width = 0, scene_height = 0;  // pixels the cameras drew (the render scale applied)
+  int shadow_map_size = 0;                // texels a side; 0: no shadows
 };
 
 // A framebuffer of its own (screenshots, benchmarks, tests).
@@ -81,6 +84,10 @@ class Renderer {
   const RenderStats& stats() const { return stats_; }
   // Shadow map size in texels (square); 0 turns shadows off. Default 1024.
   void set_shadow_map_size(int texels);
+  // Applies a preset (shadow map size, texture filtering, clouds) and the
+  // render scale from the next frame on. Default: medium at scale 1.
+  void set_quality(const GraphicsQuality& q);
+  const GraphicsQuality& quality() const { return quality_; }
 
   struct Impl;
 
@@ -88,6 +95,7 @@ class Renderer {
   Renderer();
   std::unique_ptr<Impl> impl_;
   RenderStats stats_;
+  GraphicsQuality quality_;
 };
 
 }  // namespace eng
