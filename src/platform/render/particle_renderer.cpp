@@ -86,22 +86,6 @@ void main() {
 }
 )";
 
-GLuint compile(GLenum kind, const char* src) {
-  GLuint s = glCreateShader(kind);
-  glShaderSource(s, 1, &src, nullptr);
-  glCompileShader(s);
-  GLint ok = 0;
-  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-  if (!ok) {
-    char log[1024] = {};
-    glGetShaderInfoLog(s, sizeof log, nullptr, log);
-    log_error("SHADER", "particle shader does not compile: {}", log);
-    glDeleteShader(s);
-    return 0;
-  }
-  return s;
-}
-
 // ---------------------------------------------------------------- the atlas
 
 // Smooth value noise on a lattice of `period` cells (wraps), 0..1.
@@ -222,24 +206,8 @@ void make_particle_atlas(std::vector<uint8_t>& rgba) {
 }
 
 bool ParticleRenderer::init() {
-  GLuint vs = compile(GL_VERTEX_SHADER, kVertex), fs = compile(GL_FRAGMENT_SHADER, kFragment);
-  if (!vs || !fs) {
-    if (vs) glDeleteShader(vs);
-    if (fs) glDeleteShader(fs);
-    return false;
-  }
-  program_ = glCreateProgram();
-  glAttachShader(program_, vs);
-  glAttachShader(program_, fs);
-  glLinkProgram(program_);
-  glDeleteShader(vs);
-  glDeleteShader(fs);
-  GLint ok = 0;
-  glGetProgramiv(program_, GL_LINK_STATUS, &ok);
-  if (!ok) {
-    log_error("SHADER", "particle program does not link");
-    return false;
-  }
+  program_ = link_program(kVertex, kFragment, "particle");
+  if (!program_) return false;
   auto u = [&](const char* n) { return glGetUniformLocation(program_, n); };
   u_view_proj_ = u("u_view_proj");
   u_cam_pos_ = u("u_cam_pos");

@@ -50,7 +50,11 @@ class ParticleRenderer {
   std::vector<std::pair<float, uint32_t>> order_;  // depth, index of the alpha particles
 };
 
-// The atlas picture (RGBA8, kAtlasW x kAtlasH, row 0 at v = 0); public for tests.
+// Builds a GLSL ES program from two sources (renderer.cpp); 0, with a
+// "SHADER:" error line naming `label`, when it does not compile or link.
+uint32_t link_program(const char* vs_src, const char* fs_src, const char* label);
+
+// The atlas picture (RGBA8, 4 x 2 cells of kParticleCell texels, row 0 at v = 0).
 inline constexpr int kParticleCell = 64, kParticleAtlasCols = 4, kParticleAtlasRows = 2;
 void make_particle_atlas(std::vector<uint8_t>& rgba);
 

@@ -278,6 +278,10 @@ GLuint make_sampler(GLint wrap_s, GLint wrap_t, GLint min_filter) {
 
 }  // namespace
 
+uint32_t link_program(const char* vs_src, const char* fs_src, const char* label) {
+  return link(vs_src, fs_src, label);
+}
+
 // ===========================================================================
 // Renderer state
 
