@@ -38,7 +38,8 @@ void set_window_runner(WindowRunner r) { window_runner() = std::move(r); }
 std::string usage() {
   return "usage: sniper [--headless] [--scene NAME] [--level N] [--frames F | --seconds S]\n"
          "              [--seed X] [--data-dir DIR] [--content-dir DIR] [--fresh-data]\n"
-         "              [--dev-build] [--script FILE.json] [--bot] [--screenshot FILE.png]\n";
+         "              [--dev-build] [--script FILE.json] [--bot [--human]] [--screenshot FILE.png]\n"
+         "       sniper --headless --campaign --bot [--seed X] [--data-dir DIR]\n";
 }
 
 Options parse_options(int argc, char** argv) {
@@ -63,6 +64,8 @@ Options parse_options(int argc, char** argv) {
     else if (a == "--dev-build") o.dev_build = true;
     else if (a == "--fresh-data") o.fresh_data = true;
     else if (a == "--bot") o.bot = true;
+    else if (a == "--human") o.human = true;
+    else if (a == "--campaign") o.campaign = true;
     else if (a == "--help" || a == "-h") o.help = true;
     else if (a == "--scene") { if ((v = need(i, "--scene"))) o.scene = v; }
     else if (a == "--script") { if ((v = need(i, "--script"))) o.script = v; }
@@ -132,6 +135,7 @@ int run_script(std::unique_ptr<eng::World>& w, const Options& o) {
 }
 
 int run_headless(const Options& o) {
+  if (o.bot && o.campaign) return run_campaign(o);
   if (o.bot) return run_bot(o);
   auto w = make_world(o);
   if (!o.script.empty()) return run_script(w, o) ? 1 : 0;

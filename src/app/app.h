@@ -26,6 +26,8 @@ struct Options {
   bool dev_build = false;
   int level = 0;             // 0: as stored / chosen by the menus
   bool bot = false;
+  bool human = false;        // the bot plays with a person's limits (always in a campaign)
+  bool campaign = false;     // with --bot: levels 1-20 on one fresh save, through the menus
   std::string screenshot;
   bool help = false;
   std::vector<std::string> errors;

@@ -39,6 +39,7 @@
 #include "platform/input.h"
 #include "platform/layers.h"
 #include "platform/physics.h"
+#include "platform/random.h"
 #include "platform/render/camera.h"
 #include "platform/ui.h"
 #include "platform/world.h"
@@ -111,7 +112,10 @@ void angles_to(eng::Vec3 forward, eng::Vec3 dir, float& yaw, float& pitch) {
 
 class Bot final : public BotPlayer {
  public:
-  Bot(eng::World& w, eng::Input& in, eng::UiSystem& ui) : w_(w), in_(in), ui_(ui) {}
+  Bot(eng::World& w, eng::Input& in, eng::UiSystem& ui, HumanLimits limits = {})
+      : w_(w), in_(in), ui_(ui), human_(limits) {
+    draw_.seed(limits.seed * 7919 + 17);
+  }
 
   bool think() override;
   nlohmann::json report() const override;
@@ -146,6 +150,13 @@ class Bot final : public BotPlayer {
   void trace_state(InGameGUI* gui) const;
   void trace_sight(eng::Camera* cam, const Target& t, bool seen) const;
   bool free_point(eng::Vec2 p) const;
+  // With human limits: whether the bot may act on `t` yet (reaction, zoom and
+  // search times), and its aim error added to the target's angles.
+  bool human_ready(Gun* g, Target& t);
+  // The turn of one frame toward `t`, as a drag; returns the angle left.
+  float turn_toward(eng::Camera* cam, const Target& t);
+  // How near the aim point a person holds the crosshair before firing, degrees.
+  float aim_tolerance(eng::Camera* cam) const;
 
   eng::World& w_;
   eng::Input& in_;
@@ -167,6 +178,16 @@ class Bot final : public BotPlayer {
   int head_shots_ = 0;
   int golden_bullets_ = 0;  // golden-bullet kills seen
   bool in_golden_ = false;
+  HumanLimits human_;
+  eng::Random draw_;
+  float busy_ = 0;                         // seconds before the bot acts again
+  eng::SceneObject* watched_ = nullptr;    // the target it is reacting to (compared only)
+  float watched_for_ = 0;                  // seconds it has been in view
+  float reaction_ = 0.25f;                 // seconds it takes to react to a new target
+  float error_yaw_ = 0, error_pitch_ = 0;  // the aim's error, degrees at full size
+  float still_ = 0;                        // seconds the aim has been held still
+  int kills_seen_ = 0;
+  bool was_zoomed_ = false;
 };
 
 InGameGUI* Bot::hud() const {
@@ -493,15 +514,12 @@ bool Bot::think() {
   bool seen = find_target(cam, g && g->automatic() ? kAutomaticReach : 1e9f, save_rocket, t);
   if (trace_ && w_.time().frame_count % 60 == 30) trace_sight(cam, t, seen);
   if (!seen) {
+    watched_ = nullptr;
     search(g);
     return true;
   }
-  // Turn toward the head: the look turns (field of view / 300) x sensitivity
-  // degrees per pixel dragged.
-  float fov = std::max(cam->field_of_view, 1.f);
-  float gain = fov / 300.f * std::max(MouseLook::sensitivity, 0.05f);
-  float error = std::hypot(t.yaw, t.pitch);
-  look(0.35f * t.yaw / gain, 0.35f * t.pitch / gain);
+  if (human_.on && !human_ready(g, t)) return true;
+  float error = turn_toward(cam, t);
 
   bool sniper = g && !g->SemiAuto && !g->is_machine_gun && !g->is_rocket_launcher;
   if (g && sniper && !Gun::Zooming && t.distance > 25 && error < 1.5f) {
@@ -512,9 +530,81 @@ bool Bot::think() {
   // (it narrows the view of automatic weapons and stays set for the rifle).
   if (g && Gun::Zooming && dial_percent_ < 0)
     if (auto* dial = w_.find_object_of_type<radial_slider_zoom>()) set_dial(dial->object(), 80);
+  if (human_.on) {
+    // A person fires once the crosshair has settled where he means to hit
+    // (his error included: a body shot where he meant the head) and he sees
+    // it over the enemy; now and then the shot jerks aside.
+    bool settled = error < aim_tolerance(cam) && still_ > 0.12f;
+    if (g && gui->can_fire && g->gunState == 0 && g->AmmoIn >= 1 && settled && fire_frames_ == 0 &&
+        crosshair_on_enemy(cam)) {
+      if (draw_.value() < 0.08f) look(draw_.range(-14.f, 14.f), draw_.range(-10.f, 10.f));
+      hold_fire(g->shoot_btn.get());
+      still_ = 0;
+    }
+    return true;
+  }
   if (g && gui->can_fire && g->gunState == 0 && g->AmmoIn >= 1 && crosshair_on_enemy(cam))
     hold_fire(g->shoot_btn.get());
   return true;
+}
+
+float Bot::aim_tolerance(eng::Camera* cam) const {
+  return std::max(0.15f, cam->field_of_view * 0.01f);
+}
+
+bool Bot::human_ready(Gun* g, Target& t) {
+  const float dt = kFrame;
+  // After a kill a person looks round for the next target.
+  if (GameManager::soldier_killed > kills_seen_) {
+    kills_seen_ = GameManager::soldier_killed;
+    busy_ = std::max(busy_, draw_.range(0.5f, 0.9f));
+  }
+  // Bringing the scope up takes a moment before the view is steady.
+  if (Gun::Zooming && !was_zoomed_) busy_ = std::max(busy_, draw_.range(0.3f, 0.5f));
+  was_zoomed_ = Gun::Zooming;
+  if (busy_ > 0) {
+    busy_ -= dt;
+    release_look();
+    return false;
+  }
+  // A new target: react to it after a quarter second or more, and aim with a
+  // fresh error, larger the farther it is.
+  if (t.aim != watched_) {
+    watched_ = t.aim;
+    watched_for_ = 0;
+    reaction_ = 0.25f + draw_.range(0.f, 0.15f);
+    float size = 0.08f + 0.0035f * t.distance;  // degrees
+    float a = draw_.range(0.f, 6.2832f), r = size * std::sqrt(draw_.value());
+    error_yaw_ = r * std::cos(a);
+    error_pitch_ = r * std::sin(a);
+    still_ = 0;
+  }
+  watched_for_ += dt;
+  if (watched_for_ < reaction_) return false;
+  // Held still in the scope, the error shrinks to a third.
+  float k = Gun::Zooming ? 0.33f + 0.67f * std::exp(-still_ / 0.8f) : 1.f;
+  t.yaw += error_yaw_ * k;
+  t.pitch += error_pitch_ * k;
+  return true;
+}
+
+float Bot::turn_toward(eng::Camera* cam, const Target& t) {
+  // The look turns (field of view / 300) x sensitivity degrees per pixel
+  // dragged. Exact, it closes 35 % of the angle each frame; a person also
+  // turns no faster than 180 degrees a second, 60 in the scope.
+  float fov = std::max(cam->field_of_view, 1.f);
+  float gain = fov / 300.f * std::max(MouseLook::sensitivity, 0.05f);
+  float error = std::hypot(t.yaw, t.pitch);
+  float step = 0.35f * error;
+  if (human_.on) {
+    float rate = Gun::Zooming ? 60.f : 180.f;
+    step = std::min(step, rate * kFrame);
+    // Held still: the crosshair stays near the aim point (it may follow a
+    // walking soldier).
+    still_ = error < 2 * aim_tolerance(cam) ? still_ + kFrame : 0;
+  }
+  if (error > 1e-6f) look(step * t.yaw / error / gain, step * t.pitch / error / gain);
+  return error;
 }
 
 nlohmann::json Bot::report() const {
@@ -537,7 +627,15 @@ nlohmann::json Bot::report() const {
 
 }  // namespace
 
-std::unique_ptr<BotPlayer> BotPlayer::start(eng::World& w, const std::string& scene) {
+std::unique_ptr<BotPlayer> BotPlayer::in_mission(eng::World& w, HumanLimits limits) {
+  auto* in = w.system<eng::Input>();
+  auto* ui = w.system<eng::UiSystem>();
+  if (!in || !ui) return nullptr;
+  return std::make_unique<Bot>(w, *in, *ui, limits);
+}
+
+std::unique_ptr<BotPlayer> BotPlayer::start(eng::World& w, const std::string& scene,
+                                            HumanLimits limits) {
   auto* in = w.system<eng::Input>();
   auto* ui = w.system<eng::UiSystem>();
   if (!in || !ui) {
@@ -548,12 +646,12 @@ std::unique_ptr<BotPlayer> BotPlayer::start(eng::World& w, const std::string& sc
   // weapon screen before a mission.
   w.settings().set_int("weapon_sel_1", kBotWeapon);
   if (!w.load_scene_now(scene.empty() ? "assult_scene" : scene)) return nullptr;
-  return std::make_unique<Bot>(w, *in, *ui);
+  return std::make_unique<Bot>(w, *in, *ui, limits);
 }
 
 int run_bot(const Options& o) {
   auto w = make_world(o);
-  auto bot = BotPlayer::start(*w, o.scene);
+  auto bot = BotPlayer::start(*w, o.scene, {o.human, o.seed});
   if (!bot) return 2;
   double limit = o.seconds > 0 ? o.seconds : 900;
   while (bot->think() && w->time().time < limit && w->time().unscaled_time < limit * 4)
