@@ -124,6 +124,20 @@ TERMS = {
     # The start panel of the mission scene (data/scenes/assult_scene.json).
     "MISSION": ("mission", "MISSION", "MISIÓN", "MISSION", "MISSIONE", "MISSÃO"),
     "START": ("start", "COMMENCER", "EMPEZAR", "START", "INIZIA", "COMEÇAR"),
+    # Its objective lines, filled in by mission_objective ({n}, {h}, {v}: counts).
+    "Kill {n} soldiers": ("obj_soldiers", "Abats {n} soldats", "Abate a {n} soldados", "Schalte {n} Soldaten aus",
+                          "Abbatti {n} soldati", "Abate {n} soldados"),
+    "Stop every soldier who runs for the exit": ("obj_escapes", "Arrête tout soldat qui fuit vers la sortie",
+                                                  "Detén a todo soldado que huya hacia la salida",
+                                                  "Halte jeden Soldaten auf, der zum Ausgang flieht",
+                                                  "Ferma ogni soldato che fugge verso l'uscita",
+                                                  "Trava todo o soldado que fuja para a saída"),
+    "Vehicles coming - helicopters: {h}, humvees: {v}": (
+        "obj_vehicles", "Véhicules attendus - hélicoptères : {h}, humvees : {v}",
+        "Vehículos en camino - helicópteros: {h}, humvees: {v}",
+        "Fahrzeuge im Anmarsch - Hubschrauber: {h}, Humvees: {v}",
+        "Veicoli in arrivo - elicotteri: {h}, humvee: {v}",
+        "Veículos a caminho - helicópteros: {h}, humvees: {v}"),
 }
 # Texts the menu's terms already cover.
 MENU_TERMS = {"BUY": "buy", "STORE": "store", "OK": "ok", "YES": "yes", "NO": "no", "LOADING...": "loading",
