@@ -5,6 +5,7 @@
 
 #include "platform/animation.h"
 #include "platform/log.h"
+#include "platform/physics.h"
 #include "platform/world.h"
 #include "weapons/hit_targets.h"
 
@@ -95,13 +96,34 @@ bool golden_effect_controller::hit_target() {
   return true;
 }
 
+// The body the soldier's death has just let go falls away from the shot:
+// the part nearest the hit is thrown hardest, the rest follow.
+void golden_effect_controller::knock_back(eng::Vec3 along) {
+  eng::SceneObject* gb = final_gb.get();
+  if (!gb) return;
+  std::vector<eng::Rigidbody*> parts;
+  root_of(gb)->get_components_in_children<eng::Rigidbody>(parts);
+  eng::Rigidbody* nearest = nullptr;
+  float best = 1e30f;
+  for (eng::Rigidbody* rb : parts) {
+    float d = (rb->object()->position() - final_target).sqr_length();
+    if (!rb->is_kinematic && d < best) best = d, nearest = rb;
+  }
+  for (eng::Rigidbody* rb : parts)
+    if (!rb->is_kinematic)
+      rb->add_force(along * (rb == nearest ? kHitPush : kBodyPush), eng::ForceMode::velocity_change);
+}
+
 void golden_effect_controller::finish() {
   finished_ = true;
-  if (hit_target() && impact_effect) {
+  if (hit_target()) {
     eng::Vec3 back = start_position - final_target;
-    eng::Quat facing = back.sqr_length() > 1e-6f ? eng::Quat::look_rotation(back.normalized())
-                                                 : eng::Quat::identity();
-    world().instantiate(impact_effect, final_target, facing);
+    if (back.sqr_length() > 1e-6f) knock_back(-back.normalized());
+    if (impact_effect) {
+      eng::Quat facing = back.sqr_length() > 1e-6f ? eng::Quat::look_rotation(back.normalized())
+                                                   : eng::Quat::identity();
+      world().instantiate(impact_effect, final_target, facing);
+    }
   }
   world().set_time_scale(1);
   send_message(k_play_hit_sound, {}, false);

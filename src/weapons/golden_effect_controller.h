@@ -12,7 +12,9 @@
 // restores the time scale to 1, plays the hit sound, hands the kill camera to
 // goBack_to_player and removes itself.
 //
-// A soldier hit gets impact_effect at the point (blood toward the camera).
+// A soldier hit gets impact_effect at the point (blood toward the camera),
+// and the loose parts of his body (a ragdoll let go at his death) a push
+// along the line of flight.
 //
 // A target that is gone before the bullet arrives (removed by a blast, say)
 // does not hold the game in slow motion: the bullet still reaches the point,
@@ -39,6 +41,7 @@ class golden_effect_controller : public eng::Behaviour {
   static constexpr float kEaseRate = 0.5f;       // time scale per game second
   static constexpr float kClipToFlight = 14.5f;  // clip length / this = flight time
   static constexpr float kCamClipSpeed = 2.5f;
+  static constexpr float kHitPush = 6, kBodyPush = 2;  // units per second given to the body
 
   eng::Ref<eng::SceneObject> cam_object;  // kill camera (child), with clip "cam_anim1"
   eng::Vec3 final_target{};               // hit point
@@ -69,5 +72,6 @@ class golden_effect_controller : public eng::Behaviour {
   void finish();
   // True when the object hit was a soldier (damage dealt).
   bool hit_target();
+  void knock_back(eng::Vec3 along);
   bool finished_ = false;
 };
