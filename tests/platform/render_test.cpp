@@ -54,7 +54,8 @@ struct ContentDir {
     stbi_write_png((root / "textures/splat_lr.png").string().c_str(), 2, 1, 4, splat, 8);
     auto plain = [&](const char* name, uint8_t r, uint8_t g, uint8_t b) {
       uint8_t p[16];
-      for (int i = 0; i < 4; ++i) p[i * 4] = r, p[i * 4 + 1] = g, p[i * 4 + 2] = b, p[i * 4 + 3] = 255;
+      for (int i = 0; i < 4; ++i)
+        p[i * 4] = r, p[i * 4 + 1] = g, p[i * 4 + 2] = b, p[i * 4 + 3] = 255;
       stbi_write_png((root / "textures" / (std::string(name) + ".png")).string().c_str(), 2, 2, 4,
                      p, 8);
     };
@@ -324,6 +325,31 @@ TEST_F(RenderFixture, RenderSettingsComeFromTheSceneOrAreMadeWhenMissing) {
   EXPECT_EQ(eng::RenderSettings::find(*w), &made);
 }
 
+TEST_F(RenderFixture, AnEnvironmentPlacesAndColoursTheScenesSun) {
+  ASSERT_TRUE(load(R"([
+    {"name": "look", "components": [{"type": "RenderSettings", "sun": {"ref": "sun"}}]},
+    {"name": "lamp", "components": [{"type": "Light"}]},
+    {"name": "sun", "components": [{"type": "Light"}]},
+    {"name": "env", "components": [{"type": "EnvironmentLight", "sun_rotation": [36, -25, 0],
+      "sun_color": [1, 0.9, 0.8], "sun_intensity": 1.3, "shadow_strength": 0.5,
+      "ambient_sky_tint": [1, 1.1, 1.3], "ambient_ground_tint": [0.8, 0.8, 0.9]}]}])"));
+  auto* sun = comp<eng::Light>("sun");
+  EXPECT_NEAR(sun->direction().y, -std::sin(36 * eng::kDeg2Rad), 1e-4f) << "36 degrees up";
+  EXPECT_FLOAT_EQ(sun->intensity, 1.3f);
+  EXPECT_FLOAT_EQ(sun->color.g, 0.9f);
+  EXPECT_FLOAT_EQ(sun->shadow_strength, 0.5f);
+  EXPECT_FLOAT_EQ(comp<eng::Light>("lamp")->intensity, 1.f) << "only the scene's sun";
+  EXPECT_FLOAT_EQ(eng::RenderSettings::find(*w)->ambient_sky_tint.b, 1.3f);
+
+  // Without a light there is nothing to place: one line, and the tints still apply.
+  for (const char* name : {"sun", "lamp"}) w->destroy(w->find(name));
+  w->step(kFrame);
+  ASSERT_TRUE(load(R"([{"name": "env2", "components": [{"type": "EnvironmentLight",
+    "ambient_ground_tint": [0.5, 0.5, 0.5]}]}])"));
+  EXPECT_TRUE(eng::logging::captured_contains("no light to place"));
+  EXPECT_FLOAT_EQ(eng::RenderSettings::of(*w).ambient_ground_tint.r, 0.5f);
+}
+
 // ---------------------------------------------------------------- pixels
 
 // A hidden window shared by the drawing tests; they skip without a display.
@@ -453,15 +479,60 @@ TEST_F(DrawFixture, TerrainBlendsItsLayersBySplatMapWithDetailNearTheCamera) {
   const Color blue{0, 0, 1}, yellow{1, 1, 0};
   Pixels p = draw();
   const int left = W / 2 - 28, right = W / 2 + 28;  // beyond the splat texels' blend
-  EXPECT_TRUE(near(p.at(left, H / 2), {0, 0, 0.5f}, 0.08f)) << "layer 0, half as bright by the detail";
+  EXPECT_TRUE(near(p.at(left, H / 2), {0, 0, 0.5f}, 0.08f))
+      << "layer 0, half as bright by the detail";
   EXPECT_TRUE(near(p.at(right, H / 2), {0.5f, 0.5f, 0}, 0.08f)) << "layer 1, likewise";
-  EXPECT_TRUE(near(p.at(W / 2, H / 2 + 25), {1, 0, 0})) << "a plain mesh in the same view draws as before";
+  EXPECT_TRUE(near(p.at(W / 2, H / 2 + 25), {1, 0, 0}))
+      << "a plain mesh in the same view draws as before";
 
   auto& m = comp<eng::MeshRenderer>("ground")->material();
   m.set_float(eng::prop::detail_distance, 5);  // the camera is 10 units away
   p = draw();
   EXPECT_TRUE(near(p.at(left, H / 2), blue)) << "no detail beyond its distance";
   EXPECT_TRUE(near(p.at(right, H / 2), yellow));
+}
+
+TEST_F(DrawFixture, TheSkyShowsTheSunWhereTheLightIsAndCloudsByCoverAndPreset) {
+  // The camera looks 60 degrees up along +Z; the light shines straight back at it.
+  ASSERT_TRUE(load(R"([
+    {"name": "look", "components": [{"type": "RenderSettings", "sun": {"ref": "sun"}, "skybox":
+      {"shader": "sky", "_TopColor": [0, 0, 1], "_HorizonColor": [0.3, 0.3, 1], "_SunSize": 4,
+       "_CloudCover": 0, "_CloudColor": [1, 0, 0], "_CloudShade": [1, 0, 0]}}]},
+    {"name": "sun", "rotation": [60, 180, 0], "components": [{"type": "Light", "color": [1, 1, 1]}]},
+    {"name": "cam", "rotation": [-60, 0, 0], "components": [{"type": "Camera", "field_of_view": 40}]}])"));
+  Color c = draw().at(W / 2, H / 2);
+  EXPECT_GT(c.r, 0.9f) << "the sun's disc";
+  EXPECT_GT(c.g, 0.9f);
+  w->find("cam")->set_euler_angles({-60, 180, 0});
+  c = draw().at(W / 2, H / 2);
+  EXPECT_GT(c.b, c.r + 0.5f) << "clear sky away from the sun";
+
+  // Full cover: the red clouds hide the sky, except on the low preset.
+  eng::Material* sky = eng::RenderSettings::find(*w)->skybox_material();
+  sky->set_float(eng::Name("_CloudCover"), 1);
+  auto redness = [](const Pixels& p) {
+    float r = 0, b = 0;
+    for (int y = H / 4; y < H * 3 / 4; ++y)
+      for (int x = W / 4; x < W * 3 / 4; ++x) r += p.at(x, y).r, b += p.at(x, y).b;
+    return r - b;
+  };
+  EXPECT_GT(redness(draw()), 0.f) << "mostly cloud";
+  w->settings().set_int(eng::GraphicsQuality::kPresetKey, 0);
+  EXPECT_LT(redness(draw()), 0.f) << "no clouds on low";
+}
+
+TEST_F(DrawFixture, AmbientLightComesFromTheSkyAboveAndTheGroundBelow) {
+  ASSERT_TRUE(load(R"([
+    {"name": "look", "components": [{"type": "RenderSettings", "ambient_light": [0.5, 0.5, 0.5],
+      "ambient_sky_tint": [1.4, 1.4, 1.4], "ambient_ground_tint": [0.4, 0.4, 0.4]}]},
+    {"name": "cam", "components": [{"type": "Camera", "clear_flags": "solid_color", "background_color": [0, 0, 0]}]},
+    {"name": "ball", "position": [0, 0, 6], "scale": [3, 3, 3], "components": [{"type": "MeshRenderer", "mesh": "sphere"}]}])"));
+  Pixels p = draw();
+  Color top = p.at(W / 2, H / 2 + 20), mid = p.at(W / 2, H / 2), bottom = p.at(W / 2, H / 2 - 20);
+  EXPECT_GT(top.r, mid.r + 0.05f);
+  EXPECT_GT(mid.r, bottom.r + 0.05f);
+  // Faces turned sideways take the plain ambient light.
+  EXPECT_TRUE(near(mid, {0.5f * 0.95f, 0.5f * 0.95f, 0.5f * 0.95f}, 0.05f));
 }
 
 TEST_F(DrawFixture, APanoramaSkyTurnsWithItsRotation) {
@@ -595,9 +666,9 @@ TEST_F(DrawFixture, TheStoredQualityAndRenderScaleApplyFromTheNextFrame) {
     int shadow_texels, scene_w;
     bool shadowed;
   };
-  for (const Case& c : {Case{1, 1.f, 1024, W, true}, Case{0, 1.f, 0, W, false},
-                        Case{2, 1.f, 2048, W, true}, Case{2, 0.5f, 2048, W / 2, true},
-                        Case{1, 0.75f, 1024, W * 3 / 4, true}}) {
+  for (const Case& c :
+       {Case{1, 1.f, 1024, W, true}, Case{0, 1.f, 0, W, false}, Case{2, 1.f, 2048, W, true},
+        Case{2, 0.5f, 2048, W / 2, true}, Case{1, 0.75f, 1024, W * 3 / 4, true}}) {
     st.set_int(Q::kPresetKey, c.preset);
     st.set_float(Q::kRenderScaleKey, c.scale);
     Pixels p = draw();

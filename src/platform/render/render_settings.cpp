@@ -9,6 +9,8 @@ ENG_REGISTER(RenderSettings);
 
 void RenderSettings::reflect(ClassBuilder<RenderSettings>& c) {
   c.field("ambient_light", &RenderSettings::ambient_light)
+      .field("ambient_sky_tint", &RenderSettings::ambient_sky_tint)
+      .field("ambient_ground_tint", &RenderSettings::ambient_ground_tint)
       .field("fog", &RenderSettings::fog)
       .field("fog_color", &RenderSettings::fog_color)
       .field("fog_density", &RenderSettings::fog_density)
@@ -20,7 +22,8 @@ void RenderSettings::reflect(ClassBuilder<RenderSettings>& c) {
 RenderSettings* RenderSettings::find(World& w) {
   // Behaviours ask every frame (a turning sky); the last answer usually holds.
   static Ref<RenderSettings> last;
-  if (RenderSettings* r = last.get(); r && &r->world() == &w && r->is_active_and_enabled()) return r;
+  if (RenderSettings* r = last.get(); r && &r->world() == &w && r->is_active_and_enabled())
+    return r;
   static std::vector<RenderSettings*> all;
   all.clear();
   w.find_objects_of_type(all);

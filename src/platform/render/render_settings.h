@@ -5,7 +5,8 @@
 // defaults. Scene data:
 //   {"type": "RenderSettings", "ambient_light": [0.45, 0.47, 0.52],
 //    "fog": true, "fog_color": "#b4bec8", "fog_density": 0.004,
-//    "skybox": "sky_day", "shadow_distance": 80}
+//    "skybox": "sky_day", "shadow_distance": 80,
+//    "ambient_sky_tint": [1.2, 1.2, 1.22], "ambient_ground_tint": [0.8, 0.78, 0.74]}
 // Fog is exponential: a surface d units away keeps exp(-fog_density * d) of
 // its own colour and takes the rest from fog_color. The sky is a material of
 // shader "sky" (see material.h); with none, cameras clearing to the sky use
@@ -22,6 +23,11 @@ namespace eng {
 class RenderSettings : public Behaviour {
  public:
   Color ambient_light{0.42f, 0.45f, 0.5f, 1};
+  // Hemisphere ambient: the light above (the sky) and below (the ground's
+  // bounce) as multiples of ambient_light, so a level changing that colour
+  // keeps the balance. Faces in between take a blend by how they face.
+  Color ambient_sky_tint{1.2f, 1.2f, 1.22f, 1};
+  Color ambient_ground_tint{0.8f, 0.78f, 0.74f, 1};
   bool fog = false;
   Color fog_color{0.5f, 0.5f, 0.5f, 1};
   float fog_density = 0.01f;

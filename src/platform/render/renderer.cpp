@@ -35,6 +35,7 @@
 #include "platform/render/particle_renderer.h"
 #include "platform/render/render_settings.h"
 #include "platform/render/shaders.h"
+#include "platform/render/sky_renderer.h"
 #include "platform/world.h"
 
 namespace eng {
@@ -90,7 +91,7 @@ GLuint link(const char* vs_src, const char* fs_src, const char* label) {
 // What every mesh program reads for one camera.
 struct MeshUniforms {
   Mat4 view_proj, light_vp;
-  Vec3 cam_pos, light_dir, light_color, ambient, fog_color;
+  Vec3 cam_pos, light_dir, light_color, ambient_sky, ambient_ground, fog_color;
   float fog_density = 0, shadow_strength = 0, shadow_bias = 0;
 };
 
@@ -98,14 +99,16 @@ struct MeshUniforms {
 // uniform locations looked up once.
 struct MeshProgram {
   GLuint id = 0;
-  GLint view_proj, light_vp, cam_pos, tex, shadow_map, light_dir, light_color, ambient, fog_color,
-      fog_density, shadow_strength, shadow_bias;
+  GLint view_proj, light_vp, cam_pos, tex, shadow_map, light_dir, light_color, ambient_sky,
+      ambient_ground, fog_color, fog_density, shadow_strength, shadow_bias;
   // The terrain variant's own (-1 in the others).
   GLint splat, layers[4], detail, splat_st, layer_scale, detail_st;
   uint64_t uploaded = 0;  // the camera pass whose uniforms it holds
   bool build(const std::string& defines) {
-    id = link(shaders::with_defines(shaders::kMeshVertex, defines).c_str(),
-              shaders::with_defines(shaders::kMeshFragment, defines).c_str(), "mesh");
+    id =
+        link(shaders::with_defines(shaders::kMeshVertex, defines).c_str(),
+             shaders::with_lighting(shaders::with_defines(shaders::kMeshFragment, defines)).c_str(),
+             "mesh");
     if (!id) return false;
     auto u = [&](const char* n) { return glGetUniformLocation(id, n); };
     view_proj = u("u_view_proj");
@@ -115,7 +118,8 @@ struct MeshProgram {
     shadow_map = u("u_shadow_map");
     light_dir = u("u_light_dir");
     light_color = u("u_light_color");
-    ambient = u("u_ambient");
+    ambient_sky = u("u_ambient_sky");
+    ambient_ground = u("u_ambient_ground");
     fog_color = u("u_fog_color");
     fog_density = u("u_fog_density");
     shadow_strength = u("u_shadow_strength");
@@ -136,7 +140,8 @@ struct MeshProgram {
     glUniform1i(shadow_map, 1);
     glUniform3f(light_dir, m.light_dir.x, m.light_dir.y, m.light_dir.z);
     glUniform3f(light_color, m.light_color.x, m.light_color.y, m.light_color.z);
-    glUniform3f(ambient, m.ambient.x, m.ambient.y, m.ambient.z);
+    glUniform3f(ambient_sky, m.ambient_sky.x, m.ambient_sky.y, m.ambient_sky.z);
+    glUniform3f(ambient_ground, m.ambient_ground.x, m.ambient_ground.y, m.ambient_ground.z);
     glUniform3f(fog_color, m.fog_color.x, m.fog_color.y, m.fog_color.z);
     glUniform1f(fog_density, m.fog_density);
     glUniform1f(shadow_strength, m.shadow_strength);
@@ -294,6 +299,8 @@ struct Renderer::Impl {
   GLuint depth_prog = 0;
   GLint depth_view_proj = -1;
   SkyProgram sky;
+  SkyRenderer dome;
+  double time = 0;  // the world's scaled seconds: clouds drift with them
   GLuint ui_prog = 0;
   GLint ui_proj = -1, ui_tex = -1;
 
@@ -395,7 +402,7 @@ bool Renderer::Impl::init() {
   camera_shadows = true;
   for (bool lit : {false, true})
     if (!use_mesh_program(lit, false, false)) return false;
-  if (!sky.build()) return false;
+  if (!sky.build() || !dome.init()) return false;
   depth_prog = link(shaders::kDepthVertex, shaders::kDepthFragment, "shadow");
   ui_prog = link(shaders::kUiVertex, shaders::kUiFragment, "ui");
   if (!depth_prog || !ui_prog || !particles.init()) return false;
@@ -608,6 +615,7 @@ void Renderer::Impl::ensure_shadow_target() {
 
 void Renderer::Impl::destroy() {
   particles.destroy();
+  dome.destroy();
   GLuint progs[] = {depth_prog, sky.id, ui_prog};
   for (GLuint p : progs)
     if (p) glDeleteProgram(p);
@@ -673,6 +681,7 @@ void Renderer::Impl::gather(World& w) {
   if (settings && settings->sun && settings->sun->is_active_and_enabled())
     sun = settings->sun.get();
   Camera::all_cameras(w, cameras);
+  time = w.time().time;
   particle_system = w.system<ParticleSystem>();
 }
 
@@ -1044,13 +1053,20 @@ void Renderer::Impl::draw_camera(Camera& cam, int w, int h, GLuint fbo) {
   mu.view_proj = view_proj;
   mu.light_vp = light_vp;
   mu.cam_pos = eye;
-  Color amb = settings ? settings->ambient_light : RenderSettings{}.ambient_light;
-  mu.ambient = {amb.r, amb.g, amb.b};
+  // Colours are authored as seen; the lit shaders add up their squares.
+  const RenderSettings defaults;
+  const RenderSettings& rs = settings ? *settings : defaults;
+  Color amb = rs.ambient_light;
+  auto lin = [](Color c, Color tint) {
+    return Vec3{c.r * c.r * tint.r, c.g * c.g * tint.g, c.b * c.b * tint.b};
+  };
+  mu.ambient_sky = lin(amb, rs.ambient_sky_tint);
+  mu.ambient_ground = lin(amb, rs.ambient_ground_tint);
   if (sun) {
     Color lc = sun->color;
     float k = std::max(sun->intensity, 0.f);
     mu.light_dir = -sun->direction().normalized();
-    mu.light_color = {lc.r * k, lc.g * k, lc.b * k};
+    mu.light_color = lin(lc, {k, k, k, 1});
     mu.shadow_strength = clamp01(sun->shadow_strength);
   } else {
     mu.light_dir = {0, 1, 0};
@@ -1083,7 +1099,21 @@ void Renderer::Impl::draw_camera(Camera& cam, int w, int h, GLuint fbo) {
   // The sky goes after the opaque meshes: the depth test then shades only the
   // pixels nothing covers, which matters when every pixel costs CPU time.
   if (cam.clear_flags == CameraClearFlags::skybox && sky_mat) {
-    draw_sky(cam, view_proj, *sky_mat);
+    const PictureRef pano = sky_mat->main_texture();
+    if (sky_mat->has_property(prop::top_color) && !(pano && pano->width > 0)) {
+      SkyRenderer::Sun ss;
+      if (sun) {
+        float k = std::max(sun->intensity, 0.f);
+        ss = {-sun->direction().normalized(),
+              {sun->color.r * k, sun->color.g * k, sun->color.b * k, 1},
+              true};
+      }
+      SkyRenderer::Haze hz;
+      if (settings && settings->fog) hz = {settings->fog_color, 1.f};
+      dome.draw(*sky_mat, view_proj, eye, ss, hz, time, clouds);
+    } else {
+      draw_sky(cam, view_proj, *sky_mat);
+    }
   }
   draw_batches(opaque, batches.size(), false);
   if (particle_system) {

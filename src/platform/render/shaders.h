@@ -14,6 +14,35 @@ inline std::string with_defines(const char* src, const std::string& defines) {
   return s;
 }
 
+// Light shared by every lit program (meshes, skinned models, water). Colours
+// are authored as seen on screen; lighting adds up their squares (close to
+// linear light), then a soft shoulder rolls bright values off towards white
+// instead of clipping them (below the knee it changes nothing) and a square
+// root brings the result back to the screen. Squares and roots cost a
+// software rasterizer far less than powers of 2.2.
+inline constexpr const char* kLighting = R"(
+uniform vec3 u_ambient_sky;     // linear, from above
+uniform vec3 u_ambient_ground;  // linear, from below
+vec3 to_linear(vec3 c) { return c * c; }
+vec3 to_display(vec3 c) {
+  const float knee = 0.8;
+  vec3 over = max(c - knee, 0.0);
+  c = c - over + over / (1.0 + over * (1.0 / (1.0 - knee)));
+  return sqrt(c);
+}
+// Hemisphere ambient: the sky's light on faces turned up, the ground's bounce
+// on faces turned down.
+vec3 ambient_light(vec3 n) { return mix(u_ambient_ground, u_ambient_sky, n.y * 0.5 + 0.5); }
+)";
+
+// The source with kLighting placed after its #version and precision lines.
+inline std::string with_lighting(const std::string& src) {
+  size_t at = src.find("out vec4 o_color;");
+  std::string s = src;
+  s.insert(at == std::string::npos ? s.size() : at, kLighting);
+  return s;
+}
+
 // Meshes: per-vertex position/normal/uv, per-instance model matrix, colour,
 // texture scale+offset and the receive-shadows flag.
 inline constexpr const char* kMeshVertex = R"(#version 300 es
@@ -76,9 +105,8 @@ in float v_receive;
 uniform sampler2D u_tex;
 uniform sampler2DShadow u_shadow_map;
 uniform vec3 u_light_dir;    // towards the light
-uniform vec3 u_light_color;
-uniform vec3 u_ambient;
-uniform vec3 u_fog_color;
+uniform vec3 u_light_color;  // linear, intensity applied
+uniform vec3 u_fog_color;    // as seen on screen
 uniform float u_shadow_strength;
 uniform float u_shadow_bias;
 #ifdef SPLAT
@@ -124,12 +152,19 @@ void main() {
     lit = mix(1.0, lit, u_shadow_strength);
   }
 #endif
-  c = base.rgb * (u_ambient + u_light_color * (ndl * lit));
+  c = to_linear(base.rgb) * (ambient_light(n) + u_light_color * (ndl * lit));
+#ifdef ADDITIVE
+  c = to_display(c * v_fog);
+#else
+  c = to_display(mix(to_linear(u_fog_color), c, v_fog));
 #endif
+#else
+  // Unlit colours are shown as authored.
 #ifdef ADDITIVE
   c *= v_fog;
 #else
   c = mix(u_fog_color, c, v_fog);
+#endif
 #endif
   o_color = vec4(c, base.a);
 }
@@ -196,6 +231,78 @@ void main() {
     c = u_tint.rgb;
   }
   o_color = vec4(c * u_exposure, 1.0);
+}
+)";
+
+// The sky dome: rings of directions around the camera, drawn at the far
+// plane after the opaque meshes. The gradient, the haze at the horizon and
+// the broad glow around the sun are worked out per vertex; per pixel there is
+// only the sun's disc and, with CLOUDS, one look-up in a tiling cloud texture
+// projected on a plane overhead.
+inline constexpr const char* kSkyDomeVertex = R"(#version 300 es
+layout(location = 0) in vec3 a_dir;
+uniform mat4 u_view_proj;
+uniform vec3 u_cam_pos;
+uniform vec3 u_top;
+uniform vec3 u_horizon;
+uniform vec3 u_bottom;
+uniform float u_exponent;
+uniform vec4 u_haze;          // rgb: the fog's colour; a: how much of it the horizon takes
+uniform vec3 u_sun_dir;       // towards the sun, in the sky's frame
+uniform vec3 u_sun_color;
+uniform vec4 u_cloud_st;      // plane scale, wind offset (x, z), unused
+uniform float u_rotation;     // radians about +Y
+out vec3 v_sky;
+out vec3 v_dir;
+out vec2 v_cloud_uv;
+out float v_cloud_fade;
+out float v_cloud_sun;
+void main() {
+  float cr = cos(u_rotation), sr = sin(u_rotation);
+  vec3 d = vec3(cr * a_dir.x - sr * a_dir.z, a_dir.y, sr * a_dir.x + cr * a_dir.z);
+  float up = pow(clamp(d.y, 0.0, 1.0), u_exponent);
+  float down = pow(clamp(-d.y, 0.0, 1.0), u_exponent);
+  vec3 c = mix(mix(u_horizon, u_top, up), u_bottom, down);
+  // Distant ground fades into the fog: the sky near the horizon does the same.
+  c = mix(c, u_haze.rgb, u_haze.a * (1.0 - smoothstep(0.0, 0.3, abs(d.y))));
+  float s = max(dot(d, u_sun_dir), 0.0);
+  c += u_sun_color * (0.22 * pow(s, 5.0) + 0.18 * pow(s, 24.0));
+  v_sky = c;
+  v_dir = d;
+  // A cloud plane overhead: uv from where the ray meets it.
+  v_cloud_uv = d.xz / max(d.y, 0.06) * u_cloud_st.x + u_cloud_st.yz;
+  v_cloud_fade = smoothstep(0.03, 0.3, d.y);
+  v_cloud_sun = s;
+  vec4 p = u_view_proj * vec4(u_cam_pos + a_dir * 10.0, 1.0);
+  gl_Position = p.xyww;  // on the far plane
+}
+)";
+
+inline constexpr const char* kSkyDomeFragment = R"(#version 300 es
+precision highp float;
+in vec3 v_sky;
+in vec3 v_dir;
+in vec2 v_cloud_uv;
+in float v_cloud_fade;
+in float v_cloud_sun;
+uniform vec3 u_sun_dir;
+uniform vec3 u_sun_color;
+uniform vec2 u_sun_disc;      // cosines of the disc's outer and inner radius
+uniform sampler2D u_clouds;
+uniform vec4 u_cloud_light;   // rgb lit side; a: cover 0..1
+uniform vec3 u_cloud_shade;
+out vec4 o_color;
+void main() {
+  float s = dot(normalize(v_dir), u_sun_dir);
+  vec3 c = v_sky + u_sun_color * (3.0 * smoothstep(u_sun_disc.x, u_sun_disc.y, s));
+#ifdef CLOUDS
+  float n = texture(u_clouds, v_cloud_uv).r;
+  float cover = u_cloud_light.a;
+  float a = smoothstep(1.0 - cover, 1.0 - cover * 0.45, n) * v_cloud_fade;
+  vec3 cloud = mix(u_cloud_shade, u_cloud_light.rgb, n * n + 0.35 * v_cloud_sun);
+  c = mix(c, cloud, a);
+#endif
+  o_color = vec4(c, 1.0);
 }
 )";
 
