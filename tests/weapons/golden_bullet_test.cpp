@@ -5,6 +5,7 @@
 
 #include "platform/animation.h"
 #include "platform/log.h"
+#include "platform/physics.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/ui.h"
 #include "platform/world.h"
@@ -12,6 +13,7 @@
 #include "weapons/go_back_to_player.h"
 #include "weapons/golden_bullet_setter.h"
 #include "weapons/golden_effect_controller.h"
+#include "../startup/game_test_world.h"
 
 namespace {
 
@@ -228,4 +230,32 @@ TEST_F(GoldenBullet, TintFadeStopsAtHalfOpacity) {
   for (int i = 0; i < 120; ++i) step();
   EXPECT_FLOAT_EQ(tint().a, 0.5f);
   EXPECT_FALSE(trail->get_component<fade_in_out>()->is_fade_out);
+}
+
+TEST(GoldenBulletHit, ThrowsTheLooseBodyBackAlongTheFlight) {
+  golden_effect_controller::is_golden_bullet = false;
+  gametest::GameWorld g;
+  ASSERT_TRUE(g->add_prefab_from_text("golden_bullet", kBullet));
+  ASSERT_TRUE(g->add_scene_from_text(R"({"objects": [
+    {"name": "player", "tag": "Player"},
+    {"name": "soldier", "tag": "enemy_soldier", "position": [0, 0, 20], "children": [
+      {"name": "chest", "position": [0, 1.4, 0], "components": [
+        {"type": "Rigidbody", "use_gravity": false}, {"type": "SphereCollider", "radius": 0.2}]},
+      {"name": "leg", "position": [0, 0.5, 0], "components": [
+        {"type": "Rigidbody", "use_gravity": false}, {"type": "SphereCollider", "radius": 0.2}]},
+      {"name": "held", "position": [0, 1, 0.5], "components": [
+        {"type": "Rigidbody", "is_kinematic": true}, {"type": "SphereCollider", "radius": 0.1}]}]}]})",
+                                     "target"));
+  g.frames(1);
+  eng::SceneObject* bullet =
+      g->instantiate(g->prefab("golden_bullet"), {0, 1.4f, 0}, eng::Quat::identity());
+  g->send_message(bullet, "set_final_target", eng::Value(eng::Vec3{0, 1.4f, 19.8f}));
+  g->send_message(bullet, "set_final_gb", eng::Value(g->find("soldier")));
+  eng::Ref<eng::SceneObject> b = bullet;
+  for (int i = 0; i < 600 && b; ++i) g.frames(1);
+  ASSERT_FALSE(b);
+  auto v = [&](const char* n) { return g->find(n)->get_component<eng::Rigidbody>()->velocity(); };
+  EXPECT_NEAR(v("soldier/chest").z, golden_effect_controller::kHitPush, 0.5f) << "hit hardest";
+  EXPECT_NEAR(v("soldier/leg").z, golden_effect_controller::kBodyPush, 0.5f);
+  EXPECT_NEAR(v("soldier/held").length(), 0, 1e-4f) << "a part still held by animation is left";
 }
