@@ -2,6 +2,7 @@
 // the simple destructible target.
 #include <gtest/gtest.h>
 
+#include "platform/particles.h"
 #include "weapons/enemy_damage_manager.h"
 #include "weapons/player_bullet_mover.h"
 #include "weapons_fixture.h"
@@ -203,4 +204,19 @@ TEST_F(PlayerBullet, SimpleTargetBreaksAtExactlyItsHealth) {
   g->send_message(crate, "damage_is", 0.5f);
   g.frames(1);
   EXPECT_FALSE(g.obj("crate"));
+}
+
+TEST_F(PlayerBullet, LeavesATracerStreakAlongItsFlight) {
+  auto* ps = g->system<eng::ParticleSystem>();
+  ASSERT_TRUE(ps);
+  ps->clear();
+  fire("soldier", {0, 1.6f, 40}, 0);
+  g.frames(4);
+  ASSERT_GT(ps->effects().size(), 5u);
+  for (const eng::Particle& p : ps->effects().alive()) {
+    EXPECT_NEAR(p.position.x, 0, 0.05f);
+    EXPECT_GT(p.position.z, 0.f);
+    EXPECT_LT(p.position.z, 40.f);
+    EXPECT_EQ(p.align, eng::ParticleAlign::velocity);
+  }
 }
