@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <ostream>
 #include <string>
 
 #include "app/app.h"
@@ -56,5 +57,8 @@ int run_bot(const Options& o);
 // Plays the campaign from the first scene on a fresh save (campaign.cpp);
 // 0 when every level was won.
 int run_campaign(const Options& o);
+// The same, writing to `out`; returns the tries' lines (null when the game
+// could not start). o.seconds, when set, bounds the campaign in unscaled game seconds.
+nlohmann::json play_campaign(const Options& o, std::ostream& out);
 
 }  // namespace app

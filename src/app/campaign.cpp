@@ -135,9 +135,12 @@ struct Try {
   int earned() const { return std::max(0, coins_after - coins_at_start); }
 };
 
+nlohmann::json line_of(const Try& t);
+
 class Campaign {
  public:
-  Campaign(eng::World& w, Hands h, uint64_t seed) : w_(w), hands_(h), seed_(seed) {}
+  Campaign(eng::World& w, Hands h, uint64_t seed, std::ostream& out)
+      : w_(w), hands_(h), seed_(seed), out_(out) {}
   // One decision before a frame; false when the campaign is over.
   bool think();
   const std::vector<Try>& tries() const { return tries_; }
@@ -175,6 +178,7 @@ class Campaign {
   eng::World& w_;
   Hands hands_;
   uint64_t seed_;
+  std::ostream& out_;
   int level_ = 1, attempt_ = 1;
   Phase phase_ = Phase::to_level;
   std::vector<Step> steps_;
@@ -384,21 +388,7 @@ bool Campaign::think() {
     current_.coins_after = coins();
     bool won = current_.mission.value("outcome", "") == "won";
     tries_.push_back(current_);
-    std::cout << nlohmann::json{{"campaign", "try"},
-                                {"level", current_.level},
-                                {"try", current_.attempt},
-                                {"outcome", current_.mission.value("outcome", "")},
-                                {"mission_time", current_.mission.value("mission_time", 0.0)},
-                                {"kills", current_.mission.value("kills", 0)},
-                                {"head_shots", current_.mission.value("head_shots", 0)},
-                                {"health", current_.mission.value("health", 0)},
-                                {"damage_taken", 100 - current_.mission.value("health", 0)},
-                                {"coins_earned", current_.earned()},
-                                {"coins_spent", current_.spent()},
-                                {"coins", current_.coins_after},
-                                {"purchases", current_.purchases}}
-                     .dump()
-              << std::endl;
+    out_ << line_of(current_).dump() << std::endl;
     if (won) {
       ++level_;
       attempt_ = 1;
@@ -431,6 +421,22 @@ bool Campaign::think() {
   return true;
 }
 
+nlohmann::json line_of(const Try& t) {
+  return {{"campaign", "try"},
+          {"level", t.level},
+          {"try", t.attempt},
+          {"outcome", t.mission.value("outcome", "")},
+          {"mission_time", t.mission.value("mission_time", 0.0)},
+          {"kills", t.mission.value("kills", 0)},
+          {"head_shots", t.mission.value("head_shots", 0)},
+          {"health", t.mission.value("health", 0)},
+          {"damage_taken", 100 - t.mission.value("health", 0)},
+          {"coins_earned", t.earned()},
+          {"coins_spent", t.spent()},
+          {"coins", t.coins_after},
+          {"purchases", t.purchases}};
+}
+
 std::string table(const std::vector<Try>& tries) {
   std::string out =
       "| level | try | outcome | time (s) | kills | head shots | health left | damage taken | "
@@ -452,7 +458,7 @@ std::string table(const std::vector<Try>& tries) {
 
 }  // namespace
 
-int run_campaign(const Options& o) {
+nlohmann::json play_campaign(const Options& o, std::ostream& out) {
   Options fresh = o;
   fresh.fresh_data = true;  // one fresh save
   fresh.level = 0;
@@ -461,17 +467,24 @@ int run_campaign(const Options& o) {
   auto* ui = w->system<eng::UiSystem>();
   if (!in || !ui || !w->load_scene_now(kStartupScene)) {
     std::cerr << "sniper: the campaign needs the input and UI services and the start-up scene\n";
-    return 2;
+    return nullptr;
   }
-  Campaign c(*w, Hands{*w, *in, *ui}, o.seed);
+  Campaign c(*w, Hands{*w, *in, *ui}, o.seed, out);
   // Twenty levels of at most three tries, each well under the bot's own limit.
   const double limit = o.seconds > 0 ? o.seconds : 4 * 3600.0;
   while (c.think() && w->time().unscaled_time < limit && !w->quit_requested()) w->step(kFrame);
-  if (std::getenv("SNIPER_BOT_TRACE"))
-    std::cerr << "campaign ended in " << w->active_scene() << " at " << w->time().unscaled_time
-              << "\n";
-  std::cout << table(c.tries()) << std::flush;
-  return c.all_won() ? 0 : 1;
+  out << table(c.tries()) << std::flush;
+  nlohmann::json lines = nlohmann::json::array();
+  for (const Try& t : c.tries()) lines.push_back(line_of(t));
+  return lines;
+}
+
+int run_campaign(const Options& o) {
+  nlohmann::json tries = play_campaign(o, std::cout);
+  if (!tries.is_array()) return 2;
+  int won = 0;
+  for (const auto& t : tries) won += t.value("outcome", "") == "won";
+  return won == kLevels ? 0 : 1;
 }
 
 }  // namespace app

@@ -1,0 +1,74 @@
+// The campaign as a player lives it, for one seed: the bot starts the game on
+// a fresh save, goes through the menus to each level in order, shops with
+// the coins it earned and plays with a person's limits.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include <unistd.h>
+
+#include "app/app.h"
+#include "app/bot.h"
+
+namespace fs = std::filesystem;
+
+TEST(Campaign, PlaysTheLevelsInOrderOnOneSaveAndPaysOnlyWithCoinsItEarned) {
+  fs::path dir = fs::temp_directory_path() / ("sniper_campaign_" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  app::Options o;
+  o.headless = true;
+  o.bot = o.campaign = true;
+  o.seed = 1;
+  o.data_dir = dir.string();
+  std::ostringstream out;
+  nlohmann::json tries = app::play_campaign(o, out);
+  fs::remove_all(dir);
+  ASSERT_TRUE(tries.is_array());
+  ASSERT_GE(tries.size(), 2u);
+
+  // Level 1 (with its lessons) and level 2 fall at the first try, then the
+  // levels follow in order: a lost level is played again, three times at most.
+  EXPECT_EQ(tries[0]["level"], 1);
+  EXPECT_EQ(tries[0]["outcome"], "won");
+  EXPECT_EQ(tries[1]["level"], 2);
+  EXPECT_EQ(tries[1]["outcome"], "won");
+  int level = 1, attempt = 0, coins = -1;
+  bool bought = false;
+  for (const auto& t : tries) {
+    SCOPED_TRACE(t.dump());
+    if (t["level"] != level) {
+      EXPECT_EQ(t["level"], level + 1);
+      level = t["level"];
+      attempt = 0;
+    }
+    EXPECT_EQ(t["try"], ++attempt);
+    EXPECT_LE(attempt, 3);
+    // A won mission pays, a lost one does not; the coins carried from one
+    // try to the next are all the bot spends.
+    if (t["outcome"] == "won") {
+      EXPECT_GT(t["coins_earned"], 0);
+    } else {
+      EXPECT_EQ(t["coins_earned"], 0);
+    }
+    int spent = t["coins_spent"], earned = t["coins_earned"], left = t["coins"];
+    if (coins >= 0) {
+      EXPECT_EQ(coins - spent + earned, left);
+    }
+    EXPECT_GE(left, 0);
+    coins = left;
+    bought = bought || !t["purchases"].empty();
+    EXPECT_EQ(t["damage_taken"], 100 - t["health"].get<int>());
+    EXPECT_GT(t["mission_time"], 0);
+  }
+  EXPECT_TRUE(bought) << "the bot buys through the weapon screen and the store";
+  // The table: a header row and one row per try.
+  std::string text = out.str();
+  EXPECT_NE(text.find("| level | try | outcome |"), std::string::npos);
+  size_t rows = 0;
+  for (size_t at = text.find("\n| "); at != std::string::npos; at = text.find("\n| ", at + 1))
+    ++rows;
+  EXPECT_EQ(rows, tries.size() + 1);  // the separator row starts with "|-"
+}
