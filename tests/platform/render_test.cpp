@@ -604,6 +604,17 @@ TEST_F(DrawFixture, ParticlesAddLightBlendOverMeshesAndKeepToTheirLayers) {
   EXPECT_GT(c.r, 0.8f) << "a red glow adds to the blue wall";
   EXPECT_GT(c.b, 0.9f);
   EXPECT_TRUE(near(draw().at(2, 2), {0, 0, 1})) << "only around the particle";
+  // The low preset draws every other one: of two half-bright glows, one.
+  ps->clear();
+  glow.count = 2;
+  glow.color = glow.end_color = {1, 0, 0, 0.4f};
+  ps->emit(glow, {0, 0, 10}, eng::Quat::identity());
+  float both = draw().at(W / 2, H / 2).r;
+  win->renderer().set_quality({eng::QualityPreset::low, 1});
+  float one = draw().at(W / 2, H / 2).r;
+  win->renderer().set_quality({eng::QualityPreset::medium, 1});
+  EXPECT_GT(both, one + 0.2f);
+  EXPECT_GT(one, 0.2f);
 
   // An opaque grey mark on the wall hides the blue; behind the wall it is
   // not seen, nor on a layer the camera leaves out.

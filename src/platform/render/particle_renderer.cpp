@@ -308,7 +308,8 @@ void ParticleRenderer::draw(const ParticleSystem& ps, const Camera& cam, const M
     fill(instances_.back(), p);
   }
   std::span<const Particle> fx = ps.effects().alive();
-  for (uint32_t i = 0; i < fx.size(); ++i) {
+  const uint32_t step = thinned_ ? 2 : 1;
+  for (uint32_t i = 0; i < fx.size(); i += step) {
     const Particle& p = fx[i];
     if (p.blend != ParticleBlend::alpha || !cam.sees_layer(p.layer)) continue;
     float depth = dot(p.position - eye, fwd);
@@ -322,7 +323,8 @@ void ParticleRenderer::draw(const ParticleSystem& ps, const Camera& cam, const M
     fill(instances_.back(), fx[i]);
   }
   const size_t alpha_end = instances_.size();
-  for (const Particle& p : fx) {
+  for (uint32_t i = 0; i < fx.size(); i += step) {
+    const Particle& p = fx[i];
     if (p.blend != ParticleBlend::additive || !cam.sees_layer(p.layer)) continue;
     if (dot(p.position - eye, fwd) < -p.end_size - p.size) continue;
     instances_.emplace_back();

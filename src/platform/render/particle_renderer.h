@@ -29,6 +29,10 @@ class ParticleRenderer {
     Color light;  // what shades alpha particles (ambient plus some sun)
     Color fog;    // rgb colour, a density (0: none)
   };
+  // Thinned (the low quality preset): every other effect particle is left
+  // out, halving what smoke and fire cost to fill; marks are all drawn.
+  void set_thinned(bool on) { thinned_ = on; }
+
   // Draws into the bound framebuffer with the camera's viewport already set;
   // leaves depth writes on and blending off.
   void draw(const ParticleSystem& ps, const Camera& cam, const Mat4& view_proj,
@@ -46,6 +50,7 @@ class ParticleRenderer {
   int32_t u_view_proj_ = -1, u_cam_pos_ = -1, u_cam_right_ = -1, u_cam_up_ = -1, u_tex_ = -1,
           u_light_ = -1, u_fog_ = -1, u_additive_ = -1;
   long instance_capacity_ = 0;
+  bool thinned_ = false;
   std::vector<GpuParticle> instances_;
   std::vector<std::pair<float, uint32_t>> order_;  // depth, index of the alpha particles
 };

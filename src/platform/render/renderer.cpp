@@ -1225,6 +1225,7 @@ void Renderer::set_quality(const GraphicsQuality& q) {
   glSamplerParameteri(m.repeat_sampler, GL_TEXTURE_MIN_FILTER,
                       quality_.blended_mips() ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR_MIPMAP_NEAREST);
   m.clouds = quality_.clouds();
+  m.particles.set_thinned(quality_.preset == QualityPreset::low);
   if (quality_.render_scale >= 1.f) m.scaled.reset();
 }
 
