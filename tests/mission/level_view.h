@@ -19,6 +19,7 @@ namespace leveltest {
 constexpr float kHeadHeight = 1.72f;  // a standing soldier's head above his feet
 constexpr float kEyeHeight = 1.6f;    // the player's eye above the ground where he stands
 constexpr int kLevels = 20;           // the campaign
+constexpr float kMargin = 0.3f;       // how far a soldier's head must clear cover
 
 inline eng::SceneObject* root_of(eng::SceneObject* o) {
   while (o && o->parent()) o = o->parent();
@@ -114,9 +115,22 @@ struct LevelView {
     return why.empty() ? blocker(*g, eye, point, passes) : why;
   }
   std::string hidden(eng::Vec3 point) {
-    return hidden(point, [](eng::SceneObject* r) {
+    auto passes = [](eng::SceneObject* r) {
       return r->compare_tag("enemy_soldier") || r->compare_tag("Player");
-    });
+    };
+    // Not only the middle of the head: a shoulder's width either side too,
+    // so a soldier who stands right at the edge of cover does not count as
+    // in sight.
+    eng::Vec3 d = point - eye;
+    eng::Vec3 side = eng::Vec3{d.z, 0, -d.x};
+    float n = side.length();
+    if (n < 1e-4f) return hidden(point, passes);
+    side = side * (kMargin / n);
+    for (eng::Vec3 p : {point, point + side, point - side}) {
+      std::string why = hidden(p, passes);
+      if (!why.empty()) return why;
+    }
+    return {};
   }
 };
 
