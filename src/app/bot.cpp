@@ -97,6 +97,8 @@ void heads_under(eng::SceneObject* o, std::vector<eng::SceneObject*>& out) {
 // the escape point loses the mission and comes first, a vehicle keeps firing
 // until it is destroyed and comes next, then whoever is nearest the aim.
 constexpr float kEscaperBonus = 1000, kVehicleBonus = 500;
+// Seconds a human-limited bot waits for a target gone out of sight to show again.
+constexpr float kHoldAfterLost = 2.5f;
 
 // Signed yaw and pitch, in degrees, that turn `forward` onto `dir`.
 void angles_to(eng::Vec3 forward, eng::Vec3 dir, float& yaw, float& pitch) {
@@ -188,6 +190,7 @@ class Bot final : public BotPlayer {
   float still_ = 0;                        // seconds the aim has been held still
   int kills_seen_ = 0;
   bool was_zoomed_ = false;
+  float lost_for_ = 0;  // seconds since the watched target went out of sight
 };
 
 InGameGUI* Bot::hud() const {
@@ -508,16 +511,30 @@ bool Bot::think() {
   Gun* g = gun();
   eng::Camera* cam = aim_camera(g);
   if (!cam) return true;
+  // After a kill a person looks round for the next target.
+  if (human_.on && GameManager::soldier_killed > kills_seen_) {
+    kills_seen_ = GameManager::soldier_killed;
+    busy_ = std::max(busy_, draw_.range(0.5f, 0.9f));
+    watched_ = nullptr;
+  }
   Target t;
   // The launcher's rocket is for a vehicle while one is about.
   const bool save_rocket = g && g->is_rocket_launcher && w_.count_with_tag(k_Enemy) > 0;
   bool seen = find_target(cam, g && g->automatic() ? kAutomaticReach : 1e9f, save_rocket, t);
   if (trace_ && w_.time().frame_count % 60 == 30) trace_sight(cam, t, seen);
   if (!seen) {
+    // A person waits a moment, crosshair where the target went out of
+    // sight (behind a wall, a container), for it to come out again.
+    if (human_.on && watched_ && lost_for_ < kHoldAfterLost) {
+      lost_for_ += kFrame;
+      release_look();
+      return true;
+    }
     watched_ = nullptr;
     search(g);
     return true;
   }
+  lost_for_ = 0;
   if (human_.on && !human_ready(g, t)) return true;
   float error = turn_toward(cam, t);
 
@@ -554,11 +571,6 @@ float Bot::aim_tolerance(eng::Camera* cam) const {
 
 bool Bot::human_ready(Gun* g, Target& t) {
   const float dt = kFrame;
-  // After a kill a person looks round for the next target.
-  if (GameManager::soldier_killed > kills_seen_) {
-    kills_seen_ = GameManager::soldier_killed;
-    busy_ = std::max(busy_, draw_.range(0.5f, 0.9f));
-  }
   // Bringing the scope up takes a moment before the view is steady.
   if (Gun::Zooming && !was_zoomed_) busy_ = std::max(busy_, draw_.range(0.3f, 0.5f));
   was_zoomed_ = Gun::Zooming;
