@@ -114,6 +114,19 @@ class ControllerReader {
                                        AnimParamType::number)
           return fail(at + "/speed_parameter", "must name a float parameter");
       }
+      if (s.contains("events")) {
+        const Json& ev = s["events"];
+        if (!ev.is_array()) return fail(at + "/events", "expected a list of {time, op}");
+        for (size_t k = 0; k < ev.size(); ++k) {
+          std::string eat = at + "/events/" + std::to_string(k);
+          if (!ev[k].is_object() || !ev[k].contains("op") || !ev[k]["op"].is_string())
+            return fail(eat, "an event needs an \"op\"");
+          AnimatorController::State::Event e;
+          if (!number(ev[k], "time", eat, e.time, 0.f)) return false;
+          e.op = Name(ev[k]["op"].get<std::string>());
+          out.events.push_back(e);
+        }
+      }
       c.states.push_back(out);
     }
     return true;
@@ -424,14 +437,39 @@ void Animator::begin(const AnimatorController::Transition& t) {
   fade_duration_ = t.duration;
 }
 
+void Animator::queue_events(int state, float from, float to) {
+  const auto& st = bound_->states[static_cast<size_t>(state)];
+  if (st.events.empty() || !(to > from)) return;
+  for (const auto& e : st.events) {
+    bool passed;
+    if (st.loop) {  // once each time the loop comes round to it
+      passed = std::floor((to - e.time) / st.length) > std::floor((from - e.time) / st.length);
+    } else {
+      passed = (from < e.time && e.time <= to) || (from == 0 && e.time == 0);
+    }
+    if (passed) pending_events_.push_back(e.op);
+  }
+}
+
 void Animator::advance(float dt) {
+  pending_events_.clear();
+  advance_clock(dt);
+  if (pending_events_.empty()) return;
+  // Sent after the clock has moved: a receiver may play another state.
+  for (size_t i = 0; i < pending_events_.size(); ++i)
+    send_message(pending_events_[i], {}, false);
+}
+
+void Animator::advance_clock(float dt) {
   if (controller.get() != bound_) reset_to_default();
   if (!bound_ || current_ < 0) return;
   const auto& st = bound_->states[static_cast<size_t>(current_)];
   float prev_nt = time_ / st.length;
+  queue_events(current_, time_, time_ + dt * state_rate(current_));
   time_ += dt * state_rate(current_);
   if (next_ >= 0) {
     // Cross-fading: both states run; the fade's own clock follows the speed.
+    queue_events(next_, next_time_, next_time_ + dt * state_rate(next_));
     next_time_ += dt * state_rate(next_);
     fade_ += dt * speed;
     if (fade_ >= fade_duration_) {

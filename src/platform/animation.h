@@ -4,8 +4,9 @@
 // which state a soldier's controller is in, how far through its clip it is,
 // which named clip a gun is playing and when that clip ends. Game rules read
 // these answers ("is the current state tagged firing_stand_tag?", "has the
-// bolt clip passed 0.9?"); no vertices are skinned. Bones, where a model has
-// them, are ordinary child objects.
+// bolt clip passed 0.9?"). A SkinnedMeshRenderer (render/skinned_mesh_renderer.h)
+// poses a model's skeleton from these states and clips; its bones are ordinary
+// child objects.
 //
 //   Animator         runs a controller: a state machine loaded from
 //                    data/animation/NAME.json, driven by parameters
@@ -20,7 +21,7 @@
 //                   {"name": "rand_idle", "type": "int"}, {"name": "next", "type": "trigger"}],
 //    "default_state": "idle_state",
 //    "states": [{"name": "idle_state", "tag": "idle", "length": 2.0, "speed": 1, "loop": true,
-//                "speed_parameter": ""}],
+//                "speed_parameter": "", "events": [{"time": 0.4, "op": "fire"}]}],
 //    "transitions": [{"from": "idle_state" | "any", "to": "run_state",
 //                     "conditions": [{"parameter": "running", "mode": "if"}],
 //                     "has_exit_time": false, "exit_time": 0.9,
@@ -33,8 +34,13 @@
 // one transition per frame. Triggers stay set until a transition uses them.
 // During a cross-fade (duration > 0) the current state is still the one being
 // left; the next state info names the one being entered.
+// Events: each time a state's clock passes an event's time (seconds into the
+// state at speed 1; every loop of a looping state), the op is sent as a
+// message to the animator's object, after the frame's advance (a firing state
+// can fire on the frame the rifle kicks).
 #pragma once
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -59,6 +65,11 @@ struct AnimatorController {
     float speed = 1;
     bool loop = false;
     int speed_param = -1;  // index of a float parameter multiplying the speed
+    struct Event {
+      float time = 0;  // seconds into the state
+      Name op;
+    };
+    std::vector<Event> events;
   };
   enum class Mode { if_true, if_false, greater, less, equals, not_equal };
   struct Condition {
@@ -127,6 +138,10 @@ class Animator : public Behaviour {
   AnimatorStateInfo current_state_info(int layer = 0) const;
   AnimatorStateInfo next_state_info(int layer = 0) const;
   bool is_in_transition(int layer = 0) const;
+  // How far the cross-fade into the next state has come, 0..1 (0 when none).
+  float transition_progress() const {
+    return next_ >= 0 && fade_duration_ > 0 ? std::min(fade_ / fade_duration_, 1.f) : 0.f;
+  }
   // Jumps to a state at once (no conditions), at a normalised time.
   void play(Name state, float normalized_time = 0);
   void cross_fade(Name state, float duration);
@@ -145,6 +160,9 @@ class Animator : public Behaviour {
   void begin(const AnimatorController::Transition& t);
   void enter(int state, float normalized_time);
   float state_rate(int state) const;
+  void advance_clock(float dt);
+  // Queues the events of `state` passed going from `from` to `to` seconds.
+  void queue_events(int state, float from, float to);
   AnimatorStateInfo info_of(int state, float time) const;
   void set_trigger_op(std::string_view p) { set_trigger(Name(p)); }
   void play_op(std::string_view s) { play(Name(s)); }
@@ -154,6 +172,7 @@ class Animator : public Behaviour {
   int current_ = -1, next_ = -1;
   float time_ = 0, next_time_ = 0;  // seconds into the state
   float fade_ = 0, fade_duration_ = 0;
+  std::vector<Name> pending_events_;
 };
 
 // ------------------------------------------------------------------ players
@@ -205,6 +224,8 @@ class AnimationPlayer : public Behaviour {
   // changed directly; the pointer is valid while the player lives.
   AnimationState* state(Name clip);
   const AnimationState* state(Name clip) const;
+  // Every clip's state, in the order of `clips`.
+  const std::vector<AnimationState>& states() const { return states_; }
   float length(Name clip) const;
   void advance(float dt);
 

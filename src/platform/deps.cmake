@@ -9,9 +9,10 @@ find_path(RECAST_INCLUDE_DIR Recast.h PATH_SUFFIXES recastnavigation REQUIRED)
 find_library(RECAST_LIB Recast REQUIRED)
 find_library(DETOUR_LIB Detour REQUIRED)
 find_library(DETOUR_CROWD_LIB DetourCrowd REQUIRED)
+find_package(TinyGLTF REQUIRED)  # glTF models (libtinygltf-dev)
 find_path(STB_INCLUDE_DIR stb_image.h PATH_SUFFIXES stb REQUIRED)
 
 target_include_directories(eng SYSTEM PUBLIC ${RECAST_INCLUDE_DIR} ${STB_INCLUDE_DIR})
 target_link_libraries(eng PUBLIC
   PkgConfig::SDL2 PkgConfig::BULLET PkgConfig::GLES PkgConfig::CURL PkgConfig::IMGUI PkgConfig::VORBISFILE
-  ${RECAST_LIB} ${DETOUR_LIB} ${DETOUR_CROWD_LIB})
+  ${RECAST_LIB} ${DETOUR_LIB} ${DETOUR_CROWD_LIB} TinyGLTF::TinyGLTF)

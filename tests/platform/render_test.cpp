@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "model_fixture.h"
+#include "platform/animation.h"
 #include "platform/input.h"
 #include "platform/log.h"
 #include "platform/particles.h"
@@ -67,6 +69,13 @@ struct ContentDir {
       "_Layer0": {"texture": "layer_blue", "scale": [2, 2]}, "_Layer1": "layer_yellow",
       "_Detail": {"texture": "detail_dark", "scale": [4, 4]}, "_DetailStrength": 1,
       "_DetailDistance": 1000})");
+    fs::create_directories(root / "models");
+    fs::create_directories(root / "animation");
+    modeltest::write_crate((root / "models/crate.glb").string());
+    modeltest::write_arm((root / "models/arm.glb").string());
+    write("animation/arm.json", R"({"parameters": [{"name": "bent", "type": "bool"}],
+      "default_state": "lift", "states": [{"name": "lift", "length": 2}, {"name": "bend", "length": 1}],
+      "transitions": [{"from": "lift", "to": "bend", "conditions": [{"parameter": "bent", "mode": "if"}]}]})");
   }
   ~ContentDir() {
     std::error_code ec;
@@ -826,6 +835,48 @@ TEST_F(DrawFixture, TheWindowFeedsSdlEventsToInputAndKeepsItsOwnKeys) {
   quit.type = SDL_QUIT;
   push(quit);
   EXPECT_FALSE(win->poll_events(w.get())) << "closing the window ends the loop";
+}
+
+TEST_F(DrawFixture, ModelsDrawTexturedAtTheirNodesAndSkinnedModelsTakeTheirPose) {
+  // Full white ambient light and no sun: surfaces show their texture and colour as they are.
+  // Every model turns to face the camera (their fronts face their +Z).
+  ASSERT_TRUE(load(R"([
+    {"name": "look", "components": [{"type": "RenderSettings", "ambient_light": [1, 1, 1]}]},
+    {"name": "cam", "components": [{"type": "Camera", "clear_flags": "solid_color", "background_color": [0, 0, 0]}]},
+    {"name": "crate", "position": [0, 0, 6], "rotation": [0, 180, 0],
+     "components": [{"type": "MeshRenderer", "model": "crate"}]},
+    {"name": "rotor", "position": [-2, 0, 6], "rotation": [0, 180, 0],
+     "components": [{"type": "MeshRenderer", "model": "crate", "model_node": "rotor"}]},
+    {"name": "arm", "position": [-3.5, -1.5, 6], "rotation": [0, 180, 0],
+     "components": [{"type": "Animator", "controller": "arm"}, {"type": "SkinnedMeshRenderer", "model": "arm"}]}])"));
+  auto* cam = comp<eng::Camera>("cam");
+  auto at = [&](const Pixels& p, Vec3 world) {
+    Vec3 s = cam->world_to_screen_point(world);
+    return p.at(int(s.x), int(s.y));
+  };
+  Pixels p = draw();
+  // The body square is the crate's left (glTF +X), seen on the right; its
+  // texture reads as painted: red, green over blue, white (filtered a little:
+  // four texels over a few pixels).
+  EXPECT_TRUE(near(at(p, {0.5f, 0.3f, 6}), {1, 0, 0}, 0.3f));
+  EXPECT_TRUE(near(at(p, {1.5f, 0.3f, 6}), {0, 1, 0}, 0.3f));
+  EXPECT_TRUE(near(at(p, {0.5f, -0.5f, 6}), {0, 0, 1}, 0.3f));
+  EXPECT_TRUE(near(at(p, {1.5f, -0.5f, 6}), {1, 1, 1}, 0.3f));
+  EXPECT_TRUE(near(at(p, {-0.5f, 0, 6}), {0, 0, 0})) << "nothing left of the body";
+  // A node alone sits with its own origin at the object.
+  EXPECT_FALSE(near(at(p, {-2, 0, 6}), {0, 0, 0}));
+  EXPECT_TRUE(near(at(p, {-2, 0.8f, 6}), {0, 0, 0}));
+  // The skinned strip stands on its "lift" clip's first frame (the rest
+  // pose): green straight up from its foot.
+  EXPECT_TRUE(near(at(p, {-3.5f, 0.1f, 6}), {0, 1, 0}));
+  EXPECT_TRUE(near(at(p, {-3.5f, -1.f, 6}), {0, 1, 0}));
+  // Bent, the top half lies over to the strip's right (the viewer's left).
+  comp<eng::Animator>("arm")->set_bool(eng::Name("bent"), true);
+  for (int i = 0; i < 90; ++i) w->step(kFrame);
+  p = draw();
+  EXPECT_TRUE(near(at(p, {-3.5f, 0.3f, 6}), {0, 0, 0})) << "the upper half moved away";
+  EXPECT_TRUE(near(at(p, {-4.1f, -0.5f, 6}), {0, 1, 0})) << "and lies sideways at the joint";
+  EXPECT_TRUE(near(at(p, {-3.5f, -1.f, 6}), {0, 1, 0})) << "the lower half stays";
 }
 
 TEST_F(DrawFixture, TheDemoFieldShowsSkyGroundHudAndAScopeInset) {

@@ -32,10 +32,12 @@
 #include "platform/render/light.h"
 #include "platform/render/mesh.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/model_gpu.h"
 #include "platform/render/particle_renderer.h"
 #include "platform/render/render_settings.h"
 #include "platform/render/shaders.h"
 #include "platform/render/sky_renderer.h"
+#include "platform/render/skinned_mesh_renderer.h"
 #include "platform/world.h"
 
 namespace eng {
@@ -88,6 +90,9 @@ GLuint link(const char* vs_src, const char* fs_src, const char* label) {
   return p;
 }
 
+// The texture unit of the bone palettes of skinned model parts (read by vertex shaders).
+constexpr int kBoneUnit = 8;
+
 // What every mesh program reads for one camera.
 struct MeshUniforms {
   Mat4 view_proj, light_vp;
@@ -100,13 +105,13 @@ struct MeshUniforms {
 struct MeshProgram {
   GLuint id = 0;
   GLint view_proj, light_vp, cam_pos, tex, shadow_map, light_dir, light_color, ambient_sky,
-      ambient_ground, fog_color, fog_density, shadow_strength, shadow_bias;
+      ambient_ground, fog_color, fog_density, shadow_strength, shadow_bias, bones;
   // The terrain variant's own (-1 in the others).
   GLint splat, layers[4], detail, splat_st, layer_scale, detail_st;
   uint64_t uploaded = 0;  // the camera pass whose uniforms it holds
   bool build(const std::string& defines) {
     id =
-        link(shaders::with_defines(shaders::kMeshVertex, defines).c_str(),
+        link(shaders::with_defines(shaders::kMeshVertex, defines + shaders::kSkinning).c_str(),
              shaders::with_lighting(shaders::with_defines(shaders::kMeshFragment, defines)).c_str(),
              "mesh");
     if (!id) return false;
@@ -130,6 +135,7 @@ struct MeshProgram {
     splat_st = u("u_splat_st");
     layer_scale = u("u_layer_scale");
     detail_st = u("u_detail_st");
+    bones = u("u_bones");
     return true;
   }
   void upload(const MeshUniforms& m) {
@@ -138,6 +144,7 @@ struct MeshProgram {
     glUniform3f(cam_pos, m.cam_pos.x, m.cam_pos.y, m.cam_pos.z);
     glUniform1i(tex, 0);
     glUniform1i(shadow_map, 1);
+    if (bones >= 0) glUniform1i(bones, kBoneUnit);
     glUniform3f(light_dir, m.light_dir.x, m.light_dir.y, m.light_dir.z);
     glUniform3f(light_color, m.light_color.x, m.light_color.y, m.light_color.z);
     glUniform3f(ambient_sky, m.ambient_sky.x, m.ambient_sky.y, m.ambient_sky.z);
@@ -149,9 +156,10 @@ struct MeshProgram {
   }
 };
 
-// Variant index: lit, shadowed (lit only), additive, terrain (SPLAT).
+// Variant index: lit, shadowed (lit only), additive, terrain (SPLAT), skinned
+// model parts (SKINNED, in the vertex shader).
 constexpr int kVariantLit = 1, kVariantShadows = 2, kVariantAdditive = 4, kVariantSplat = 8,
-              kMeshVariants = 16;
+              kVariantSkinned = 16, kMeshVariants = 32;
 
 // Texture units of the terrain program: 0 and 1 are the main texture and the
 // shadow map of every mesh.
@@ -179,21 +187,15 @@ struct SkyProgram {
   }
 };
 
-// Per-instance data as the vertex shader reads it (locations 3..9).
+// Per-instance data as the vertex shader reads it (locations 3..9, 12).
 struct Instance {
   float model[16];
   float color[4];
   float uvst[4];
   float receive;
+  float bone_base;  // skinned meshes: the first texel of the palette in the bone texture
 };
-static_assert(sizeof(Instance) == 25 * sizeof(float));
-
-// A triangle mesh of data/meshes uploaded for drawing.
-struct GpuMesh {
-  std::weak_ptr<const MeshData> mesh;
-  GLuint vao = 0, vbo = 0, ibo = 0;
-  GLsizei count = 0;
-};
+static_assert(sizeof(Instance) == 26 * sizeof(float));
 
 // One mesh renderer as seen this frame.
 struct DrawItem {
@@ -202,7 +204,9 @@ struct DrawItem {
   float radius;
   const Material* material;  // null: default look
   GLuint texture;            // main texture (the white one when none)
-  const GpuMesh* custom;     // a triangle mesh instead of the primitive, or null
+  const GpuMesh* custom;     // a triangle mesh or model part instead of the primitive, or null
+  const GpuMesh* far_custom;  // a model part's distant level of detail, or null
+  float bone_base;            // skinned model parts: their palette in the bone texture
   PrimitiveMesh mesh;
   int layer;
   bool cast, receive;
@@ -296,8 +300,8 @@ struct Renderer::Impl {
   MeshUniforms mesh_uniforms;
   uint64_t camera_passes = 0;  // stamps the uniforms of each camera
   bool camera_shadows = false;
-  GLuint depth_prog = 0;
-  GLint depth_view_proj = -1;
+  GLuint depth_prog = 0, depth_skinned_prog = 0;
+  GLint depth_view_proj = -1, depth_skinned_view_proj = -1;
   SkyProgram sky;
   SkyRenderer dome;
   double time = 0;  // the world's scaled seconds: clouds drift with them
@@ -346,6 +350,7 @@ struct Renderer::Impl {
   RenderSettings* settings = nullptr;
   ParticleRenderer particles;
   const ParticleSystem* particle_system = nullptr;
+  ModelGpu models;
   RenderStats* stats = nullptr;
 
   bool init();
@@ -360,6 +365,10 @@ struct Renderer::Impl {
   void ensure_shadow_target();
   void gather(World& w);
   void gather_object(SceneObject* o);
+  // Draw items of a model's nodes from `node` down (-1: the roots), placed at
+  // `base`; `skin` is the skinned renderer (null for a static model).
+  void gather_model(const DrawItem& base, const ModelRef& m, int node, const ModelMaterials& mats,
+                    const SkinnedMeshRenderer* skin);
   void draw_camera(Camera& cam, int w, int h, GLuint fbo);
   bool shadow_pass(Camera& cam, float aspect, Mat4& light_vp);
   void draw_sky(const Camera& cam, const Mat4& view_proj, const Material& sky);
@@ -372,14 +381,15 @@ struct Renderer::Impl {
   void draw_batches(size_t begin, size_t end, bool depth_only);
   // Makes the variant current, giving it this camera's uniforms if it lacks
   // them; the variant in use, or null when it does not build.
-  MeshProgram* use_mesh_program(bool lit, bool additive, bool splat);
+  MeshProgram* use_mesh_program(bool lit, bool additive, bool splat, bool skinned = false);
   // Binds a terrain material's splat map, layers and detail texture.
   void bind_splat(const MeshProgram& p, const Material& m);
 };
 
-MeshProgram* Renderer::Impl::use_mesh_program(bool lit, bool additive, bool splat) {
+MeshProgram* Renderer::Impl::use_mesh_program(bool lit, bool additive, bool splat, bool skinned) {
   int v = (lit ? kVariantLit : 0) | (lit && camera_shadows ? kVariantShadows : 0) |
-          (additive ? kVariantAdditive : 0) | (splat ? kVariantSplat : 0);
+          (additive ? kVariantAdditive : 0) | (splat ? kVariantSplat : 0) |
+          (skinned ? kVariantSkinned : 0);
   MeshProgram& p = mesh_programs[size_t(v)];
   if (!p.id) {
     std::string defines;
@@ -387,6 +397,7 @@ MeshProgram* Renderer::Impl::use_mesh_program(bool lit, bool additive, bool spla
     if (v & kVariantShadows) defines += "#define SHADOWS\n";
     if (v & kVariantAdditive) defines += "#define ADDITIVE\n";
     if (v & kVariantSplat) defines += "#define SPLAT 1\n";
+    if (v & kVariantSkinned) defines += "#define SKINNED\n";
     if (!p.build(defines)) return nullptr;
   }
   glUseProgram(p.id);
@@ -402,8 +413,21 @@ bool Renderer::Impl::init() {
   camera_shadows = true;
   for (bool lit : {false, true})
     if (!use_mesh_program(lit, false, false)) return false;
+  // Soldiers are in nearly every scene: their variant too.
+  if (!use_mesh_program(true, false, false, true)) return false;
   if (!sky.build() || !dome.init()) return false;
-  depth_prog = link(shaders::kDepthVertex, shaders::kDepthFragment, "shadow");
+  depth_prog = link(shaders::with_defines(shaders::kDepthVertex, shaders::kSkinning).c_str(),
+                    shaders::kDepthFragment, "shadow");
+  depth_skinned_prog =
+      link(shaders::with_defines(shaders::kDepthVertex, std::string("#define SKINNED\n") +
+                                                            shaders::kSkinning)
+               .c_str(),
+           shaders::kDepthFragment, "shadow");
+  if (!depth_skinned_prog) return false;
+  depth_skinned_view_proj = glGetUniformLocation(depth_skinned_prog, "u_view_proj");
+  glUseProgram(depth_skinned_prog);
+  glUniform1i(glGetUniformLocation(depth_skinned_prog, "u_bones"), kBoneUnit);
+  glUseProgram(0);
   ui_prog = link(shaders::kUiVertex, shaders::kUiFragment, "ui");
   if (!depth_prog || !ui_prog || !particles.init()) return false;
   depth_view_proj = glGetUniformLocation(depth_prog, "u_view_proj");
@@ -501,6 +525,8 @@ void Renderer::Impl::setup_instance_attribs(GLsizeiptr base) {
   glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, stride, (void*)(base + offsetof(Instance, uvst)));
   glVertexAttribPointer(9, 1, GL_FLOAT, GL_FALSE, stride,
                         (void*)(base + offsetof(Instance, receive)));
+  glVertexAttribPointer(12, 1, GL_FLOAT, GL_FALSE, stride,
+                        (void*)(base + offsetof(Instance, bone_base)));
 }
 
 GLuint Renderer::Impl::texture_for(const PictureRef& p) {
@@ -565,6 +591,7 @@ const GpuMesh* Renderer::Impl::mesh_for(const MeshRef& m) {
 }
 
 void Renderer::Impl::drop_dead_pictures() {
+  models.drop_dead();
   for (auto it = meshes.begin(); it != meshes.end();) {
     if (it->second.mesh.expired()) {
       glDeleteVertexArrays(1, &it->second.vao);
@@ -614,6 +641,8 @@ void Renderer::Impl::ensure_shadow_target() {
 }
 
 void Renderer::Impl::destroy() {
+  models.destroy();
+  if (depth_skinned_prog) glDeleteProgram(depth_skinned_prog);
   particles.destroy();
   dome.destroy();
   GLuint progs[] = {depth_prog, sky.id, ui_prog};
@@ -641,6 +670,64 @@ void Renderer::Impl::destroy() {
 // ===========================================================================
 // Frame gathering
 
+namespace {
+bool is_mirrored(const Mat4& t) {
+  const float* m = t.m;
+  float det = m[0] * (m[5] * m[10] - m[6] * m[9]) - m[4] * (m[1] * m[10] - m[2] * m[9]) +
+              m[8] * (m[1] * m[6] - m[2] * m[5]);
+  return det < 0;
+}
+}  // namespace
+
+// A static model's parts sit at their rest transforms under the object (or
+// under `node`, whose own transform is taken away); a skinned model's parts
+// are placed by their palettes, so they take the object's transform alone and
+// the bounds of the posed figure.
+void Renderer::Impl::gather_model(const DrawItem& base, const ModelRef& ref, int node,
+                                  const ModelMaterials& mats, const SkinnedMeshRenderer* skin) {
+  const ModelGpu::Parts* parts = models.get(ref);
+  if (!parts) return;
+  const Model& m = *ref;
+  Mat4 under = node >= 0 ? m.rest_globals[size_t(node)].inverse() : Mat4{};
+  const float* bm = base.model.m;
+  float scale = std::sqrt(std::max({bm[0] * bm[0] + bm[1] * bm[1] + bm[2] * bm[2],
+                                    bm[4] * bm[4] + bm[5] * bm[5] + bm[6] * bm[6],
+                                    bm[8] * bm[8] + bm[9] * bm[9] + bm[10] * bm[10]}));
+  for (int i : m.order) {
+    const ModelNode& n = m.nodes[size_t(i)];
+    if (n.mesh < 0 || n.far_form) continue;
+    if (node >= 0) {  // only the subtree of `node`
+      int a = i;
+      while (a >= 0 && a != node) a = m.nodes[size_t(a)].parent;
+      if (a != node) continue;
+    }
+    bool skinned = m.meshes[size_t(n.mesh)].skinned;
+    if (skinned != (skin != nullptr)) continue;  // each renderer draws its own kind
+    DrawItem d = base;
+    if (!skinned) d.model = base.model * under * m.rest_globals[size_t(i)];
+    uint32_t first = parts->mesh_first[size_t(n.mesh)];
+    uint32_t far_first = n.far >= 0 ? parts->mesh_first[size_t(m.nodes[size_t(n.far)].mesh)] : 0;
+    uint32_t far_count =
+        n.far >= 0 ? parts->mesh_first[size_t(m.nodes[size_t(n.far)].mesh) + 1] - far_first : 0;
+    const auto& prims = m.meshes[size_t(n.mesh)].primitives;
+    for (size_t k = 0; k < prims.size(); ++k) {
+      const ModelPrimitive& p = prims[k];
+      d.custom = &parts->primitives[first + k];
+      d.far_custom = k < far_count ? &parts->primitives[far_first + k] : nullptr;
+      d.material = mats.get(p.material);
+      d.texture = texture_for(d.material ? d.material->main_texture() : nullptr);
+      d.mesh = PrimitiveMesh::box;
+      if (skinned) {
+        d.bone_base = base.bone_base + float(skin->skin_offset(n.skin) / 4);
+      } else {
+        d.centre = d.model.transform_point(p.centre);
+        d.radius = p.radius * scale;
+      }
+      items.push_back(d);
+    }
+  }
+}
+
 void Renderer::Impl::gather_object(SceneObject* o) {
   if (!o->active_in_hierarchy()) return;
   for (Behaviour* b : o->behaviours()) {
@@ -650,20 +737,39 @@ void Renderer::Impl::gather_object(SceneObject* o) {
       auto* mr = static_cast<MeshRenderer*>(b);
       DrawItem d;
       d.model = o->local_to_world();
+      d.layer = o->layer();
+      d.cast = mr->cast_shadows;
+      d.receive = mr->receive_shadows;
+      d.mirrored = is_mirrored(d.model);
+      d.far_custom = nullptr;
+      d.bone_base = 0;
+      int node;
+      if (mr->drawn_model(node)) {
+        gather_model(d, mr->model, node, mr->model_materials(), nullptr);
+        continue;
+      }
       mr->bounds(d.centre, d.radius);
       d.material = mr->draw_material();
       d.texture = texture_for(d.material ? d.material->main_texture() : nullptr);
       d.custom = mesh_for(mr->custom_mesh);
       if (mr->custom_mesh && !d.custom) continue;  // an empty mesh draws nothing
       d.mesh = mr->mesh;
-      d.layer = o->layer();
-      d.cast = mr->cast_shadows;
-      d.receive = mr->receive_shadows;
-      const float* m = d.model.m;
-      float det = m[0] * (m[5] * m[10] - m[6] * m[9]) - m[4] * (m[1] * m[10] - m[2] * m[9]) +
-                  m[8] * (m[1] * m[6] - m[2] * m[5]);
-      d.mirrored = det < 0;
       items.push_back(d);
+    } else if (ci.is_a(&class_of<SkinnedMeshRenderer>())) {
+      auto* sr = static_cast<SkinnedMeshRenderer*>(b);
+      if (!sr->drawn_model()) continue;
+      DrawItem d;
+      d.model = o->local_to_world();
+      d.layer = o->layer();
+      d.cast = sr->cast_shadows;
+      d.receive = sr->receive_shadows;
+      d.mirrored = is_mirrored(d.model);
+      d.far_custom = nullptr;
+      sr->bounds(d.centre, d.radius);
+      // The palette goes into this frame's bone texture; four floats a texel.
+      d.bone_base = float(models.bones.size() / 4);
+      models.bones.insert(models.bones.end(), sr->palette().begin(), sr->palette().end());
+      gather_model(d, sr->model, -1, sr->model_materials(), sr);
     } else if (ci.is_a(&class_of<Light>())) {
       if (!sun) sun = static_cast<Light*>(b);
     } else if (ci.is_a(&class_of<RenderSettings>())) {
@@ -675,6 +781,7 @@ void Renderer::Impl::gather_object(SceneObject* o) {
 
 void Renderer::Impl::gather(World& w) {
   items.clear();
+  models.begin_frame();
   sun = nullptr;
   settings = nullptr;
   for (SceneObject* r : w.roots()) gather_object(r);
@@ -693,18 +800,25 @@ namespace {
 // Objects smaller than this on screen (radius in pixels) use coarse meshes;
 // shadow maps always use the rough level.
 constexpr float kCoarseBelowPixels = 40.f;
+// Models with a distant form (a soldier's 1k-triangle body) take it sooner:
+// under this radius in pixels (a soldier some 12 units away in the hip view;
+// through the scope only far beyond 150).
+constexpr float kModelFarBelowPixels = 80.f;
 constexpr int kShadowDetail = 2;
 
 BatchKey key_of(const DrawItem& d, int detail) {
   const Material* m = d.material;
   BatchKey k{};
-  k.custom = d.custom;
+  // Model parts with a distant form take it where primitives take their
+  // coarse mesh (small on screen) and in shadow maps.
+  k.custom = d.far_custom && detail != 0 ? d.far_custom : d.custom;
   k.mesh = d.custom ? 0 : uint8_t(int(d.mesh) * kMeshDetailLevels + detail);
   k.texture = d.texture;
   k.lit = !m || m->shader == ShaderKind::standard || m->shader == ShaderKind::terrain;
   k.splat = m && m->shader == ShaderKind::terrain ? m : nullptr;
   k.blend = m ? uint8_t(m->blend) : 0;
-  k.double_sided = (m && m->double_sided) || d.custom;
+  // Triangle meshes of data/meshes are drawn from both sides; model parts as their material says.
+  k.double_sided = (m && m->double_sided) || (d.custom && !d.custom->model_part);
   k.mirrored = d.mirrored;
   return k;
 }
@@ -725,6 +839,7 @@ void fill_instance(Instance& in, const DrawItem& d) {
   in.uvst[2] = off.x;
   in.uvst[3] = off.y;
   in.receive = d.receive ? 1.f : 0.f;
+  in.bone_base = d.bone_base;
 }
 
 }  // namespace
@@ -743,7 +858,7 @@ void Renderer::Impl::collect_visible(const Camera& cam, const Frustum& f, Vec3 e
       // The object's radius in pixels on this camera.
       float px = d.radius * viewport_height /
                  (2.f * std::max(cam.half_height_at(std::sqrt(dist2)), 1e-6f));
-      detail = px < kCoarseBelowPixels ? 1 : 0;
+      detail = px < (d.far_custom ? kModelFarBelowPixels : kCoarseBelowPixels) ? 1 : 0;
     }
     visible.push_back({key_of(d, detail), dist2, i});
   }
@@ -793,7 +908,7 @@ void Renderer::Impl::draw_batches(size_t begin, size_t end, bool depth_only) {
   glBindBuffer(GL_ARRAY_BUFFER, instance_vbo);
   int cull = -1, blend = -1, mirrored = 0;
   // The program in use: lit, additive, terrain material.
-  int lit = -1, additive = -1;
+  int lit = -1, additive = -1, skinned = 0;
   const Material* program_splat = nullptr;
   MeshProgram* program = nullptr;
   glFrontFace(GL_CW);
@@ -833,11 +948,13 @@ void Renderer::Impl::draw_batches(size_t begin, size_t end, bool depth_only) {
         }
       }
       int want_additive = b.key.blend == uint8_t(BlendMode::additive);
-      if (b.key.lit != lit || want_additive != additive ||
+      int want_skinned = b.key.custom && b.key.custom->skinned;
+      if (b.key.lit != lit || want_additive != additive || want_skinned != skinned ||
           (b.key.splat != nullptr) != (program_splat != nullptr) || !program) {
         lit = b.key.lit;
         additive = want_additive;
-        program = use_mesh_program(lit, additive, b.key.splat);
+        skinned = want_skinned;
+        program = use_mesh_program(lit, additive, b.key.splat, skinned);
         program_splat = nullptr;
       }
       if (!program) continue;
@@ -859,8 +976,13 @@ void Renderer::Impl::draw_batches(size_t begin, size_t end, bool depth_only) {
       vao = want;
       glBindVertexArray(vao);
     }
+    if (int want = b.key.custom && b.key.custom->skinned; depth_only && want != skinned) {
+      skinned = want;
+      glUseProgram(skinned ? depth_skinned_prog : depth_prog);
+    }
     setup_instance_attribs(GLsizeiptr(b.first_instance) * GLsizeiptr(sizeof(Instance)));
-    const MeshRange r = b.key.custom ? MeshRange{0, b.key.custom->count} : ranges[b.key.mesh];
+    const MeshRange r =
+        b.key.custom ? MeshRange{b.key.custom->first, b.key.custom->count} : ranges[b.key.mesh];
     glDrawElementsInstanced(GL_TRIANGLES, r.count, GL_UNSIGNED_INT,
                             (void*)(uintptr_t(r.first) * sizeof(uint32_t)), b.count);
     ++stats->draw_calls;
@@ -878,6 +1000,7 @@ void Renderer::Impl::draw_batches(size_t begin, size_t end, bool depth_only) {
   glDisable(GL_BLEND);
   glEnable(GL_CULL_FACE);
   glFrontFace(GL_CW);
+  if (depth_only && skinned) glUseProgram(depth_prog);
 }
 
 void Renderer::Impl::bind_splat(const MeshProgram& p, const Material& m) {
@@ -958,6 +1081,8 @@ bool Renderer::Impl::shadow_pass(Camera& cam, float aspect, Mat4& light_vp) {
   glEnable(GL_DEPTH_TEST);
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(1.5f, 2.f);
+  glUseProgram(depth_skinned_prog);
+  glUniformMatrix4fv(depth_skinned_view_proj, 1, GL_FALSE, light_vp.m);
   glUseProgram(depth_prog);
   glUniformMatrix4fv(depth_view_proj, 1, GL_FALSE, light_vp.m);
   draw_batches(0, batches.size(), true);
@@ -1181,6 +1306,10 @@ void Renderer::render_world(World& world, int w, int h, uint32_t fbo) {
   if (++m.frames % 300 == 0) m.drop_dead_pictures();
 
   m.gather(world);
+  m.models.upload_bones();
+  glActiveTexture(GL_TEXTURE0 + kBoneUnit);
+  glBindTexture(GL_TEXTURE_2D, m.models.bone_texture() ? m.models.bone_texture() : m.white_tex);
+  glActiveTexture(GL_TEXTURE0);
   m.shadow_region.valid = false;
   stats_.shadow_map_size = m.shadow_size;
   // Below scale 1 the cameras draw into a smaller target of their own.

@@ -44,7 +44,37 @@ inline std::string with_lighting(const std::string& src) {
 }
 
 // Meshes: per-vertex position/normal/uv, per-instance model matrix, colour,
-// texture scale+offset and the receive-shadows flag.
+// texture scale+offset and the receive-shadows flag. The mesh and shadow
+// vertex shaders take kSkinning after their defines: with SKINNED (the
+// variant of skinned model parts) a vertex adds four joints and weights and
+// an instance its bone palette, rows of 3x4 matrices in the RGBA32F texture
+// u_bones, three texels a joint from texel i_bone_base, 1024 texels a row.
+inline constexpr const char* kSkinning = R"(
+#ifdef SKINNED
+layout(location = 10) in vec4 a_joints;
+layout(location = 11) in vec4 a_weights;
+layout(location = 12) in float i_bone_base;
+uniform highp sampler2D u_bones;
+vec4 bone_row(int texel) { return texelFetch(u_bones, ivec2(texel & 1023, texel >> 10), 0); }
+// Position and normal in the model's frame: the weighted joint matrices.
+void skin(inout vec3 pos, inout vec3 normal) {
+  int base = int(i_bone_base + 0.5);
+  ivec4 j = ivec4(a_joints + 0.5) * 3 + base;
+  vec4 r0 = a_weights.x * bone_row(j.x) + a_weights.y * bone_row(j.y) +
+            a_weights.z * bone_row(j.z) + a_weights.w * bone_row(j.w);
+  vec4 r1 = a_weights.x * bone_row(j.x + 1) + a_weights.y * bone_row(j.y + 1) +
+            a_weights.z * bone_row(j.z + 1) + a_weights.w * bone_row(j.w + 1);
+  vec4 r2 = a_weights.x * bone_row(j.x + 2) + a_weights.y * bone_row(j.y + 2) +
+            a_weights.z * bone_row(j.z + 2) + a_weights.w * bone_row(j.w + 2);
+  vec4 p = vec4(pos, 1.0);
+  pos = vec3(dot(r0, p), dot(r1, p), dot(r2, p));
+  normal = vec3(dot(r0.xyz, normal), dot(r1.xyz, normal), dot(r2.xyz, normal));
+}
+#else
+void skin(inout vec3 pos, inout vec3 normal) {}
+#endif
+)";
+
 inline constexpr const char* kMeshVertex = R"(#version 300 es
 layout(location = 0) in vec3 a_pos;
 layout(location = 1) in vec3 a_normal;
@@ -69,12 +99,14 @@ out float v_fog;
 out float v_receive;
 void main() {
   mat4 m = mat4(i_m0, i_m1, i_m2, i_m3);
-  vec4 wp = m * vec4(a_pos, 1.0);
+  vec3 pos = a_pos, nrm = a_normal;
+  skin(pos, nrm);
+  vec4 wp = m * vec4(pos, 1.0);
   // Normals of a scaled object: divide by the squared column lengths.
   vec3 inv = vec3(1.0 / max(dot(i_m0.xyz, i_m0.xyz), 1e-12),
                   1.0 / max(dot(i_m1.xyz, i_m1.xyz), 1e-12),
                   1.0 / max(dot(i_m2.xyz, i_m2.xyz), 1e-12));
-  v_normal = mat3(m) * (a_normal * inv);
+  v_normal = mat3(m) * (nrm * inv);
   v_uv = a_uv * i_uvst.xy + i_uvst.zw;
   v_color = i_color;
   vec4 sp = u_light_vp * wp;
@@ -179,7 +211,9 @@ layout(location = 5) in vec4 i_m2;
 layout(location = 6) in vec4 i_m3;
 uniform mat4 u_view_proj;
 void main() {
-  gl_Position = u_view_proj * (mat4(i_m0, i_m1, i_m2, i_m3) * vec4(a_pos, 1.0));
+  vec3 pos = a_pos, nrm = vec3(0.0);
+  skin(pos, nrm);
+  gl_Position = u_view_proj * (mat4(i_m0, i_m1, i_m2, i_m3) * vec4(pos, 1.0));
 }
 )";
 
