@@ -191,6 +191,7 @@ class Bot final : public BotPlayer {
   int kills_seen_ = 0;
   bool was_zoomed_ = false;
   float lost_for_ = 0;  // seconds since the watched target went out of sight
+  float on_enemy_for_ = 0;  // seconds the crosshair has stayed over an enemy
 };
 
 InGameGUI* Bot::hud() const {
@@ -551,9 +552,13 @@ bool Bot::think() {
     // A person fires once the crosshair has settled where he means to hit
     // (his error included: a body shot where he meant the head) and he sees
     // it over the enemy; now and then the shot jerks aside.
-    bool settled = error < aim_tolerance(cam) && still_ > 0.12f;
-    if (g && gui->can_fire && g->gunState == 0 && g->AmmoIn >= 1 && settled && fire_frames_ == 0 &&
-        crosshair_on_enemy(cam)) {
+    // A moving target: he fires once the crosshair has kept over it a little
+    // longer, however far behind his aim point it trails.
+    bool on = crosshair_on_enemy(cam);
+    on_enemy_for_ = on ? on_enemy_for_ + kFrame : 0;
+    bool settled = (error < aim_tolerance(cam) && still_ > 0.12f) || on_enemy_for_ > 0.25f;
+    if (g && gui->can_fire && g->gunState == 0 && g->AmmoIn >= 1 && settled && on &&
+        fire_frames_ == 0) {
       if (draw_.value() < 0.08f) look(draw_.range(-14.f, 14.f), draw_.range(-10.f, 10.f));
       hold_fire(g->shoot_btn.get());
       still_ = 0;

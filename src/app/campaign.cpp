@@ -57,6 +57,7 @@ constexpr int kLevels = 20;
 constexpr int kTries = 3;
 constexpr int kTapFinger = 4;
 constexpr int kStepPatience = 600;  // frames a step may wait for its button
+constexpr double kMissionLimit = 900;  // seconds of play before a mission is given up
 const std::string kWeapons = "Canvas/Weapon_Selection/weapon_button";
 const std::string kUpgrades = "Canvas/Weapon_Selection/upgrade_panel";
 const std::string kStore = "Canvas/store_panel/dialog";
@@ -68,6 +69,7 @@ const eng::Name k_home_btn_pressed{"home_btn_pressed"};
 const eng::Name k_open_fail_panel{"open_fail_panel"};
 const eng::Name k_close_pressed{"close_pressed"};  // an advert's close button
 const eng::Name k_yes_or_no{"yes_or_no"};
+const eng::Name k_paused_btn_pressed{"paused_btn_pressed"};
 const eng::Name k_share_close_btn{"share_close_btn"};
 
 // One finger for the menus: a tap is a touch held two frames on a shown,
@@ -185,6 +187,7 @@ class Campaign {
   int patience_ = 0;
   std::unique_ptr<BotPlayer> bot_;
   bool bot_done_ = false;
+  double mission_opened_ = 0;  // world time when the mission's bot began
   Try current_;
   std::vector<Try> tries_;
   bool done_ = false, won_all_ = false;
@@ -337,10 +340,18 @@ void Campaign::start_try() {
 void Campaign::mission_frame() {
   if (!bot_ && !bot_done_) {
     bot_ = BotPlayer::in_mission(w_, {true, seed_ * 100 + uint64_t(level_ * kTries + attempt_)});
+    mission_opened_ = w_.time().time;
     if (!bot_) {
       done_ = true;
       return;
     }
+  }
+  // A mission still going after a quarter of an hour of play is left
+  // through the pause panel (and counts as lost).
+  if (bot_ && w_.time().time - mission_opened_ > kMissionLimit) {
+    current_.mission = bot_->report();
+    bot_.reset();
+    bot_done_ = true;
   }
   if (bot_ && !bot_->think()) {
     current_.mission = bot_->report();
@@ -356,6 +367,9 @@ void Campaign::mission_frame() {
   if (hands_.tap(hands_.calling(k_share_close_btn))) return;
   if (hands_.tap(hands_.calling(k_open_fail_panel))) return;
   if (hands_.tap(hands_.calling(k_home_btn_pressed))) return;
+  if (current_.mission.value("outcome", "") == "timeout" &&
+      hands_.tap(hands_.calling(k_paused_btn_pressed)))
+    return;
   if (++patience_ % 600 == 0 && std::getenv("SNIPER_BOT_TRACE")) {
     std::vector<eng::Button*> buttons;
     w_.find_objects_of_type(buttons);
