@@ -7,9 +7,18 @@
 // write waits for one. ":memory:" gives a private in-memory store (tests).
 //
 // Reading a key of another type returns the caller's default, as reading a
-// missing key does; nothing validates stored values. A database file that is
-// not readable as one is moved aside (name + ".corrupt-<time>") with an error
-// line, and a fresh store is started in its place.
+// missing key does; nothing validates stored values. A row the store cannot
+// read (a NULL key, an unknown kind) is skipped with a log line.
+//
+// Only a file SQLite itself reports as damaged or not a database is moved
+// aside (name + ".corrupt-<time>", byte for byte as it was found, checked
+// before anything opens it for writing) and a fresh store started; a log
+// file (-wal) that does not fit the database is moved aside the same way and
+// the database kept. Everything else that stops a write (a full disk, a lock
+// held by another program, a read-only file or folder, an I/O error) is
+// passing: the values stay in memory, `unsaved()` says so (the game shows a
+// notice), and the writes are tried again with a growing back-off (from
+// every later write and from retry(), which the World calls each frame).
 #pragma once
 
 #include <memory>
@@ -17,6 +26,9 @@
 #include <string_view>
 #include <unordered_map>
 #include <variant>
+#include <vector>
+
+struct sqlite3;
 
 namespace eng {
 
@@ -60,6 +72,14 @@ class Settings {
   const std::string& path() const { return path_; }
   // True when the store fell back to memory because its file could not be used.
   bool degraded() const { return degraded_; }
+  // True while some values are held only in memory because the file cannot
+  // be written right now (or could not be opened at all).
+  bool unsaved() const { return degraded_ || !pending_.empty() || clear_pending_; }
+  // Writes what is held in memory once the back-off allows (or at once with
+  // `now`); cheap when nothing waits.
+  void retry(bool now = false);
+  // The back-off clock, for tests: seconds between attempts start here.
+  static constexpr double kFirstRetry = 0.5, kLastRetry = 30;
   // Number of keys held.
   size_t size() const { return values_.size(); }
 
@@ -67,11 +87,18 @@ class Settings {
   const std::unordered_map<std::string, Stored>& all() const { return values_; }
 
  private:
+  enum class Open { ok, corrupt, passing };
   void open();
-  bool try_open(std::string* why);
+  Open check_file(std::string* why);
+  Open try_open(std::string* why);
+  std::string aside_name() const;
   void move_aside(const std::string& why);
-  void load_all();
+  void move_log_aside(const std::string& why);
+  void load_all(sqlite3* db, std::unordered_map<std::string, Stored>& into);
   void write(std::string_view key, const Stored& v);
+  void hold(std::string_view key, const Stored* v);
+  void cannot_write(const char* what, int rc);
+  bool flush_pending();
 
   struct Db;
   std::unique_ptr<Db> db_;
@@ -79,6 +106,13 @@ class Settings {
   std::unordered_map<std::string, Stored> values_;
   bool degraded_ = false;
   int group_depth_ = 0;
+  // Values waiting to be written (a null value: a deleted key), and whether a
+  // delete_all waits before them.
+  std::unordered_map<std::string, std::unique_ptr<Stored>> pending_;
+  std::vector<std::string> group_keys_;  // written inside the open group
+  bool clear_pending_ = false;
+  bool told_ = false;  // the "cannot save" line is logged once until saving works again
+  double next_try_ = 0, backoff_ = kFirstRetry;
 };
 
 // The user's data folder for the settings file: $XDG_DATA_HOME/sniper or

@@ -87,6 +87,7 @@ void World::step(float unscaled_dt) {
   for (auto& s : systems_) s->post_update(*this);
   run_list(kLate);
   for (auto& s : systems_) s->late_frame(*this);
+  settings_->retry();  // writes held back by a full disk or a lock go in when they can
   end_of_frame();
   in_frame_ = false;
 }
