@@ -69,6 +69,11 @@ TERMS = {
     "3 rockets for 750 coins": ("rocket_offer", "3 roquettes pour 750 pièces", "3 cohetes por 750 monedas",
                                 "3 Raketen für 750 Münzen", "3 razzi per 750 monete", "3 foguetes por 750 moedas"),
     "CLOSE": ("close", "FERMER", "CERRAR", "SCHLIESSEN", "CHIUDI", "FECHAR"),
+    # The notice of data/prefabs/save_notice.json (menu and mission).
+    "Progress cannot be saved right now": ("cannot_save", "La progression ne peut pas être enregistrée",
+                                           "Ahora no se puede guardar el progreso",
+                                           "Fortschritt kann gerade nicht gespeichert werden",
+                                           "Impossibile salvare i progressi ora", "Não é possível guardar o progresso"),
     "PAUSED": ("paused", "PAUSE", "PAUSA", "PAUSE", "PAUSA", "PAUSA"),
     "RESUME": ("resume", "REPRENDRE", "CONTINUAR", "WEITER", "RIPRENDI", "CONTINUAR"),
     "RESTART": ("restart", "REJOUER", "REINICIAR", "NEUSTART", "RICOMINCIA", "REINICIAR"),

@@ -1026,7 +1026,7 @@ def scene():
             "Weapon_Selection/upgrade_panel/back_btn", "Weapon_Selection/weapon_button/back_btn",
             "level_selection_panel/back_btn", "setting_menu_panel/dialog/back_btn",
             "main_menu_panel/exit_btn")]}])
-    return {"objects": [camera, music, backdrop(), menu, canvas()]}
+    return {"objects": [camera, music, backdrop(), menu, canvas(), {"prefab": "save_notice"}]}
 
 
 # ----------------------------------------------------------------- languages
