@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/json_read.h"
 #include "platform/log.h"
 #include "platform/services.h"
 
@@ -48,7 +49,9 @@ AdNetworkConfig read_network(const nlohmann::json& j, const std::string& where, 
     }
     AdNetworkConfig::Placement pl;
     pl.id = p["id"].get<std::string>();
-    std::string format = p.value("format", std::string("interstitial"));
+    std::string format = p.contains("format") && p["format"].is_string()
+                             ? p["format"].get<std::string>()
+                             : std::string(p.contains("format") ? "?" : "interstitial");
     if (format == "rewarded")
       pl.format = AdFormat::rewarded;
     else if (format == "banner")
@@ -85,12 +88,14 @@ AdNetwork* AdvertisingService::network(std::string_view name) {
 }
 
 bool AdvertisingService::configure_from_text(std::string_view text, std::string_view label) {
-  nlohmann::json j = nlohmann::json::parse(text, nullptr, false, true);
-  if (j.is_discarded() || !j.is_object()) {
-    eng::log_error("ADS", "{}: not a JSON object; the ad networks have no placements", label);
+  nlohmann::json j;
+  std::string err;
+  if (!eng::parse_json(text, j, err) || !j.is_object()) {
+    eng::log_error("ADS", "{}: not a JSON object{}; the ad networks have no placements", label,
+                   err.empty() ? "" : " (" + err + ")");
     return false;
   }
-  bool auto_close = j.value("auto_close", false);
+  bool auto_close = j.contains("auto_close") && j["auto_close"].is_boolean() && j["auto_close"].get<bool>();
   const nlohmann::json& nets = j.contains("networks") ? j["networks"] : nlohmann::json();
   for (AdNetwork* n : {primary_.get(), second_.get()}) {
     std::string where = std::string(label) + "/networks/" + n->name();

@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/json_read.h"
 #include "platform/log.h"
 #include "platform/world.h"
 
@@ -22,9 +23,11 @@ std::string str(const nlohmann::json& j, const char* key) {
 }  // namespace
 
 bool CrossPromotionTable::parse(const std::string& text, const std::string& label) {
-  nlohmann::json j = nlohmann::json::parse(text, nullptr, false, true);
-  if (!j.is_object()) {
-    eng::log_error("ADS", "{}: not a JSON object; no cross-promotion account", label);
+  nlohmann::json j;
+  std::string err;
+  if (!eng::parse_json(text, j, err) || !j.is_object()) {
+    eng::log_error("ADS", "{}: not a JSON object{}; no cross-promotion account", label,
+                   err.empty() ? "" : " (" + err + ")");
     return false;
   }
   own_package_id = str(j, "own_package_id");

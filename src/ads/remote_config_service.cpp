@@ -1,6 +1,7 @@
 // remote_config_service.cpp - fetching the application configuration.
 #include "ads/remote_config_service.h"
 
+#include <climits>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -9,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/json_read.h"
 #include "platform/log.h"
 #include "platform/services.h"
 
@@ -55,7 +57,14 @@ void RemoteConfigService::remove_fetch_completed(eng::Behaviour* owner) {
 
 int RemoteConfigService::get_int(std::string_view key, int def) const {
   for (const auto& [k, v] : values_)
-    if (k == key) return int(std::trunc(v));
+    if (k == key) {
+      double t = std::trunc(v);
+      // Exact bounds in double; converting a value beyond them is undefined.
+      if (t >= double(INT_MIN) && t <= double(INT_MAX)) return int(t);
+      eng::log_warning("REMOTECONFIG", "\"{}\": {} is not a whole number the game can use; {} kept",
+                       key, v, def);
+      return def;
+    }
   return def;
 }
 
@@ -117,10 +126,12 @@ void RemoteConfigService::fetch_configs(const Attributes&, const Attributes&) {
 }
 
 void RemoteConfigService::answer(const std::string& body, std::string origin) {
-  nlohmann::json j = nlohmann::json::parse(body, nullptr, false, true);
-  if (!j.is_object()) {
+  nlohmann::json j;
+  std::string err;
+  if (!eng::parse_json(body, j, err) || !j.is_object()) {
     // Heard on the next frame even when it came from the network: harmless.
-    fail("the configuration is not a JSON object");
+    fail(err.empty() ? "the configuration is not a JSON object"
+                     : "the configuration is not a JSON object (" + err + ")");
     return;
   }
   values_.clear();

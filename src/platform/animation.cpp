@@ -15,6 +15,7 @@
 #include <sstream>
 #include <unordered_map>
 
+#include "platform/json_read.h"
 #include "platform/log.h"
 #include "platform/services.h"
 
@@ -213,16 +214,21 @@ std::unordered_map<std::string, AnimatorControllerRef>& controller_cache() {
 
 AnimatorControllerRef parse_animator_controller(std::string_view text, std::string_view label) {
   Json j;
-  try {
-    j = Json::parse(text.begin(), text.end(), nullptr, true, true);
-  } catch (const Json::parse_error& e) {
-    log_error("ANIMATION", "{}: {}", label, e.what());
+  if (std::string err; !parse_json(text, j, err)) {
+    log_error("ANIMATION", "{}: at {}", label, err);
     return nullptr;
   }
   auto c = std::make_shared<AnimatorController>();
   c->name = std::string(label);
   ControllerReader r{std::string(label)};
-  if (!r.read(j, *c)) {
+  bool ok = false;
+  try {
+    ok = r.read(j, *c);
+  } catch (const Json::exception& e) {
+    log_error("ANIMATION", "{}: {}", label, e.what());  // a value of the wrong type
+    return nullptr;
+  }
+  if (!ok) {
     log_error("ANIMATION", "{}", r.error());
     return nullptr;
   }

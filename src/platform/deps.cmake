@@ -5,14 +5,16 @@ pkg_check_modules(GLES REQUIRED IMPORTED_TARGET glesv2)
 pkg_check_modules(CURL REQUIRED IMPORTED_TARGET libcurl)
 pkg_check_modules(IMGUI REQUIRED IMPORTED_TARGET imgui)
 pkg_check_modules(VORBISFILE REQUIRED IMPORTED_TARGET vorbisfile)
+pkg_check_modules(PNG REQUIRED IMPORTED_TARGET libpng)
+pkg_check_modules(TURBOJPEG REQUIRED IMPORTED_TARGET libturbojpeg)
 find_path(RECAST_INCLUDE_DIR Recast.h PATH_SUFFIXES recastnavigation REQUIRED)
 find_library(RECAST_LIB Recast REQUIRED)
 find_library(DETOUR_LIB Detour REQUIRED)
 find_library(DETOUR_CROWD_LIB DetourCrowd REQUIRED)
 find_package(TinyGLTF REQUIRED)  # glTF models (libtinygltf-dev)
-find_path(STB_INCLUDE_DIR stb_image.h PATH_SUFFIXES stb REQUIRED)
+find_path(STB_INCLUDE_DIR stb_image_write.h PATH_SUFFIXES stb REQUIRED)
 
 target_include_directories(eng SYSTEM PUBLIC ${RECAST_INCLUDE_DIR} ${STB_INCLUDE_DIR})
 target_link_libraries(eng PUBLIC
   PkgConfig::SDL2 PkgConfig::BULLET PkgConfig::GLES PkgConfig::CURL PkgConfig::IMGUI PkgConfig::VORBISFILE
-  ${RECAST_LIB} ${DETOUR_LIB} ${DETOUR_CROWD_LIB} TinyGLTF::TinyGLTF)
+  PkgConfig::PNG PkgConfig::TURBOJPEG ${RECAST_LIB} ${DETOUR_LIB} ${DETOUR_CROWD_LIB} TinyGLTF::TinyGLTF)

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "platform/json_read.h"
 #include "platform/log.h"
 #include "platform/services.h"
 #include "platform/settings.h"
@@ -16,14 +17,13 @@ namespace fs = std::filesystem;
 
 // The parsed file, or null with a log line naming it.
 bool read_json(const fs::path& p, Json& out) {
-  std::ifstream in(p);
-  if (!in) {
+  std::string text, err;
+  if (!read_text_file(p.string(), text)) {
     log_warning("LOCALIZATION", "{}: missing", p.string());
     return false;
   }
-  out = Json::parse(in, nullptr, false, true);
-  if (out.is_discarded()) {
-    log_warning("LOCALIZATION", "{}: not valid JSON", p.string());
+  if (!parse_json(text, out, err)) {
+    log_warning("LOCALIZATION", "{}: not valid JSON: {}", p.string(), err);
     return false;
   }
   return true;
@@ -37,7 +37,8 @@ Localization::Localization(std::string data_dir, Settings* settings)
       list["languages"].is_array()) {
     for (const Json& l : list["languages"]) {
       if (!l.is_object() || !l.contains("code") || !l["code"].is_string()) continue;
-      languages_.push_back({l["code"].get<std::string>(), l.value("name", l["code"].get<std::string>())});
+      const Json* name = l.contains("name") && l["name"].is_string() ? &l["name"] : &l["code"];
+      languages_.push_back({l["code"].get<std::string>(), name->get<std::string>()});
     }
   }
   if (languages_.empty()) {

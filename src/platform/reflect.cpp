@@ -3,9 +3,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <unordered_map>
 
+#include "platform/json_read.h"
 #include "platform/log.h"
 #include "platform/object.h"
 #include "platform/world.h"
@@ -61,8 +64,12 @@ bool Value::as_bool() const {
 int Value::as_int() const {
   switch (type) {
     case ArgType::boolean: return b ? 1 : 0;
-    case ArgType::integer: return static_cast<int>(i);
-    case ArgType::number: return static_cast<int>(std::trunc(f));
+    // Saturated: a number beyond int's range (a float of 1e30 from data) has no
+    // whole-number meaning, and converting it unchecked is undefined.
+    case ArgType::integer: return static_cast<int>(std::clamp<int64_t>(i, INT_MIN, INT_MAX));
+    case ArgType::number:
+      if (std::isnan(f)) return 0;
+      return f <= double(INT_MIN) ? INT_MIN : f >= double(INT_MAX) ? INT_MAX : static_cast<int>(std::trunc(f));
     default: return 0;
   }
 }
@@ -170,11 +177,10 @@ bool floats(const Json& j, float* out, size_t min_n, size_t max_n, size_t& got, 
   }
   got = j.size();
   for (size_t i = 0; i < got; ++i) {
-    if (!j[i].is_number()) {
-      c.error("expected numbers in the array");
+    if (!json_float(j[i], out[i])) {
+      c.error(j[i].is_number() ? "a number in the array is out of range" : "expected numbers in the array");
       return false;
     }
-    out[i] = j[i].get<float>();
   }
   return true;
 }
@@ -199,25 +205,32 @@ bool read_field(const Json& j, bool& v, LoadContext& c) {
   return false;
 }
 bool read_field(const Json& j, int& v, LoadContext& c) {
-  if (j.is_number_integer() || j.is_boolean()) {
-    v = j.is_boolean() ? (j.get<bool>() ? 1 : 0) : j.get<int>();
+  if (j.is_boolean()) {
+    v = j.get<bool>() ? 1 : 0;
     return true;
   }
-  if (j.is_number_float()) {
-    double d = j.get<double>();
-    if (d == std::trunc(d)) {
-      v = static_cast<int>(d);
-      return true;
-    }
+  if (json_int(j, v)) return true;
+  // A whole number beyond int's range has no value the field can hold: it
+  // keeps its default, with a line naming the place.
+  if (j.is_number() && std::trunc(j.get<double>()) == j.get<double>()) {
+    c.warn(j.dump() + " is out of range for a whole number; the default " + std::to_string(v) + " is kept");
+    return true;
   }
   c.error(std::string("expected a whole number, found ") + (j.is_number() ? j.dump() : j.type_name()));
   return false;
 }
 bool read_field(const Json& j, float& v, LoadContext& c) {
-  double d;
-  if (!number(j, d, c)) return false;
-  v = static_cast<float>(d);
-  return true;
+  if (j.is_boolean()) {
+    v = j.get<bool>() ? 1.f : 0.f;
+    return true;
+  }
+  if (json_float(j, v)) return true;
+  if (j.is_number()) {
+    c.warn(j.dump() + " is out of range for a number; the default " + fmt::format("{}", v) + " is kept");
+    return true;
+  }
+  c.error(std::string("expected a number, found ") + j.type_name());
+  return false;
 }
 bool read_field(const Json& j, double& v, LoadContext& c) { return number(j, v, c); }
 bool read_field(const Json& j, std::string& v, LoadContext& c) {

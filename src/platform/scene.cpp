@@ -9,6 +9,7 @@
 #include <sstream>
 #include <unordered_map>
 
+#include "platform/json_read.h"
 #include "platform/log.h"
 #include "platform/world.h"
 
@@ -31,30 +32,13 @@ std::string text_location(std::string_view text, size_t off) {
 
 namespace {
 
-bool read_file(const std::string& path, std::string& out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  out = ss.str();
-  return true;
-}
+bool read_file(const std::string& path, std::string& out) { return read_text_file(path, out); }
 
 // Parses JSON text; on failure `err` holds "line L, column C: what".
 std::shared_ptr<Json> parse(std::string_view text, std::string& err) {
-  try {
-    return std::make_shared<Json>(Json::parse(text.begin(), text.end(), nullptr, true, true));
-  } catch (const Json::parse_error& e) {
-    std::string what = e.what();
-    // nlohmann's text starts with "[json.exception.parse_error.101] parse error at line..."
-    // Keep only nlohmann's description; the location is ours (line and column).
-    size_t p = what.find("] ");
-    what = p == std::string::npos ? what : what.substr(p + 2);
-    if (what.rfind("parse error at ", 0) == 0)
-      if (size_t colon = what.find(": "); colon != std::string::npos) what = what.substr(colon + 2);
-    err = text_location(text, e.byte > 0 ? e.byte - 1 : 0) + ": " + what;
-    return nullptr;
-  }
+  auto doc = std::make_shared<Json>();
+  if (!parse_json(text, *doc, err)) return nullptr;
+  return doc;
 }
 
 }  // namespace
@@ -177,10 +161,12 @@ class SceneBuilder final : public LoadContext {
     }
   }
 
+  // An array of n numbers that fit a float.
   static bool is_vec(const Json& j, size_t n) {
     if (!j.is_array() || j.size() != n) return false;
+    float f;
     for (auto& e : j)
-      if (!e.is_number()) return false;
+      if (!json_float(e, f)) return false;
     return true;
   }
 
@@ -196,7 +182,8 @@ class SceneBuilder final : public LoadContext {
         if (v.is_string()) o->tag_ = Name(v.get<std::string>());
         else error("expected a string");
       } else if (k == "layer") {
-        if (v.is_number_integer() && v.get<int>() >= 0 && v.get<int>() <= 31) o->layer_ = v.get<int>();
+        int layer = -1;
+        if (json_int(v, layer) && layer >= 0 && layer <= 31) o->layer_ = layer;
         else error("expected a layer number 0..31");
       } else if (k == "active") {
         if (v.is_boolean()) o->active_self_ = v.get<bool>();
@@ -212,7 +199,7 @@ class SceneBuilder final : public LoadContext {
         else error("expected Euler angles [x, y, z] in degrees");
       } else if (k == "scale") {
         if (is_vec(v, 3)) o->local_scale_ = {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
-        else if (v.is_number()) o->local_scale_ = Vec3::one() * v.get<float>();
+        else if (float f; json_float(v, f)) o->local_scale_ = Vec3::one() * f;
         else error("expected [x, y, z]");
       } else if (k == "components" || k == "children" || k == "prefab" || k == "set" ||
                  k == "comment" || k == "static") {
@@ -221,6 +208,16 @@ class SceneBuilder final : public LoadContext {
         error("unknown object key \"" + k + "\"");
       }
       pop();
+    }
+  }
+
+  // Field readers of every type (the game's own included) end here: a JSON
+  // error one of them throws is this file's error, never the game's end.
+  void read_one(const FieldInfo& f, Behaviour* b, const Json& v) {
+    try {
+      f.read(f, b, v, *this);
+    } catch (const std::exception& e) {
+      error(std::string("cannot be read: ") + e.what());
     }
   }
 
@@ -240,7 +237,7 @@ class SceneBuilder final : public LoadContext {
       if (!f)
         error(ci.name + " has no field \"" + k + "\"");
       else
-        f->read(*f, b, it.value(), *this);
+        read_one(*f, b, it.value());
       pop();
     }
     return !failed_;

@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "platform/input.h"
+#include "platform/json_read.h"
 #include "platform/log.h"
 #include "platform/services.h"
 #include "platform/ui_internal.h"
@@ -29,8 +30,7 @@ const char* const EnumNames<SliderDirection>::names[] = {"left_to_right", "right
 
 namespace detail {
 bool read_enum(const Json& j, int& v, const char* const* names, int count, LoadContext& c) {
-  if (j.is_number_integer()) {
-    int i = j.get<int>();
+  if (int i = -1; j.is_number_integer() && json_int(j, i)) {
     if (i >= 0 && i < count) {
       v = i;
       return true;

@@ -83,8 +83,9 @@ struct Picture {
 };
 using PictureRef = std::shared_ptr<const Picture>;
 
-// Decodes PNG / JPEG / BMP / TGA / GIF (first frame) bytes. Null plus a
-// "UI: ..." warning for bad data or a picture over max_pixels.
+// Decodes PNG or JPEG bytes (any layout, to 8-bit RGBA). Null plus a
+// "UI: ..." warning for bad or damaged data, a file over 32 MB, or a picture
+// over max_pixels or 16384 pixels a side (checked before decoding).
 PictureRef decode_picture(const void* bytes, size_t size, std::string source,
                           size_t max_pixels = 4096u * 4096u);
 // Loads data/<dir>/<name>.png (or .jpg) once and keeps it; null plus a

@@ -2,6 +2,7 @@
 // bound calls that buttons, sliders and event triggers run.
 #include <nlohmann/json.hpp>
 
+#include "platform/json_read.h"
 #include "platform/log.h"
 #include "platform/ui.h"
 #include "platform/ui_internal.h"
@@ -11,11 +12,13 @@ namespace eng {
 // ---------------------------------------------------------------- Rect, Texture, Sprite
 
 bool read_field(const Json& j, Rect& v, LoadContext& c) {
-  if (!j.is_array() || j.size() != 4 || !std::all_of(j.begin(), j.end(), [](const Json& e) { return e.is_number(); })) {
+  float f[4];
+  if (!j.is_array() || j.size() != 4 || !json_float(j[0], f[0]) || !json_float(j[1], f[1]) ||
+      !json_float(j[2], f[2]) || !json_float(j[3], f[3])) {
     c.error("expected a rectangle [x, y, width, height]");
     return false;
   }
-  v = {j[0].get<float>(), j[1].get<float>(), j[2].get<float>(), j[3].get<float>()};
+  v = {f[0], f[1], f[2], f[3]};
   return true;
 }
 void write_field(Json& out, const Rect& v) { out = {v.x, v.y, v.width, v.height}; }
@@ -118,13 +121,11 @@ bool read_call(const Json& j, UiCall& call, LoadContext& c) {
     call.arg_kind = K::boolean;
     call.bool_arg = a->get<bool>();
   } else if ((key == "arg" && a->is_number_integer()) || key == "int") {
-    if (!a->is_number()) return c.error("\"int\" needs a number"), false;
+    if (!json_int(*a, call.int_arg)) return c.error("\"int\" needs a whole number in int's range"), false;
     call.arg_kind = K::integer;
-    call.int_arg = a->get<int>();
   } else if ((key == "arg" && a->is_number()) || key == "float") {
-    if (!a->is_number()) return c.error("\"float\" needs a number"), false;
+    if (!json_float(*a, call.float_arg)) return c.error("\"float\" needs a number in float's range"), false;
     call.arg_kind = K::number;
-    call.float_arg = a->get<float>();
   } else if ((key == "arg" && a->is_string()) || key == "string") {
     if (!a->is_string()) return c.error("\"string\" needs a string"), false;
     call.arg_kind = K::string;

@@ -45,6 +45,10 @@ TEST(RemoteSetting, PriorityBecomesTheAdSetting) {
       {R"({"Priority": 0})", 3, true, 2},   // a development build always gets 2
       {"not json at all", 3, false, 0},
       {"not json at all", 3, true, 2},
+      // Out of int's range: the default, not an undefined conversion.
+      {R"({"Priority": 1e300})", 3, false, 0},
+      {R"({"Priority": -3e9})", 3, false, 0},
+      {R"({"Priority": 1e400})", 3, false, 0},  // not even a double: not JSON
   };
   for (const Case& c : cases)
     EXPECT_EQ(setting_for(c.body, c.weekday, c.dev), c.setting) << c.body << " day " << c.weekday;

@@ -148,7 +148,7 @@ TEST_F(AnimationTest, BadParametersAndControllersAreReportedNotFatal) {
            "transitions": [{"to": "a", "conditions": [{"parameter": "p", "mode": "if"}]}]})",
        "does not suit"},
       {R"({"states": [{"name": "a"}, {"name": "a"}]})", "duplicate state name"},
-      {R"({"states": [)", "parse error"},
+      {R"({"states": [)", "bad.json: at line 1, column 13: syntax error"},
   };
   for (const Case& c : cases) {
     logging::clear_capture();

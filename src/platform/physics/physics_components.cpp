@@ -12,6 +12,7 @@
 #include <sstream>
 #include <unordered_map>
 
+#include "platform/json_read.h"
 #include "platform/log.h"
 #include "platform/physics/physics_impl.h"
 #include "platform/services.h"
@@ -172,10 +173,15 @@ namespace {
 bool mesh_from_json(const Json& j, MeshData& m, std::string& err) {
   if (j.contains("grid")) {
     const Json& g = j["grid"];
-    int nx = g.value("cells_x", 0), nz = g.value("cells_z", 0);
-    float cell = g.value("cell_size", 1.f);
-    if (nx <= 0 || nz <= 0 || !(cell > 0)) {
-      err = "grid needs cells_x, cells_z above 0 and cell_size above 0";
+    // Checked conversions: a count beyond int's range, or so large that the
+    // vertex indices would overflow, is refused rather than cast.
+    int nx = 0, nz = 0;
+    float cell = 1.f;
+    bool read = g.is_object() && g.contains("cells_x") && json_int(g["cells_x"], nx) &&
+                g.contains("cells_z") && json_int(g["cells_z"], nz) &&
+                (!g.contains("cell_size") || json_float(g["cell_size"], cell));
+    if (!read || nx <= 0 || nz <= 0 || nx > 8192 || nz > 8192 || !(cell > 0)) {
+      err = "grid needs cells_x, cells_z from 1 to 8192 and cell_size above 0";
       return false;
     }
     const Json& h = g.contains("heights") ? g["heights"] : Json::array();
@@ -257,14 +263,16 @@ MeshRef load_mesh(const std::string& data_dir, std::string_view name) {
   auto m = std::make_shared<MeshData>();
   m->name = key;
   std::string err;
+  Json j;
+  bool ok = parse_json(ss.str(), j, err);
   try {
-    Json j = Json::parse(ss.str());
-    if (!mesh_from_json(j, *m, err)) {
-      log_error("PHYSICS", "{}: {}", path, err);
-      return nullptr;
-    }
+    ok = ok && mesh_from_json(j, *m, err);
   } catch (const Json::exception& e) {
-    log_error("PHYSICS", "{}: {}", path, e.what());
+    ok = false;
+    err = e.what();  // a value of the wrong type
+  }
+  if (!ok) {
+    log_error("PHYSICS", "{}: {}", path, err);
     return nullptr;
   }
   mesh_cache()[key] = m;

@@ -7,6 +7,7 @@
 #include <sstream>
 #include <unordered_map>
 
+#include "platform/json_read.h"
 #include "platform/log.h"
 #include "platform/world.h"
 
@@ -266,15 +267,18 @@ std::shared_ptr<Material> Material::load(const std::string& data_dir, std::strin
   std::stringstream ss;
   ss << in.rdbuf();
   Json j;
-  try {
-    j = Json::parse(ss.str(), nullptr, true, true);
-  } catch (const Json::parse_error& e) {
-    log_error("RENDER", "{}: not valid JSON: {}", file, e.what());
+  if (std::string err; !parse_json(ss.str(), j, err)) {
+    log_error("RENDER", "{}: not valid JSON: {}", file, err);
     return nullptr;
   }
   FileContext ctx(data_dir, file);
-  auto m = from_json(j, ctx);
-  if (!ctx.first_error().empty()) {
+  std::shared_ptr<Material> m;
+  try {
+    m = from_json(j, ctx);
+  } catch (const Json::exception& e) {
+    ctx.error(e.what());  // a value of the wrong type
+  }
+  if (!ctx.first_error().empty() || !m) {
     log_error("RENDER", "{}: {}", file, ctx.first_error());
     return nullptr;
   }
