@@ -142,6 +142,11 @@ class FixtureServer {
       for (char& c : junk) c = char(rng() & 0xff);
       res.set_content(junk, "image/jpeg");
     });
+    // What a captive portal (a hotel's login page) answers for any address.
+    server_.Get("/portal", [](const httplib::Request&, httplib::Response& res) {
+      res.set_content("<!DOCTYPE html><html><body><form>Log in, then go on, to continue</form></body></html>",
+                      "text/html; charset=utf-8");
+    });
     server_.Get("/binary", [](const httplib::Request&, httplib::Response& res) {
       res.set_content(std::string("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16), "text/plain");
     });

@@ -111,15 +111,29 @@ void Get_Data_From_Server::download_feed() {
   eng::log_debug("============  DownloadNativeGameID   =======================  " + links);
   auto* web = world().system<eng::Http>();
   if (!web || MyWebLink.empty() || feed_pending()) return;
+  eng::HttpOptions opt;
+  opt.max_body_bytes = 64 * 1024;  // 16 pairs and 5 identifiers
+  opt.content_types = {"text/html", "text/plain"};
   feed_ = web->get_text(feed_url(), [this](const eng::HttpRequest& r) {
     if (!r.ok()) return;
-    parse_feed(r.text());
+    if (!parse_feed(r.text())) {
+      eng::log_warning("ADS", "{}: the answer is not the games feed; nothing is changed", r.url());
+      return;
+    }
     download_icon_sheet();
     download_inst_picture();
-  }, {}, this);
+  }, opt, this);
 }
 
-void Get_Data_From_Server::parse_feed(const std::string& body) {
+bool Get_Data_From_Server::looks_like_feed(const std::string& body) {
+  // Comma-separated words: no markup (a captive portal's login page is
+  // HTML with status 200), and at least one identifier and name.
+  if (body.find_first_of("<>") != std::string::npos || body.find(',') == std::string::npos) return false;
+  return !clean_id(body.substr(0, body.find(','))).empty();
+}
+
+bool Get_Data_From_Server::parse_feed(const std::string& body) {
+  if (!looks_like_feed(body)) return false;
   std::vector<std::string> tokens = split(body);
   LinksGot = true;
   const int n = int(tokens.size());
@@ -136,6 +150,7 @@ void Get_Data_From_Server::parse_feed(const std::string& body) {
     if (id.empty()) continue;
     inst_links[size_t(s)] = top_new_games_links[size_t(s)] = ads::store_page(id);
   }
+  return true;
 }
 
 // ---------------------------------------------------------------- icon sheet

@@ -65,8 +65,10 @@ class Get_Data_From_Server : public eng::Behaviour {
   void download_inst_picture();
   bool feed_pending() const { return feed_ && !feed_->is_done(); }
 
-  // The feed's handling, apart from the download (also used by tests).
-  void parse_feed(const std::string& body);
+  // The feed's handling, apart from the download (also used by tests): false,
+  // changing nothing, for an answer that is not a feed (looks_like_feed).
+  bool parse_feed(const std::string& body);
+  static bool looks_like_feed(const std::string& body);
   void cut_icon_sheet(const eng::PictureRef& sheet);
   // An identifier token without spaces and line feeds, cut to start and
   // end with a lower-case letter or a digit.

@@ -104,6 +104,7 @@ void RemoteConfigService::fetch_configs(const Attributes&, const Attributes&) {
     eng::HttpOptions opt;
     opt.max_body_bytes = k_max_body;
     opt.timeout_seconds = 10;
+    opt.content_types = {"application/json", "text/plain"};
     request_ = web->get_text(url, [this](const eng::HttpRequest& r) {
       if (r.ok()) {
         answer(r.text(), "remote");

@@ -64,12 +64,15 @@ class RemoteConfigService : public eng::System {
 
   void pre_frame(eng::World& w) override;
 
+  // Takes `body` as a fetched answer from `origin` ("remote" or "file"):
+  // what a fetch does once the text is in (tests and the fuzzer use it).
+  void answer(const std::string& body, std::string origin);
+
  private:
   struct Entry {
     eng::Ref<eng::Behaviour> owner;
     Handler fn;
   };
-  void answer(const std::string& body, std::string origin);
   void fail(std::string why);
   void complete(const Response& r);
   std::string find_file() const;

@@ -53,6 +53,7 @@ void remote_more_games::fetch() {
     request_->cancel();
   eng::HttpOptions opt;
   opt.max_body_bytes = k_max_link;
+  opt.content_types = {"text/html", "text/plain"};
   request_ = web->get_text(url, [this](const eng::HttpRequest& r) {
     if (!r.ok()) {
       can_fetch_url = true;

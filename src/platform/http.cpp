@@ -8,6 +8,9 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <deque>
 #include <cmath>
 
 #include "platform/log.h"
@@ -38,6 +41,7 @@ struct detail::HttpJob {
   std::string url;
   bool picture = false;
   HttpOptions opt;
+  std::chrono::steady_clock::time_point asked;  // when the game asked for it
 };
 
 // A finished request on its way back.
@@ -45,6 +49,7 @@ struct detail::HttpDone {
   uint32_t id = 0;
   HttpStatus status = HttpStatus::pending;
   int code = 0;
+  std::string content_type;
   std::string body;
   PictureRef picture;
   std::string error;
@@ -53,6 +58,10 @@ struct detail::HttpDone {
 namespace {
 
 std::once_flag curl_once;
+
+// Transfers on the wire at once; the rest wait their turn in our own queue,
+// where their time-out has not started.
+constexpr size_t kMaxLive = 8;
 
 // What the network thread keeps per transfer.
 struct Transfer {
@@ -97,6 +106,23 @@ std::string seconds_text(float s) {
   return std::fabs(s - std::round(s)) < 1e-3f ? fmt::format("{:.0f} s", s) : fmt::format("{:.2f} s", s);
 }
 
+// "Text/HTML; charset=utf-8" -> "text/html".
+std::string media_type(std::string_view v) {
+  v = v.substr(0, v.find(';'));
+  while (!v.empty() && (v.back() == ' ' || v.back() == '\t')) v.remove_suffix(1);
+  while (!v.empty() && (v.front() == ' ' || v.front() == '\t')) v.remove_prefix(1);
+  std::string out(v);
+  for (char& c : out) c = char(std::tolower(static_cast<unsigned char>(c)));
+  return out;
+}
+
+bool type_fits(const Transfer& t, const std::string& type) {
+  if (t.picture)
+    return type.empty() || type.rfind("image/", 0) == 0 || type == "application/octet-stream";
+  if (t.opt.content_types.empty()) return true;
+  return std::find(t.opt.content_types.begin(), t.opt.content_types.end(), type) != t.opt.content_types.end();
+}
+
 CURL* make_easy(Transfer& t) {
   CURL* e = curl_easy_init();
   if (!e) return nullptr;
@@ -126,6 +152,9 @@ void conclude(Transfer& t, CURLcode rc, detail::HttpDone& d) {
   long code = 0;
   curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &code);
   d.code = int(code);
+  char* type = nullptr;
+  if (curl_easy_getinfo(t.easy, CURLINFO_CONTENT_TYPE, &type) == CURLE_OK && type)
+    d.content_type = media_type(type);
   if (rc != CURLE_OK) {
     if (t.over_limit || rc == CURLE_FILESIZE_EXCEEDED) {
       d.status = HttpStatus::too_large;
@@ -142,6 +171,11 @@ void conclude(Transfer& t, CURLcode rc, detail::HttpDone& d) {
   if (code >= 400) {
     d.status = HttpStatus::http_error;
     d.error = fmt::format("HTTP {}", code);
+    return;
+  }
+  if (!type_fits(t, d.content_type)) {
+    d.status = HttpStatus::bad_data;
+    d.error = fmt::format("the reply is {}, not {}", d.content_type, t.picture ? "a picture" : "what was asked for");
     return;
   }
   if (t.picture) {
@@ -226,7 +260,7 @@ HttpRequestRef Http::start(std::string url, bool picture, Callback cb, const Htt
     ensure_worker();
     {
       std::lock_guard lock(mutex_);
-      incoming_.push_back({r->id_, std::move(url), picture, opt});
+      incoming_.push_back({r->id_, std::move(url), picture, opt, std::chrono::steady_clock::now()});
     }
     curl_multi_wakeup(static_cast<CURLM*>(multi_));
     return r;
@@ -267,6 +301,7 @@ void Http::finish(Pending& p, Done& d) {
   HttpRequest& r = *p.request;
   r.status_ = d.status;
   r.http_code_ = d.code;
+  r.content_type_ = std::move(d.content_type);
   r.body_ = std::move(d.body);
   r.picture_ = std::move(d.picture);
   r.error_ = std::move(d.error);
@@ -302,9 +337,17 @@ void Http::ensure_worker() {
 void Http::worker_main() {
   auto* multi = static_cast<CURLM*>(multi_);
   std::vector<std::unique_ptr<Transfer>> live;
+  std::deque<Job> waiting;  // asked for, not yet sent
   std::vector<Job> jobs;
   std::vector<uint32_t> cancels;
   std::vector<Done> done;
+  auto fail = [&](uint32_t id, HttpStatus status, std::string error) {
+    Done d;
+    d.id = id;
+    d.status = status;
+    d.error = std::move(error);
+    done.push_back(std::move(d));
+  };
   auto drop = [&](size_t i) {
     curl_multi_remove_handle(multi, live[i]->easy);
     curl_easy_cleanup(live[i]->easy);
@@ -319,24 +362,38 @@ void Http::worker_main() {
       for (Done& d : done) finished_.push_back(std::move(d));
     }
     done.clear();
-    for (Job& j : jobs) {
-      auto t = std::make_unique<Transfer>(Transfer{this, j.id, j.picture, j.opt, std::move(j.url)});
-      t->easy = make_easy(*t);
-      if (!t->easy || curl_multi_add_handle(multi, t->easy) != CURLM_OK) {
-        if (t->easy) curl_easy_cleanup(t->easy);
-        done.push_back({j.id, HttpStatus::network_error, 0, {}, nullptr, "could not start the request"});
-        continue;
-      }
-      live.push_back(std::move(t));
-    }
+    for (Job& j : jobs) waiting.push_back(std::move(j));
     jobs.clear();
-    for (uint32_t id : cancels)
+    for (uint32_t id : cancels) {
+      std::erase_if(waiting, [&](const Job& j) { return j.id == id; });
       for (size_t i = 0; i < live.size(); ++i)
         if (live[i]->id == id) {
           drop(i);
           break;
         }
+    }
     cancels.clear();
+    // Requests that waited too long for a connection give up unsent; the
+    // others are sent, oldest first, as connections come free.
+    auto now = std::chrono::steady_clock::now();
+    std::erase_if(waiting, [&](const Job& j) {
+      if (now - j.asked <= std::chrono::duration<float>(j.opt.queue_seconds)) return false;
+      fail(j.id, HttpStatus::timeout, "not sent within " + seconds_text(j.opt.queue_seconds) +
+                                          ": every connection was busy");
+      return true;
+    });
+    while (live.size() < kMaxLive && !waiting.empty()) {
+      Job j = std::move(waiting.front());
+      waiting.pop_front();
+      auto t = std::make_unique<Transfer>(Transfer{this, j.id, j.picture, j.opt, std::move(j.url)});
+      t->easy = make_easy(*t);
+      if (!t->easy || curl_multi_add_handle(multi, t->easy) != CURLM_OK) {
+        if (t->easy) curl_easy_cleanup(t->easy);
+        fail(j.id, HttpStatus::network_error, "could not start the request");
+        continue;
+      }
+      live.push_back(std::move(t));
+    }
     int running = 0;
     curl_multi_perform(multi, &running);
     int left = 0;
@@ -354,8 +411,8 @@ void Http::worker_main() {
           break;
         }
     }
-    if (!done.empty()) continue;  // hand results over before waiting
-    curl_multi_poll(multi, nullptr, 0, 200, nullptr);  // woken by curl_multi_wakeup
+    if (!done.empty()) continue;  // hand results over (and send what waits) before waiting
+    curl_multi_poll(multi, nullptr, 0, 100, nullptr);  // woken by curl_multi_wakeup
   }
   while (!live.empty()) drop(live.size() - 1);
 }

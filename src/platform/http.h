@@ -42,12 +42,23 @@
 namespace eng {
 
 struct HttpOptions {
-  float timeout_seconds = 20;          // whole request, connection included
+  // The whole request from when it is sent, connection included. A request
+  // waits for one of the network's few connections first; that wait counts
+  // against queue_seconds instead, so a burst of requests does not time out
+  // answers that were never asked for.
+  float timeout_seconds = 10;
   float connect_timeout_seconds = 10;
+  float queue_seconds = 10;
   size_t max_body_bytes = 8u << 20;    // larger bodies fail with too_large
   int max_redirects = 5;
   bool verify_tls = true;              // keep on outside local tests
   size_t max_picture_pixels = 4096u * 4096u;
+  // Media types a text reply may have ("text/plain"; parameters such as
+  // "; charset=utf-8" are ignored), or empty for any. A reply of another
+  // type fails with bad_data (a captive portal's HTML login page answering
+  // for a JSON file). Pictures always need an image type (or none, or
+  // application/octet-stream) whatever this says.
+  std::vector<std::string> content_types;
 };
 
 enum class HttpStatus : uint8_t {
@@ -79,6 +90,9 @@ class HttpRequest {
   bool ok() const { return status_ == HttpStatus::ok; }
   bool is_picture() const { return picture_request_; }
   int http_code() const { return http_code_; }  // 0 when no answer came
+  // The reply's media type in lower case without parameters ("text/html"),
+  // or empty when it named none.
+  const std::string& content_type() const { return content_type_; }
   const std::string& text() const { return body_; }
   // The decoded picture of a successful picture request.
   const PictureRef& picture() const { return picture_; }
@@ -95,6 +109,7 @@ class HttpRequest {
   bool picture_request_ = false;
   HttpStatus status_ = HttpStatus::pending;
   int http_code_ = 0;
+  std::string content_type_;
   std::string body_;
   PictureRef picture_;
   std::string error_;

@@ -54,6 +54,21 @@ TEST(CrossPromotionFeed, GamesAndSlotsComeFromTheirTokensAndAShortFeedIsUsedAsFa
   EXPECT_TRUE(short_store->inst_links[4].empty());
 }
 
+// A captive portal answers with its HTML login page and status 200: that,
+// or anything else without the feed's shape, leaves the store as it was.
+TEST(CrossPromotionFeed, AnAnswerThatIsNotAFeedChangesNothing) {
+  AdsWorld a;
+  auto* store = a.obj->get_component<Get_Data_From_Server>();
+  for (const char* body : {"<!DOCTYPE html><html><body><form action=login>Name, password</form></body></html>",
+                           "", "one word", ",,,,", "com.x,<script>,com.y", "ABC,Name"}) {
+    EXPECT_FALSE(store->parse_feed(body)) << body;
+    EXPECT_FALSE(store->LinksGot) << body;
+    EXPECT_TRUE(store->native_links[1].empty()) << body;
+    EXPECT_TRUE(store->inst_links[1].empty()) << body;
+  }
+  EXPECT_TRUE(store->parse_feed("com.one,One"));
+}
+
 struct Website : ::testing::Test {
   static adstest::XpromoSite* site;
   static fixtures::FixtureServer* server;

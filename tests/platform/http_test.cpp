@@ -77,6 +77,8 @@ TEST_F(HttpFixture, FailuresReportAnErrorOnTheFrameLoop) {
   few_redirects.max_redirects = 2;
   eng::HttpOptions tiny_pictures;
   tiny_pictures.max_picture_pixels = 100;
+  eng::HttpOptions json_only;
+  json_only.content_types = {"application/json"};
   std::string garbage = "http://127.0.0.1:" + std::to_string(server->garbage_port()) + "/";
   const Case cases[] = {
       {server->url("/slow?ms=3000"), quick, false, HttpStatus::timeout, "timed out after 0.30 s"},
@@ -90,6 +92,10 @@ TEST_F(HttpFixture, FailuresReportAnErrorOnTheFrameLoop) {
       {server->url("/redirect/5"), few_redirects, false, HttpStatus::network_error, "redirect"},
       {"http://127.0.0.1:1/", {}, false, HttpStatus::network_error, ""},
       {"ftp://127.0.0.1/file", {}, false, HttpStatus::refused, "not an http or https address"},
+      // A reply of the wrong kind, status 200 or not.
+      {server->url("/portal"), json_only, false, HttpStatus::bad_data, "the reply is text/html, not"},
+      {server->url("/portal"), {}, true, HttpStatus::bad_data, "the reply is text/html, not a picture"},
+      {server->url("/text"), {}, true, HttpStatus::bad_data, "the reply is text/plain, not a picture"},
       {"file:///etc/passwd", {}, true, HttpStatus::refused, "not an http or https address"},
   };
   for (const Case& k : cases) {
@@ -148,6 +154,34 @@ TEST_F(HttpFixture, StoppedRequestsAndGoneOwnersGetNoCallback) {
   w.step(1.f / 60.f);
   EXPECT_EQ(off->status(), HttpStatus::refused);
   EXPECT_EQ(off->error(), "no network");
+}
+
+// Only a few requests are on the wire at once; the time-out of the others
+// starts when they are sent, and their wait for a connection has its own bound.
+TEST_F(HttpFixture, ABurstOfRequestsWaitsItsTurnBeforeItsClockStarts) {
+  eng::HttpOptions slow_ok;
+  slow_ok.timeout_seconds = 5;
+  eng::HttpOptions quick;
+  quick.timeout_seconds = 1;
+  std::vector<eng::HttpRequestRef> slow, fast;
+  for (int i = 0; i < 8; ++i) slow.push_back(http->get_text(server->url("/slow?ms=1500"), {}, slow_ok));
+  for (int i = 0; i < 55; ++i) fast.push_back(http->get_text(server->url("/text"), {}, quick));
+  for (auto& r : fast) run_until_done(r);
+  for (auto& r : slow) run_until_done(r);
+  for (auto& r : slow) EXPECT_TRUE(r->ok()) << r->error();
+  for (auto& r : fast) {
+    EXPECT_TRUE(r->ok()) << r->error();
+    EXPECT_EQ(r->text(), "hello,world");
+  }
+  // With every connection busy for longer than a request may wait, it gives up unsent.
+  eng::HttpOptions impatient;
+  impatient.queue_seconds = 0.2f;
+  for (int i = 0; i < 8; ++i) slow[size_t(i)] = http->get_text(server->url("/slow?ms=1500"), {}, slow_ok);
+  auto late = http->get_text(server->url("/text"), {}, impatient);
+  run_until_done(late);
+  EXPECT_EQ(late->status(), HttpStatus::timeout);
+  EXPECT_NE(late->error().find("not sent within 0.20 s"), std::string::npos) << late->error();
+  for (auto& r : slow) r->cancel();
 }
 
 TEST_F(HttpFixture, OnlyWebLinksAreOpened) {
