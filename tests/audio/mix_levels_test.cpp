@@ -83,4 +83,28 @@ TEST_F(SoundFixture, EachEnvironmentPlaysItsOwnWindAndEcho) {
   EXPECT_TRUE(std::adjacent_find(delays.begin(), delays.end()) == delays.end()) << "three different echoes";
 }
 
+TEST_F(SoundFixture, EachImpactSoundsItsMaterialWhereItLandsForTheWholeSound) {
+  struct Hit {
+    const char* effect;
+    const char* clip;
+  } hits[] = {{"effect_metal", "impact_metal"}, {"effect_sand", "impact_sand"}, {"effect_wood", "wood_hit"},
+              {"effect_concrete", "impact_concrete"}, {"effect_water", "impact_water"},
+              {"effect_blood_hit", "bullet_hit"}};
+  for (const Hit& h : hits) {
+    eng::SceneObject* fx = w.instantiate(w.prefab(h.effect), {3, 0, 40}, {});
+    ASSERT_TRUE(fx) << h.effect;
+    auto* s = fx->get_component<eng::AudioSource>();
+    ASSERT_TRUE(s) << h.effect;
+    step();
+    EXPECT_EQ(heard(s), (soundtest::Heard{{h.clip, 1.f}})) << h.effect;
+    EXPECT_EQ(s->spatial_blend, 1.f) << h.effect;
+    // The effect object outlives its sound (it goes away on its own).
+    eng::Ref<eng::AudioSource> ref(s);
+    step_seconds(float(eng::load_clip(w, h.clip)->length()) - 0.05f);
+    EXPECT_TRUE(ref.get() && ref->is_playing()) << h.effect << " cut its own sound short";
+    step_seconds(1.5f);
+    EXPECT_FALSE(ref.get()) << h.effect << " stays behind";
+  }
+}
+
 }  // namespace
