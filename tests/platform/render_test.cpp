@@ -664,6 +664,33 @@ TEST_F(DrawFixture, ShadowsDarkenTheGroundBehindACaster) {
   EXPECT_LT(s.r, 0.35f) << "only the ambient light reaches the shadowed ground";
 }
 
+TEST_F(DrawFixture, AZoomedInViewGetsSharpShadowsBeyondTheShadowDistance) {
+  // A scope 70 units above the ground looks straight down through 5 degrees;
+  // the shadow distance is 40. A 2-unit plate 10 units up, a sun 7 degrees
+  // off the vertical: the plate's shadow peeks out above it on the screen.
+  ASSERT_TRUE(load(R"([
+    {"name": "look", "components": [{"type": "RenderSettings", "ambient_light": [0.2, 0.2, 0.2],
+      "shadow_distance": 40, "sun": {"ref": "sun"}}]},
+    {"name": "sun", "rotation": [83, 0, 0], "components": [{"type": "Light", "color": [1, 1, 1],
+      "shadows": "hard", "shadow_strength": 1}]},
+    {"name": "cam", "position": [0, 70, 0], "rotation": [90, 0, 0],
+     "components": [{"type": "Camera", "field_of_view": 5, "far_clip_plane": 500}]},
+    {"name": "ground", "scale": [10, 1, 10], "components": [{"type": "MeshRenderer", "mesh": "plane"}]},
+    {"name": "plate", "position": [0, 10, 0], "scale": [2, 0.1, 2],
+     "components": [{"type": "MeshRenderer", "material": {"shader": "unlit", "_Color": [0, 0, 1]}}]}])"));
+  // 16 pixels a unit on the ground: the plate hides up to 19 pixels above the
+  // centre, the shadow reaches 37, lit ground beyond.
+  Pixels p = draw();
+  int dark = 0, lit = 0, soft = 0;
+  for (int y = H / 2 + 21; y < H; ++y) {
+    float r = p.at(W / 2, y).r;
+    (r < 0.35f ? dark : r > 0.9f ? lit : soft)++;
+  }
+  EXPECT_GT(dark, 10) << "the plate's shadow, though the ground is past the shadow distance";
+  EXPECT_GT(lit, 8);
+  EXPECT_LE(soft, 2) << "a sharp edge";
+}
+
 TEST_F(DrawFixture, TheStoredQualityAndRenderScaleApplyFromTheNextFrame) {
   // The shadow scene above, with a box in the middle of the view.
   ASSERT_TRUE(load(R"([

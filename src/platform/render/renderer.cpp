@@ -36,8 +36,8 @@
 #include "platform/render/particle_renderer.h"
 #include "platform/render/render_settings.h"
 #include "platform/render/shaders.h"
-#include "platform/render/sky_renderer.h"
 #include "platform/render/skinned_mesh_renderer.h"
+#include "platform/render/sky_renderer.h"
 #include "platform/world.h"
 
 namespace eng {
@@ -157,9 +157,10 @@ struct MeshProgram {
 };
 
 // Variant index: lit, shadowed (lit only), additive, terrain (SPLAT), skinned
-// model parts (SKINNED, in the vertex shader).
+// model parts (SKINNED, in the vertex shader), with a main texture (without
+// one, the white default is not looked up at all).
 constexpr int kVariantLit = 1, kVariantShadows = 2, kVariantAdditive = 4, kVariantSplat = 8,
-              kVariantSkinned = 16, kMeshVariants = 32;
+              kVariantSkinned = 16, kVariantTextured = 32, kMeshVariants = 64;
 
 // Texture units of the terrain program: 0 and 1 are the main texture and the
 // shadow map of every mesh.
@@ -202,9 +203,9 @@ struct DrawItem {
   Mat4 model;
   Vec3 centre;
   float radius;
-  const Material* material;  // null: default look
-  GLuint texture;            // main texture (the white one when none)
-  const GpuMesh* custom;     // a triangle mesh or model part instead of the primitive, or null
+  const Material* material;   // null: default look
+  GLuint texture;             // main texture (the white one when none)
+  const GpuMesh* custom;      // a triangle mesh or model part instead of the primitive, or null
   const GpuMesh* far_custom;  // a model part's distant level of detail, or null
   float bone_base;            // skinned model parts: their palette in the bone texture
   PrimitiveMesh mesh;
@@ -330,14 +331,14 @@ struct Renderer::Impl {
   uint64_t frames = 0;
   GLuint shadow_fbo = 0, shadow_tex = 0;
   int shadow_size = 1024;
-  // What the shadow map holds this frame: the sphere it covers and its
-  // projection. A camera whose region lies inside reuses it (a scope camera
-  // beside the main camera needs no pass of its own).
+  // What the shadow map holds this frame: the box it covers in the light's
+  // frame, its projection and depth bias. A camera whose view fits inside
+  // reuses it (a scope inset beside the main camera needs no pass of its own).
   struct ShadowRegion {
     bool valid = false;
-    Vec3 centre;
-    float radius = 0;
+    Vec3 lo, hi;  // light-space bounds
     Mat4 light_vp;
+    float bias = 0;  // in shadow-map depth units
   } shadow_region;
 
   // Frame data, kept to avoid allocating every frame.
@@ -381,15 +382,16 @@ struct Renderer::Impl {
   void draw_batches(size_t begin, size_t end, bool depth_only);
   // Makes the variant current, giving it this camera's uniforms if it lacks
   // them; the variant in use, or null when it does not build.
-  MeshProgram* use_mesh_program(bool lit, bool additive, bool splat, bool skinned = false);
+  MeshProgram* use_mesh_program(bool lit, bool additive, bool splat, bool skinned, bool textured);
   // Binds a terrain material's splat map, layers and detail texture.
   void bind_splat(const MeshProgram& p, const Material& m);
 };
 
-MeshProgram* Renderer::Impl::use_mesh_program(bool lit, bool additive, bool splat, bool skinned) {
+MeshProgram* Renderer::Impl::use_mesh_program(bool lit, bool additive, bool splat, bool skinned,
+                                              bool textured) {
   int v = (lit ? kVariantLit : 0) | (lit && camera_shadows ? kVariantShadows : 0) |
           (additive ? kVariantAdditive : 0) | (splat ? kVariantSplat : 0) |
-          (skinned ? kVariantSkinned : 0);
+          (skinned ? kVariantSkinned : 0) | (textured && !splat ? kVariantTextured : 0);
   MeshProgram& p = mesh_programs[size_t(v)];
   if (!p.id) {
     std::string defines;
@@ -398,6 +400,7 @@ MeshProgram* Renderer::Impl::use_mesh_program(bool lit, bool additive, bool spla
     if (v & kVariantAdditive) defines += "#define ADDITIVE\n";
     if (v & kVariantSplat) defines += "#define SPLAT 1\n";
     if (v & kVariantSkinned) defines += "#define SKINNED\n";
+    if (v & kVariantTextured) defines += "#define TEXTURED\n";
     if (!p.build(defines)) return nullptr;
   }
   glUseProgram(p.id);
@@ -412,15 +415,16 @@ bool Renderer::Impl::init() {
   // The plain variants are built at once, so a shader fault shows at start-up.
   camera_shadows = true;
   for (bool lit : {false, true})
-    if (!use_mesh_program(lit, false, false)) return false;
+    for (bool textured : {false, true})
+      if (!use_mesh_program(lit, false, false, false, textured)) return false;
   // Soldiers are in nearly every scene: their variant too.
-  if (!use_mesh_program(true, false, false, true)) return false;
+  if (!use_mesh_program(true, false, false, true, true)) return false;
   if (!sky.build() || !dome.init()) return false;
   depth_prog = link(shaders::with_defines(shaders::kDepthVertex, shaders::kSkinning).c_str(),
                     shaders::kDepthFragment, "shadow");
   depth_skinned_prog =
-      link(shaders::with_defines(shaders::kDepthVertex, std::string("#define SKINNED\n") +
-                                                            shaders::kSkinning)
+      link(shaders::with_defines(shaders::kDepthVertex,
+                                 std::string("#define SKINNED\n") + shaders::kSkinning)
                .c_str(),
            shaders::kDepthFragment, "shadow");
   if (!depth_skinned_prog) return false;
@@ -908,7 +912,7 @@ void Renderer::Impl::draw_batches(size_t begin, size_t end, bool depth_only) {
   glBindBuffer(GL_ARRAY_BUFFER, instance_vbo);
   int cull = -1, blend = -1, mirrored = 0;
   // The program in use: lit, additive, terrain material.
-  int lit = -1, additive = -1, skinned = 0;
+  int lit = -1, additive = -1, skinned = 0, textured = -1;
   const Material* program_splat = nullptr;
   MeshProgram* program = nullptr;
   glFrontFace(GL_CW);
@@ -949,12 +953,15 @@ void Renderer::Impl::draw_batches(size_t begin, size_t end, bool depth_only) {
       }
       int want_additive = b.key.blend == uint8_t(BlendMode::additive);
       int want_skinned = b.key.custom && b.key.custom->skinned;
+      int want_textured = b.key.texture != white_tex;
       if (b.key.lit != lit || want_additive != additive || want_skinned != skinned ||
-          (b.key.splat != nullptr) != (program_splat != nullptr) || !program) {
+          want_textured != textured || (b.key.splat != nullptr) != (program_splat != nullptr) ||
+          !program) {
         lit = b.key.lit;
         additive = want_additive;
         skinned = want_skinned;
-        program = use_mesh_program(lit, additive, b.key.splat, skinned);
+        textured = want_textured;
+        program = use_mesh_program(lit, additive, b.key.splat, skinned, textured);
         program_splat = nullptr;
       }
       if (!program) continue;
@@ -1036,35 +1043,59 @@ bool Renderer::Impl::shadow_pass(Camera& cam, float aspect, Mat4& light_vp) {
   if (!sun || sun->shadows == LightShadows::none || shadow_size <= 0) return false;
   ensure_shadow_target();
   if (!shadow_tex) return false;
+  // The slice of the view the map covers: out to the shadow distance, and
+  // farther for a zoomed-in view (a scope looks at targets 40-150 units off,
+  // magnified), up to four times as far.
   float dist = settings ? settings->shadow_distance : 80.f;
+  if (!cam.orthographic) {
+    const float half_fov = std::clamp(cam.field_of_view, 0.01f, 179.f) * 0.5f * kDeg2Rad;
+    dist *= std::clamp(std::tan(22.5f * kDeg2Rad) / std::tan(half_fov), 1.f, 4.f);
+  }
   float n = std::max(cam.near_clip_plane, 0.01f);
   float f = std::min(cam.far_clip_plane, dist);
   if (f <= n) return false;
-  // Sphere around the view volume between n and f.
-  float half_diag = cam.half_height_at(f) * std::sqrt(1 + aspect * aspect);
-  float mid = 0.5f * (n + f);
-  float far_r = std::sqrt((f - mid) * (f - mid) + half_diag * half_diag);
-  float radius = std::max(far_r, 1.f);
-  Vec3 centre = cam.object()->position() + cam.object()->forward() * mid;
-  if (shadow_region.valid &&
-      distance(centre, shadow_region.centre) + radius <= shadow_region.radius) {
-    light_vp = shadow_region.light_vp;
-    return true;
-  }
 
   Vec3 dir = sun->direction().normalized();
   if (dir.sqr_length() < 0.5f) dir = {0, -1, 0};
   Quat rot = Quat::look_rotation(dir, std::fabs(dir.y) > 0.99f ? Vec3::forward() : Vec3::up());
-  // Snap the centre to whole texels in light space so shadows do not crawl.
   Mat4 light_view = Mat4::trs({}, rot, Vec3::one()).inverse();
-  Vec3 lc = light_view.transform_point(centre);
-  float texel = 2 * radius / float(shadow_size);
-  lc.x = std::floor(lc.x / texel) * texel;
-  lc.y = std::floor(lc.y / texel) * texel;
-  const float back = 150.f;  // casters behind the sphere (towers, hills) still cast
-  Mat4 proj = Mat4::ortho(lc.x - radius, lc.x + radius, lc.y - radius, lc.y + radius,
-                          lc.z - radius - back, lc.z + radius);
+  // The slice's corners in the light's frame, boxed: a narrow view gets a
+  // narrow box, so its shadows stay sharp.
+  const SceneObject* co = cam.object();
+  const Vec3 eye = co->position(), fwd = co->forward(), right = co->rotation() * Vec3::right(),
+             up = co->rotation() * Vec3::up();
+  Vec3 lo{1e30f, 1e30f, 1e30f}, hi{-1e30f, -1e30f, -1e30f};
+  for (float d : {n, f}) {
+    const float hh = cam.half_height_at(d), hw = hh * aspect;
+    for (float sx : {-1.f, 1.f})
+      for (float sy : {-1.f, 1.f}) {
+        Vec3 p = light_view.transform_point(eye + fwd * d + right * (sx * hw) + up * (sy * hh));
+        lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
+        hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
+      }
+  }
+  if (shadow_region.valid && lo.x >= shadow_region.lo.x && lo.y >= shadow_region.lo.y &&
+      lo.z >= shadow_region.lo.z && hi.x <= shadow_region.hi.x && hi.y <= shadow_region.hi.y &&
+      hi.z <= shadow_region.hi.z) {
+    light_vp = shadow_region.light_vp;
+    return true;
+  }
+  // Sizes grow in steps of 10 % and the box moves in whole texels, so the
+  // shadows neither swim as the view turns nor crawl as it moves.
+  auto stepped = [](float e) {
+    return std::pow(1.1f, std::ceil(std::log(std::max(e, 1.f)) / std::log(1.1f)));
+  };
+  const float wx = stepped(hi.x - lo.x), wy = stepped(hi.y - lo.y);
+  const float tx = wx / float(shadow_size), ty = wy / float(shadow_size);
+  const float cx = std::floor((lo.x + hi.x) * 0.5f / tx) * tx,
+              cy = std::floor((lo.y + hi.y) * 0.5f / ty) * ty;
+  const float back = 150.f;  // casters behind the slice (towers, hills) still cast
+  Vec3 rlo{cx - wx * 0.5f, cy - wy * 0.5f, lo.z - back}, rhi{cx + wx * 0.5f, cy + wy * 0.5f, hi.z};
+  Mat4 proj = Mat4::ortho(rlo.x, rhi.x, rlo.y, rhi.y, rlo.z, rhi.z);
   light_vp = proj * light_view;
+  // Depth bias: one and a half of the coarser texel side, in depth units.
+  const float bias = 1.5f * std::max(tx, ty) / std::max(rhi.z - rlo.z, 1e-3f);
+  const Vec3 centre = eye + fwd * (0.5f * (n + f));
 
   Frustum lf(light_vp);
   collect_visible(cam, lf, centre, true, 0);
@@ -1088,7 +1119,7 @@ bool Renderer::Impl::shadow_pass(Camera& cam, float aspect, Mat4& light_vp) {
   draw_batches(0, batches.size(), true);
   glDisable(GL_POLYGON_OFFSET_FILL);
   ++stats->shadow_passes;
-  shadow_region = {true, centre, radius, light_vp};
+  shadow_region = {true, rlo, rhi, light_vp, bias};
   return true;
 }
 
@@ -1142,7 +1173,13 @@ void Renderer::Impl::draw_camera(Camera& cam, int w, int h, GLuint fbo) {
   Vec3 eye = cam.object()->position();
 
   Mat4 light_vp;
-  bool shadows = shadow_pass(cam, aspect, light_vp);
+  // A short-sighted camera drawn over another view (the first-person weapon)
+  // takes no sun shadows: nothing in its few units casts any worth the cost
+  // of a look-up on every pixel it covers.
+  const bool overlay = (cam.clear_flags == CameraClearFlags::depth ||
+                        cam.clear_flags == CameraClearFlags::nothing) &&
+                       cam.far_clip_plane <= 20.f;
+  bool shadows = !overlay && shadow_pass(cam, aspect, light_vp);
 
   glBindFramebuffer(GL_FRAMEBUFFER, fbo);
   glViewport(pr.x, pr.y, pr.width, pr.height);
@@ -1198,10 +1235,7 @@ void Renderer::Impl::draw_camera(Camera& cam, int w, int h, GLuint fbo) {
     mu.light_color = {};
     mu.shadow_strength = 0;
   }
-  // Depth bias in shadow-map depth units: half a texel, plus a little more
-  // when the map spreads over a longer distance (coarser depth steps).
-  float reach = settings ? settings->shadow_distance : 80.f;
-  mu.shadow_bias = 0.5f / float(std::max(shadow_size, 1)) + 0.0002f * (reach / 80.f);
+  mu.shadow_bias = shadows ? shadow_region.bias : 0.f;
   if (settings && settings->fog) {
     Color fc = settings->fog_color;
     mu.fog_color = {fc.r, fc.g, fc.b};

@@ -121,9 +121,12 @@ void main() {
 )";
 
 // Built in variants by with_defines(): LIT (the standard shader; unlit
-// otherwise), SHADOWS (a shadow map is bound) and ADDITIVE (the blend adds
-// light, so fog fades it out instead of tinting it). Software rasterizers run
-// both sides of a branch, so choices made per draw are defines, not uniforms.
+// otherwise), SHADOWS (a shadow map is bound), ADDITIVE (the blend adds
+// light, so fog fades it out instead of tinting it), TEXTURED (a main texture
+// to look up; without one the surface is the colour alone) and SPLAT (terrain
+// layers). Every texture look-up costs a software rasterizer dearly, and it
+// runs both sides of a branch, so choices made per draw are defines, not
+// uniforms.
 inline constexpr const char* kMeshFragment = R"(#version 300 es
 precision highp float;
 precision highp sampler2DShadow;
@@ -164,8 +167,10 @@ vec4 surface() {
   if (fade > 0.0) c *= 1.0 + fade * (2.0 * texture(u_detail, v_uv * u_detail_st.x).r - 1.0);
   return vec4(c, 1.0);
 }
-#else
+#elif defined(TEXTURED)
 vec4 surface() { return texture(u_tex, v_uv); }
+#else
+vec4 surface() { return vec4(1.0); }
 #endif
 out vec4 o_color;
 void main() {
