@@ -285,6 +285,8 @@ void BM_MissionFrame(benchmark::State& state) {
   state.counters["instances"] = st.instances;
   state.counters["soldiers"] = double(world->count_with_tag(eng::Name("enemy_soldier")));
   state.counters["vehicles"] = double(world->count_with_tag(eng::Name("Enemy")));
+  if (auto* ps = world->system<eng::ParticleSystem>())
+    state.counters["particles"] = double(ps->effects().size() + ps->marks().size());
 }
 BENCHMARK(BM_MissionFrame)
     ->ArgName("level")

@@ -263,6 +263,11 @@ void ParticleRenderer::destroy() {
 
 namespace {
 
+// Particles nearer than this to the eye are left out: a tracer or a puff
+// passing through the camera would fill the screen for a frame, and on a
+// software rasterizer cost more than the rest of the effects together.
+constexpr float kNearest = 0.5f;
+
 void fill(ParticleRenderer::GpuParticle& g, const Particle& p) {
   float s = p.current_size();
   Color c = p.current_color();
@@ -313,7 +318,7 @@ void ParticleRenderer::draw(const ParticleSystem& ps, const Camera& cam, const M
     const Particle& p = fx[i];
     if (p.blend != ParticleBlend::alpha || !cam.sees_layer(p.layer)) continue;
     float depth = dot(p.position - eye, fwd);
-    if (depth < -p.end_size - p.size) continue;
+    if (depth < kNearest) continue;
     order_.push_back({depth, i});
   }
   std::sort(order_.begin(), order_.end(),
@@ -326,7 +331,7 @@ void ParticleRenderer::draw(const ParticleSystem& ps, const Camera& cam, const M
   for (uint32_t i = 0; i < fx.size(); i += step) {
     const Particle& p = fx[i];
     if (p.blend != ParticleBlend::additive || !cam.sees_layer(p.layer)) continue;
-    if (dot(p.position - eye, fwd) < -p.end_size - p.size) continue;
+    if (dot(p.position - eye, fwd) < kNearest) continue;
     instances_.emplace_back();
     fill(instances_.back(), p);
   }
