@@ -7,6 +7,7 @@ controllers and the animation player name, and writes:
 
   data/models/soldier_ragdoll.glb     helmet and plate vest; the Animator soldiers' states
   data/models/paratrooper_tower.glb   the same with a parachute harness and pack
+  data/models/soldier_wave.glb        the same soldier with the wave controller's clip lengths
   data/models/soldier_simple.glb      patrol cap and webbing; the animation player's clips
   data/models/paratrooper.glb         the same with a harness, plus the descent clip
   data/models/parachute.glb           canopy and rigging lines (static)
@@ -362,23 +363,33 @@ def make_material(name, color, var=0.12, noise_scale=30.0, camo=None, ao=0.55):
     mr.inputs["To Max"].default_value = 1 + var * 0.5
     L(noise.outputs["Fac"], mr.inputs["Value"])
     if camo:
-        # Blotches from low-frequency noise, stretched vertically like printed camouflage.
+        # Printed camouflage: the base colour with three layers of blotches (light, mid,
+        # dark), each where its own low-frequency noise passes a threshold, stretched
+        # vertically; the darker layers print over the lighter ones.
         mp = _n(nt, "ShaderNodeMapping")
-        mp.inputs["Scale"].default_value = (1.0, 1.0, 0.6)
+        mp.inputs["Scale"].default_value = (1.0, 1.0, 0.55)
         L(geo.outputs["Position"], mp.inputs["Vector"])
-        cn = _n(nt, "ShaderNodeTexNoise", Scale=7.0, Detail=1.5, Roughness=0.45)
-        L(mp.outputs["Vector"], cn.inputs["Vector"])
-        cr = nt.nodes.new("ShaderNodeValToRGB")
-        cr.color_ramp.interpolation = "CONSTANT"
-        e = cr.color_ramp.elements
-        e[0].color = rgba(camo[1])
-        e[1].position = 0.62
-        e[1].color = rgba(camo[3])
-        for pos, c in ((0.40, camo[0]), (0.52, camo[2])):
-            el = e.new(pos)
-            el.color = rgba(c)
-        L(cn.outputs["Fac"], cr.inputs["Fac"])
-        base = cr.outputs["Color"]
+        rgb = _n(nt, "ShaderNodeRGB")
+        rgb.outputs[0].default_value = rgba(camo[0])
+        base = rgb.outputs[0]
+        for colour, scale, offset, above, cut in ((camo[2], 9.0, 3.1, False, 0.44),
+                                                  (camo[1], 8.0, 7.7, True, 0.55),
+                                                  (camo[3], 11.0, 12.3, True, 0.60)):
+            off = _n(nt, "ShaderNodeVectorMath")
+            off.operation = "ADD"
+            off.inputs[1].default_value = (offset, offset * 0.7, offset * 1.3)
+            L(mp.outputs["Vector"], off.inputs[0])
+            cn = _n(nt, "ShaderNodeTexNoise", Scale=scale, Detail=2.0, Roughness=0.5)
+            L(off.outputs["Vector"], cn.inputs["Vector"])
+            th = _n(nt, "ShaderNodeMath")
+            th.operation = "GREATER_THAN" if above else "LESS_THAN"
+            th.inputs[1].default_value = cut
+            L(cn.outputs["Fac"], th.inputs[0])
+            mx = _n(nt, "ShaderNodeMixRGB")
+            mx.inputs["Color2"].default_value = rgba(colour)
+            L(th.outputs[0], mx.inputs["Fac"])
+            L(base, mx.inputs["Color1"])
+            base = mx.outputs["Color"]
     else:
         rgb = _n(nt, "ShaderNodeRGB")
         rgb.outputs[0].default_value = rgba(color)
@@ -432,6 +443,8 @@ def _rebuild(m, s):
     for n in tmp.node_tree.nodes:
         c = m.node_tree.nodes.new(n.bl_idname)
         nodes[n.name] = c
+        if hasattr(n, "operation"):
+            c.operation = n.operation
         for i, inp in enumerate(n.inputs):
             if hasattr(inp, "default_value"):
                 try:
@@ -927,7 +940,8 @@ def clips_ragdoll():
         "run_state": (0.7, True, run, []),
         "simple_run": (0.7, True, run, []),
         "pillar_run": (0.7, True, run, []),
-        "escape_state": (0.8, True, gait(0.8, 1, 3.6, 0.32, 0.13, 0.04, 14, PORT, arm_swing=6), []),
+        # The wave soldier escapes at 3 units a second (half his speed of 6).
+        "escape_state": (0.8, True, gait(0.8, 1, 3.0, 0.34, 0.12, 0.04, 14, PORT, arm_swing=6), []),
         "scared_run": (0.7, True, scared, []),
         "idle_pillar": (1.5, True, idle_clip(1.5, kneel(rifle=PORT, head=(0, 0, 20))), []),
         "take_position": (0.4, False, keys([(0, low), (0.4, aimed)]), []),
@@ -939,6 +953,24 @@ def clips_ragdoll():
         "hit_state_2": (0.6, False, hit_clip(0.6, -1, 1.3), []),
         "first_reaction_state": (1.2, False, reaction_clip(1.2), []),
     }
+
+
+def clips_wave():
+    """The wave soldier's controller gives some states other lengths, and he runs between
+    his firing stands at 5 units a second for the whole 2 s of run_state."""
+    c = clips_ragdoll()
+    low = stand()
+    aimed = aim_pose()
+    c.update({
+        "stand_state": (1.0, True, idle_clip(1.0, low), []),
+        "idle_state": (1.5, False, idle_clip(1.5, low, [(0.2, 1.3, 30)]), []),
+        "run_state": (2.0, False, gait(2.0, 3, 5.0, 0.25, 0.14, 0.045, 14, PORT, arm_swing=5), []),
+        "hit_state": (0.5, False, hit_clip(0.5, 1), []),
+        "hit_state_2": (0.5, False, hit_clip(0.5, -1, 1.3), []),
+        "first_reaction_state": (1.0, False, reaction_clip(1.0), []),
+        "firing_stand": (1.2, False, shots_clip(lambda t: breathe(aimed, t, 2.0, 0.5), 1.2, [0.6]), [0.6]),
+    })
+    return c
 
 
 def clips_simple(para=False):
@@ -1101,7 +1133,10 @@ def build_design(design):
     para_name = "paratrooper_tower" if design == "ragdoll" else "paratrooper"
     plain_name = "soldier_" + design
     events = {}
-    for model, with_harness in ((plain_name, False), (para_name, True)):
+    models = [(plain_name, False), (para_name, True)]
+    if design == "ragdoll":
+        models.append(("soldier_wave", False))
+    for model, with_harness in models:
         if with_harness:
             mesh = body.copy(); mesh.data = body.data.copy()
             h2 = har.copy(); h2.data = har.data.copy()
@@ -1122,7 +1157,12 @@ def build_design(design):
                 arm.animation_data.nla_tracks.remove(tr)
         for act in list(bpy.data.actions):
             bpy.data.actions.remove(act)
-        clips = clips_ragdoll() if design == "ragdoll" else clips_simple(para=with_harness)
+        if model == "soldier_wave":
+            clips = clips_wave()
+        elif design == "ragdoll":
+            clips = clips_ragdoll()
+        else:
+            clips = clips_simple(para=with_harness)
         events = key_clips(rig, clips)
         print("MODEL %s: %d triangles, lod %d, %d bones" % (model, tris(mesh), tris(far), len(BONES)))
         export(model, tex, [mesh, far, arm])
