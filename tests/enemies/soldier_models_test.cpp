@@ -31,6 +31,7 @@ struct SoldierModel {
 const SoldierModel k_models[] = {
     {"soldier_ragdoll", "soldier_ragdoll", {"soldier_nav", "soldier_route", "soldier_wave"}, {}},
     {"paratrooper_tower", "soldier_ragdoll", {"soldier_route"}, {}},
+    {"soldier_wave", "soldier_ragdoll", {"soldier_wave"}, {}},
     {"soldier_simple",
      "soldier_simple",
      {},
