@@ -544,6 +544,45 @@ TEST_F(DrawFixture, AmbientLightComesFromTheSkyAboveAndTheGroundBelow) {
   EXPECT_TRUE(near(mid, {0.5f * 0.95f, 0.5f * 0.95f, 0.5f * 0.95f}, 0.05f));
 }
 
+TEST_F(DrawFixture, WaterMirrorsTheSkyAtAGrazingAngleMovesAndFoamsAtItsEdges) {
+  // Dark water under a white sky: looking down one sees the water, looking
+  // along it the sky; the edge of the sheet is foam.
+  ASSERT_TRUE(load(R"([
+    {"name": "look", "components": [{"type": "RenderSettings", "ambient_light": [0.4, 0.4, 0.4],
+      "skybox": {"shader": "sky", "_TopColor": [1, 1, 1], "_HorizonColor": [1, 1, 1]}}]},
+    {"name": "cam", "position": [0, 30, 0], "rotation": [90, 0, 0],
+     "components": [{"type": "Camera", "field_of_view": 30, "clear_flags": "solid_color",
+                     "background_color": [1, 0, 0]}]},
+    {"name": "sea", "scale": [20, 1, 20], "components": [{"type": "MeshRenderer", "mesh": "plane",
+      "material": {"shader": "water", "_Color": [0.05, 0.15, 0.2]}}]}])"));
+  Color down = draw().at(W / 2, H / 2);
+  EXPECT_LT(down.r, 0.35f) << "straight down: the water's own dark colour";
+  w->find("cam")->set_position({0, 1, -90});
+  w->find("cam")->set_euler_angles({3, 0, 0});
+  Pixels p = draw();
+  Color grazing = p.at(W / 2, H / 2 - 5);
+  EXPECT_GT(grazing.r, 0.6f) << "along the surface: the white sky mirrored";
+  EXPECT_LT(std::fabs(grazing.r - grazing.b), 0.25f) << "not the red background";
+  // The near edge of the sheet (z = -100) is in view below the camera: foam.
+  w->find("cam")->set_position({0, 12, -110});
+  w->find("cam")->set_euler_angles({60, 0, 0});
+  Pixels edge = draw();
+  int foam = 0;
+  const Color open = edge.at(W / 2, H - 1);  // farther in
+  for (int y = 0; y < H; ++y) {
+    Color c = edge.at(W / 2, y);
+    if (c.g > open.g + 0.06f && std::fabs(c.r - c.b) < 0.1f) ++foam;  // greyish white, not red
+  }
+  EXPECT_GT(foam, 3) << "pale foam along the edge";
+  // Time moves the waves.
+  w->find("cam")->set_position({0, 6, -60});
+  w->find("cam")->set_euler_angles({30, 0, 0});
+  Pixels a = draw();
+  for (int i = 0; i < 30; ++i) w->step(kFrame);
+  Pixels b = draw();
+  EXPECT_NE(a.rgba, b.rgba) << "the surface moves";
+}
+
 TEST_F(DrawFixture, APanoramaSkyTurnsWithItsRotation) {
   // checker.png is red, green over blue, white; looking 45 degrees up sees
   // its top row, and a quarter turn either way puts red or green ahead.

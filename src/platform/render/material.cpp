@@ -226,7 +226,8 @@ std::shared_ptr<Material> Material::from_json(const Json& j, LoadContext& c) {
                      {{"standard", ShaderKind::standard},
                       {"unlit", ShaderKind::unlit},
                       {"sky", ShaderKind::sky},
-                      {"terrain", ShaderKind::terrain}}))
+                      {"terrain", ShaderKind::terrain},
+                      {"water", ShaderKind::water}}))
         c.error("\"shader\" is \"standard\", \"unlit\", \"sky\" or \"terrain\"");
     } else if (k == "blend") {
       if (!read_enum(v, m->blend,

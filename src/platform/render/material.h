@@ -44,7 +44,7 @@
 
 namespace eng {
 
-enum class ShaderKind : uint8_t { standard, unlit, sky, terrain };
+enum class ShaderKind : uint8_t { standard, unlit, sky, terrain, water };
 enum class BlendMode : uint8_t { opaque, alpha, additive };
 
 // Well-known property names, interned once.

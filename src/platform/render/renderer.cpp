@@ -98,6 +98,8 @@ struct MeshUniforms {
   Mat4 view_proj, light_vp;
   Vec3 cam_pos, light_dir, light_color, ambient_sky, ambient_ground, fog_color;
   float fog_density = 0, shadow_strength = 0, shadow_bias = 0;
+  float time = 0;             // seconds, for moving water
+  Vec3 sky_top, sky_horizon;  // what water mirrors, as seen on screen
 };
 
 // One variant of the mesh program (see shaders::kMeshFragment), with its
@@ -105,7 +107,8 @@ struct MeshUniforms {
 struct MeshProgram {
   GLuint id = 0;
   GLint view_proj, light_vp, cam_pos, tex, shadow_map, light_dir, light_color, ambient_sky,
-      ambient_ground, fog_color, fog_density, shadow_strength, shadow_bias, bones;
+      ambient_ground, fog_color, fog_density, shadow_strength, shadow_bias, bones, time, sky_top,
+      sky_horizon;
   // The terrain variant's own (-1 in the others).
   GLint splat, layers[4], detail, splat_st, layer_scale, detail_st;
   uint64_t uploaded = 0;  // the camera pass whose uniforms it holds
@@ -129,6 +132,9 @@ struct MeshProgram {
     fog_density = u("u_fog_density");
     shadow_strength = u("u_shadow_strength");
     shadow_bias = u("u_shadow_bias");
+    time = u("u_time");
+    sky_top = u("u_sky_top");
+    sky_horizon = u("u_sky_horizon");
     splat = u("u_splat");
     for (int i = 0; i < 4; ++i) layers[i] = u(("u_layer" + std::to_string(i)).c_str());
     detail = u("u_detail");
@@ -153,14 +159,17 @@ struct MeshProgram {
     glUniform1f(fog_density, m.fog_density);
     glUniform1f(shadow_strength, m.shadow_strength);
     glUniform1f(shadow_bias, m.shadow_bias);
+    glUniform1f(time, m.time);
+    glUniform3f(sky_top, m.sky_top.x, m.sky_top.y, m.sky_top.z);
+    glUniform3f(sky_horizon, m.sky_horizon.x, m.sky_horizon.y, m.sky_horizon.z);
   }
 };
 
 // Variant index: lit, shadowed (lit only), additive, terrain (SPLAT), skinned
 // model parts (SKINNED, in the vertex shader), with a main texture (without
-// one, the white default is not looked up at all).
+// one, the white default is not looked up at all), water (WATER).
 constexpr int kVariantLit = 1, kVariantShadows = 2, kVariantAdditive = 4, kVariantSplat = 8,
-              kVariantSkinned = 16, kVariantTextured = 32, kMeshVariants = 64;
+              kVariantSkinned = 16, kVariantTextured = 32, kVariantWater = 64, kMeshVariants = 128;
 
 // Texture units of the terrain program: 0 and 1 are the main texture and the
 // shadow map of every mesh.
@@ -223,15 +232,16 @@ struct BatchKey {
   GLuint texture;
   const GpuMesh* custom;
   const Material* splat;  // a terrain material, drawn by the terrain program
-  uint8_t mesh, lit, blend, double_sided, mirrored;  // mesh: index into ranges
+  uint8_t mesh, lit, blend, double_sided, mirrored, water;  // mesh: index into ranges
   bool operator==(const BatchKey& o) const {
     return texture == o.texture && custom == o.custom && splat == o.splat && mesh == o.mesh &&
            lit == o.lit && blend == o.blend && double_sided == o.double_sided &&
-           mirrored == o.mirrored;
+           mirrored == o.mirrored && water == o.water;
   }
   bool operator<(const BatchKey& o) const {
     if (blend != o.blend) return blend < o.blend;
     if (splat != o.splat) return std::less<const Material*>()(splat, o.splat);
+    if (water != o.water) return water < o.water;
     if (lit != o.lit) return lit < o.lit;
     if (double_sided != o.double_sided) return double_sided < o.double_sided;
     if (mirrored != o.mirrored) return mirrored < o.mirrored;
@@ -382,16 +392,18 @@ struct Renderer::Impl {
   void draw_batches(size_t begin, size_t end, bool depth_only);
   // Makes the variant current, giving it this camera's uniforms if it lacks
   // them; the variant in use, or null when it does not build.
-  MeshProgram* use_mesh_program(bool lit, bool additive, bool splat, bool skinned, bool textured);
+  MeshProgram* use_mesh_program(bool lit, bool additive, bool splat, bool skinned, bool textured,
+                                bool water = false);
   // Binds a terrain material's splat map, layers and detail texture.
   void bind_splat(const MeshProgram& p, const Material& m);
 };
 
 MeshProgram* Renderer::Impl::use_mesh_program(bool lit, bool additive, bool splat, bool skinned,
-                                              bool textured) {
+                                              bool textured, bool water) {
   int v = (lit ? kVariantLit : 0) | (lit && camera_shadows ? kVariantShadows : 0) |
           (additive ? kVariantAdditive : 0) | (splat ? kVariantSplat : 0) |
-          (skinned ? kVariantSkinned : 0) | (textured && !splat ? kVariantTextured : 0);
+          (skinned ? kVariantSkinned : 0) | (textured && !splat ? kVariantTextured : 0) |
+          (water && lit ? kVariantWater : 0);
   MeshProgram& p = mesh_programs[size_t(v)];
   if (!p.id) {
     std::string defines;
@@ -401,6 +413,7 @@ MeshProgram* Renderer::Impl::use_mesh_program(bool lit, bool additive, bool spla
     if (v & kVariantSplat) defines += "#define SPLAT 1\n";
     if (v & kVariantSkinned) defines += "#define SKINNED\n";
     if (v & kVariantTextured) defines += "#define TEXTURED\n";
+    if (v & kVariantWater) defines += "#define WATER\n";
     if (!p.build(defines)) return nullptr;
   }
   glUseProgram(p.id);
@@ -818,7 +831,9 @@ BatchKey key_of(const DrawItem& d, int detail) {
   k.custom = d.far_custom && detail != 0 ? d.far_custom : d.custom;
   k.mesh = d.custom ? 0 : uint8_t(int(d.mesh) * kMeshDetailLevels + detail);
   k.texture = d.texture;
-  k.lit = !m || m->shader == ShaderKind::standard || m->shader == ShaderKind::terrain;
+  k.lit = !m || m->shader == ShaderKind::standard || m->shader == ShaderKind::terrain ||
+          m->shader == ShaderKind::water;
+  k.water = m && m->shader == ShaderKind::water;
   k.splat = m && m->shader == ShaderKind::terrain ? m : nullptr;
   k.blend = m ? uint8_t(m->blend) : 0;
   // Triangle meshes of data/meshes are drawn from both sides; model parts as their material says.
@@ -912,7 +927,7 @@ void Renderer::Impl::draw_batches(size_t begin, size_t end, bool depth_only) {
   glBindBuffer(GL_ARRAY_BUFFER, instance_vbo);
   int cull = -1, blend = -1, mirrored = 0;
   // The program in use: lit, additive, terrain material.
-  int lit = -1, additive = -1, skinned = 0, textured = -1;
+  int lit = -1, additive = -1, skinned = 0, textured = -1, water = 0;
   const Material* program_splat = nullptr;
   MeshProgram* program = nullptr;
   glFrontFace(GL_CW);
@@ -955,13 +970,14 @@ void Renderer::Impl::draw_batches(size_t begin, size_t end, bool depth_only) {
       int want_skinned = b.key.custom && b.key.custom->skinned;
       int want_textured = b.key.texture != white_tex;
       if (b.key.lit != lit || want_additive != additive || want_skinned != skinned ||
-          want_textured != textured || (b.key.splat != nullptr) != (program_splat != nullptr) ||
-          !program) {
+          want_textured != textured || b.key.water != water ||
+          (b.key.splat != nullptr) != (program_splat != nullptr) || !program) {
+        water = b.key.water;
         lit = b.key.lit;
         additive = want_additive;
         skinned = want_skinned;
         textured = want_textured;
-        program = use_mesh_program(lit, additive, b.key.splat, skinned, textured);
+        program = use_mesh_program(lit, additive, b.key.splat, skinned, textured, water);
         program_splat = nullptr;
       }
       if (!program) continue;
@@ -1245,6 +1261,17 @@ void Renderer::Impl::draw_camera(Camera& cam, int w, int h, GLuint fbo) {
     mu.fog_density = 0;
   }
   camera_shadows = shadows;
+  mu.time = float(std::fmod(time, 3600.0));
+  // Water mirrors the sky: its gradient's colours, or the fog's without one.
+  const Material* sky_look = settings ? settings->skybox_material() : nullptr;
+  if (sky_look && sky_look->has_property(prop::top_color)) {
+    Color t = sky_look->get_color(prop::top_color), hz = sky_look->get_color(prop::horizon_color);
+    mu.sky_top = {t.r, t.g, t.b};
+    mu.sky_horizon = {hz.r, hz.g, hz.b};
+  } else {
+    Color c = settings && settings->fog ? settings->fog_color : Color{0.6f, 0.7f, 0.8f, 1};
+    mu.sky_top = mu.sky_horizon = {c.r, c.g, c.b};
+  }
   ++camera_passes;
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, shadows ? shadow_tex : 0);

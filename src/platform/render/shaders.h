@@ -97,6 +97,11 @@ out vec3 v_shadow;
 out float v_dist;
 out float v_fog;
 out float v_receive;
+#ifdef WATER
+uniform float u_time;
+out vec3 v_world;
+out vec2 v_uv0;
+#endif
 void main() {
   mat4 m = mat4(i_m0, i_m1, i_m2, i_m3);
   vec3 pos = a_pos, nrm = a_normal;
@@ -111,6 +116,12 @@ void main() {
   v_color = i_color;
   vec4 sp = u_light_vp * wp;
   v_shadow = sp.xyz * 0.5 + 0.5;
+#ifdef WATER
+  // A long, slow swell lifts the surface; the ripples are worked out per pixel.
+  wp.y += 0.12 * sin(dot(wp.xz, vec2(0.21, 0.13)) + u_time * 1.1);
+  v_world = wp.xyz;
+  v_uv0 = a_uv;
+#endif
   v_dist = length(wp.xyz - u_cam_pos);
   // Fog changes slowly over a triangle: worked out per vertex, it saves an
   // exponential on every pixel.
@@ -173,6 +184,44 @@ vec4 surface() { return texture(u_tex, v_uv); }
 vec4 surface() { return vec4(1.0); }
 #endif
 out vec4 o_color;
+#ifdef WATER
+// Water (the harbour): a few travelling waves summed into the surface normal,
+// the sky mirrored by Fresnel's rule (little looking down, nearly all at a
+// grazing angle), the sun's glint, and foam where the water meets its edges.
+uniform float u_time;
+uniform vec3 u_cam_pos;
+uniform vec3 u_sky_top;      // as seen on screen
+uniform vec3 u_sky_horizon;
+in vec3 v_world;
+in vec2 v_uv0;
+float foam_amount() {
+  vec2 p = v_world.xz;
+  float e = min(min(v_uv0.x, 1.0 - v_uv0.x), min(v_uv0.y, 1.0 - v_uv0.y));
+  float reach = 0.014 + 0.008 * sin(p.x * 1.3 + u_time) * sin(p.y * 1.1 - u_time * 0.7);
+  return 1.0 - smoothstep(reach * 0.35, reach, e);
+}
+vec3 water_light(vec3 albedo, float lit) {
+  vec2 p = v_world.xz;
+  float t = u_time;
+  vec2 g = vec2(0.9, 0.3) * (0.06 * cos(dot(p, vec2(0.9, 0.3)) + t * 1.6)) +
+           vec2(-0.4, 1.1) * (0.05 * cos(dot(p, vec2(-0.4, 1.1)) + t * 2.1)) +
+           vec2(1.7, -1.2) * (0.025 * cos(dot(p, vec2(1.7, -1.2)) + t * 3.3)) +
+           vec2(-2.6, -1.9) * (0.015 * cos(dot(p, vec2(-2.6, -1.9)) + t * 4.1));
+  vec3 n = normalize(vec3(-g.x, 1.0, -g.y));
+  vec3 v = normalize(u_cam_pos - v_world);
+  float f = 1.0 - max(dot(n, v), 0.0);
+  float f2 = f * f;
+  float fresnel = 0.03 + 0.97 * f2 * f2 * f;
+  vec3 r = reflect(-v, n);
+  vec3 sky = to_linear(mix(u_sky_horizon, u_sky_top, sqrt(clamp(r.y, 0.0, 1.0))));
+  float s = max(dot(r, u_light_dir), 0.0);
+  s *= s; s *= s; s *= s; s *= s; s *= s; s *= s;  // a tight glint: s to the 64th
+  vec3 body = albedo * (ambient_light(n) + u_light_color * (max(dot(n, u_light_dir), 0.0) * lit));
+  vec3 c = mix(body, sky, fresnel) + u_light_color * (2.0 * s * lit);
+  vec3 foam = to_linear(vec3(0.88, 0.91, 0.93)) * (ambient_light(vec3(0.0, 1.0, 0.0)) + u_light_color * (u_light_dir.y * lit));
+  return mix(c, foam, 0.85 * foam_amount());
+}
+#endif
 void main() {
   vec4 base = surface() * v_color;
   vec3 c = base.rgb;
@@ -189,7 +238,12 @@ void main() {
     lit = mix(1.0, lit, u_shadow_strength);
   }
 #endif
+#ifdef WATER
+  c = water_light(to_linear(base.rgb), lit);
+  base.a = mix(base.a, 1.0, foam_amount());
+#else
   c = to_linear(base.rgb) * (ambient_light(n) + u_light_color * (ndl * lit));
+#endif
 #ifdef ADDITIVE
   c = to_display(c * v_fog);
 #else
