@@ -59,14 +59,33 @@ struct Field {
   std::unique_ptr<eng::World> world;
   std::unique_ptr<eng::OffscreenTarget> target;
   int soldiers = 0;
+  bool skinned = false;  // the field's soldiers are the game's skinned soldier prefab
 };
 
 // Adds copies of the first soldier in rows of 10 between the main camera and
-// the arena's wall, so that every one of them is on screen.
-void add_soldiers(eng::World& w, int total) {
+// the arena's wall, so that every one of them is on screen. A skinned field
+// puts the scene's own soldiers away and stands the game's soldier (skinned
+// model, animator, ragdoll bones) in every place instead.
+void add_soldiers(eng::World& w, int total, bool skinned) {
   eng::SceneObject* group = w.find("soldiers");
   eng::SceneObject* model = group ? group->child(0) : nullptr;
   if (!model) return;
+  if (skinned) {
+    static const eng::Name k_skinned{"skinned"};
+    int have = 0;
+    for (eng::SceneObject* c : group->children()) {
+      if (c->tag() == k_skinned) ++have;
+      else c->set_active(false);
+    }
+    eng::PrefabRef soldier = w.prefab("soldier");
+    for (int i = have; i < total && soldier; ++i) {
+      int row = i / 10, col = i % 10;
+      eng::Vec3 pos{-18.f + 4.f * col, 0, -28.f + 6.f * row};
+      if (eng::SceneObject* s = w.instantiate(soldier, pos, eng::Quat::euler(0, 180.f + 17.f * i, 0), group))
+        s->set_tag(k_skinned);
+    }
+    return;
+  }
   for (int i = int(group->child_count()); i < total; ++i) {
     int row = i / 10, col = i % 10;
     eng::Vec3 pos{-18.f + 4.f * col, 0, -28.f + 6.f * row};
@@ -74,7 +93,7 @@ void add_soldiers(eng::World& w, int total) {
   }
 }
 
-Field* open_field(int soldiers, bool shadows) {
+Field* open_field(int soldiers, bool shadows, bool skinned = false) {
   static Field f;
   if (!f.window) {
     eng::logging::set_stderr_level(eng::LogLevel::warning);
@@ -87,7 +106,7 @@ Field* open_field(int soldiers, bool shadows) {
     if (!f.window) return nullptr;
     f.target = std::make_unique<eng::OffscreenTarget>(kW, kH);
   }
-  if (!f.world || soldiers < f.soldiers) {
+  if (!f.world || soldiers < f.soldiers || skinned != f.skinned) {
     app::Options o;
     o.headless = true;
     f.world = app::make_world(o);
@@ -95,9 +114,10 @@ Field* open_field(int soldiers, bool shadows) {
     if (!f.world->load_scene_now("demo")) return nullptr;
     f.soldiers = 0;
   }
-  add_soldiers(*f.world, soldiers);
+  add_soldiers(*f.world, soldiers, skinned);
   f.world->step(1.f / 60.f);
   f.soldiers = soldiers;
+  f.skinned = skinned;
   // The window applies the stored quality on its first frame; the case's own
   // shadow setting goes after it.
   f.window->render(*f.world, 1.f / 60.f, f.target->framebuffer(), kW, kH);
@@ -107,7 +127,7 @@ Field* open_field(int soldiers, bool shadows) {
 }
 
 void BM_DemoFrame(benchmark::State& state) {
-  Field* f = open_field(int(state.range(0)), state.range(1) != 0);
+  Field* f = open_field(int(state.range(0)), state.range(1) != 0, state.range(2) != 0);
   if (!f) {
     state.SkipWithError("no display with OpenGL ES 3 (run under xvfb-run)");
     return;
@@ -133,10 +153,11 @@ void BM_DemoFrame(benchmark::State& state) {
   state.counters["shadow_passes"] = st.shadow_passes;
 }
 BENCHMARK(BM_DemoFrame)
-    ->ArgNames({"soldiers", "shadows"})
-    ->Args({11, 1})
-    ->Args({60, 1})
-    ->Args({60, 0})
+    ->ArgNames({"soldiers", "shadows", "skinned"})
+    ->Args({11, 1, 0})
+    ->Args({60, 1, 0})
+    ->Args({60, 0, 0})
+    ->Args({60, 1, 1})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->MinTime(2.0);
