@@ -30,6 +30,11 @@ TEXTURES = os.path.join(MODELS, "textures")
 # glTF exporter's +Y-up turn and the loader's handedness flip undo it).
 C = Matrix(((-1, 0, 0), (0, 0, -1), (0, 1, 0)))
 
+# Detail knobs a script may raise before building (first-person weapons are seen close up):
+# ring vertices of tubes are multiplied by TUBE_DETAIL, bevels get at least BEVEL_SEGMENTS.
+TUBE_DETAIL = 1.0
+BEVEL_SEGMENTS = 1
+
 
 def E(x, y=None, z=None):
     """An engine point or direction as a Blender vector."""
@@ -175,7 +180,7 @@ def extrude_profile(name, pts, width, mat=None, axis="x", bevel=0.0):
 def add_bevel(ob, width, segments=1):
     m = ob.modifiers.new("bevel", "BEVEL")
     m.width = width
-    m.segments = segments
+    m.segments = max(segments, BEVEL_SEGMENTS)
     m.limit_method = "ANGLE"
     m.angle_limit = math.radians(40)
     m.harden_normals = False
@@ -620,6 +625,7 @@ def remove_preview():
 def tube(name, points, radii, verts=8, mat=None, cap=True):
     """A tube through engine points with a radius per point (rings turn with the path)."""
     pts = [E(p) for p in points]
+    verts = max(3, int(round(verts * TUBE_DETAIL)))
     if not isinstance(radii, (list, tuple)):
         radii = [radii] * len(pts)
     bm = bmesh.new()

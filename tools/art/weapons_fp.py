@@ -20,9 +20,10 @@ from mathutils import Vector  # noqa: E402
 
 def materials():
     return dict(
-        metal=K.mat("metal", (0.035, 0.037, 0.04), var=0.2, scale=30, wear=0.7,
-                    wear_color=(0.32, 0.32, 0.31)),
-        dark=K.mat("dark", (0.018, 0.018, 0.02), var=0.1, scale=40),
+        metal=K.mat("metal", (0.06, 0.062, 0.066), var=0.2, scale=30, wear=0.8,
+                    wear_color=(0.4, 0.4, 0.38)),
+        dark=K.mat("dark", (0.035, 0.035, 0.038), var=0.15, scale=40, wear=0.5,
+                   wear_color=(0.25, 0.25, 0.24)),
         olive=K.mat("olive", (0.10, 0.11, 0.06), var=0.15, scale=20, wear=0.5,
                     wear_color=(0.35, 0.33, 0.26)),
         tan=K.mat("tan", (0.34, 0.27, 0.16), var=0.15, scale=18, wear=0.4,
@@ -31,8 +32,8 @@ def materials():
                    wear=0.3, wear_color=(0.35, 0.2, 0.1)),
         rubber=K.mat("rubber", (0.025, 0.025, 0.025), var=0.1, scale=60),
         glass=K.mat("glass", (0.02, 0.05, 0.09), var=0.3, scale=5, ao=0.0),
-        glove=K.mat("glove", (0.09, 0.08, 0.06), var=0.2, scale=50, ao=0.5),
-        knuckle=K.mat("knuckle", (0.04, 0.04, 0.035), var=0.1, scale=50),
+        glove=K.mat("glove", (0.32, 0.25, 0.15), var=0.2, scale=50, ao=0.5),
+        knuckle=K.mat("knuckle", (0.07, 0.065, 0.05), var=0.1, scale=50),
         sleeve=K.mat("sleeve", (0.30, 0.27, 0.18), var=0.12, scale=25,
                      camo=[(0.17, 0.16, 0.10), (0.40, 0.34, 0.22), (0.10, 0.09, 0.06)],
                      camo_scale=9.0),
@@ -225,9 +226,9 @@ def sniper_1(tree, M):
     bolt = [K.tube("bolt_body", [(0, 0.018, 0.04), (0, 0.018, 0.16)], 0.0105, 12, M["metal"]),
             K.cyl("bolt_arm", (0, 0.018, 0.05), (0.055, 0.0, 0.045), 0.0055, 8, M["metal"]),
             K.sphere("bolt_knob", (0.058, -0.004, 0.045), (0.012, 0.012, 0.012), 10, 6, M["dark"])]
-    b = K.part("bolt", bolt, pos=(0, 0.018, 0.05), parent=_model())
+    b = K.part("bolt", bolt, pos=(0, 0.018, 0.05), scale=BOLT, parent=_model())
     mag = [K.box("mag_b", (0, -0.06, 0.06), (0.034, 0.03, 0.07), bevel=0.004, mat=M["dark"])]
-    m = K.part("magazine", mag, pos=(0, -0.06, 0.06), parent=_model())
+    m = K.part("magazine", mag, pos=(0, -0.06, 0.06), scale=(0.034, 0.03, 0.07), parent=_model())
     arms = arms_for(M, right=dict(c=(0, -0.075, -0.035), u=(0, 0.94, 0.34), r=0.02, trigger=True),
                     left=dict(c=(0, -0.018, 0.3), r=0.03),
                     r_elbow=(0.17, -0.27, -0.28), r_sh=(0.22, -0.55, -0.55),
@@ -279,10 +280,10 @@ def sniper_2(tree, M):
     bolt = [K.tube("bolt_body", [(0, 0.03, 0.03), (0, 0.03, 0.15)], 0.013, 12, M["metal"]),
             K.cyl("bolt_arm", (0, 0.03, 0.04), (0.07, 0.005, 0.03), 0.007, 8, M["metal"]),
             K.sphere("bolt_knob", (0.073, 0.0, 0.03), (0.016, 0.016, 0.016), 10, 6, M["rubber"])]
-    b = K.part("bolt", bolt, pos=(0, 0.03, 0.04), parent=_model())
+    b = K.part("bolt", bolt, pos=(0, 0.03, 0.04), scale=BOLT, parent=_model())
     mag = [K.box("mag_b", (0, -0.075, 0.1), (0.05, 0.09, 0.1), bevel=0.006, mat=M["dark"]),
            K.box("mag_base", (0, -0.122, 0.1), (0.056, 0.012, 0.106), bevel=0.003, mat=M["tan"])]
-    m = K.part("magazine", mag, pos=(0, -0.075, 0.1), parent=_model())
+    m = K.part("magazine", mag, pos=(0, -0.075, 0.1), scale=(0.05, 0.09, 0.1), parent=_model())
     arms = arms_for(M, right=dict(c=(0, -0.085, -0.045), u=(0, 0.95, 0.31), r=0.021, trigger=True),
                     left=dict(c=(0, -0.03, 0.36), r=0.036),
                     r_elbow=(0.18, -0.28, -0.3), r_sh=(0.22, -0.56, -0.58),
@@ -336,7 +337,7 @@ def assault_rifle(tree, M):
               K.tube("flash_hider", [(0, 0.018, 0.53), (0, 0.018, 0.585)], 0.012, 10, M["dark"])]
     _joined(tree, "barrel", barrel)
     charge = [K.box("charge_h", (0, 0.045, -0.045), (0.05, 0.012, 0.02), bevel=0.003, mat=M["dark"])]
-    b = K.part("bolt", charge, pos=(0, 0.045, -0.045), parent=_model())
+    b = K.part("bolt", charge, pos=(0, 0.045, -0.045), scale=(0.05, 0.012, 0.02), parent=_model())
     arms = arms_for(M, right=dict(c=(0, -0.075, -0.03), u=(0, 0.95, 0.31), r=0.019, trigger=True),
                     left=dict(c=(0, -0.01, 0.3), r=0.03),
                     r_elbow=(0.17, -0.27, -0.28), r_sh=(0.22, -0.55, -0.55),
@@ -372,7 +373,7 @@ def machine_gun(tree, M):
         o = K.find(tree, "barrels/" + bn)
         p = o["position"]
         z0 = K.find(tree, "barrels")["position"][2]
-        pcs = [K.tube(bn + "_t", [(p[0], p[1], z0 - 0.13), (p[0], p[1], z0 + 0.27)], 0.0085, 10, M["metal"]),
+        pcs = [K.tube(bn + "_t", [(p[0], p[1], z0 - 0.13), (p[0], p[1], z0 + 0.27)], 0.0085, 14, M["metal"]),
                K.tube(bn + "_m", [(p[0], p[1], z0 + 0.25), (p[0], p[1], z0 + 0.28)], 0.0105, 10, M["dark"])]
         if i == 0:
             for z in (-0.1, 0.05, 0.2):
@@ -383,12 +384,12 @@ def machine_gun(tree, M):
         if i in (0, 1):
             a = math.radians(45 + 90 * i)
             q = (math.cos(a) * 0.0282 * (1 if i == 0 else -1), math.sin(a) * 0.0282, 0)
-            pcs.append(K.tube(bn + "_x", [(q[0], q[1], z0 - 0.13), (q[0], q[1], z0 + 0.27)], 0.0075, 10, M["metal"]))
+            pcs.append(K.tube(bn + "_x", [(q[0], q[1], z0 - 0.13), (q[0], q[1], z0 + 0.27)], 0.0075, 14, M["metal"]))
         K.part(bn, pcs, parent=barrels, **K.xform(o))
     arms = arms_for(M, right=dict(c=(0, -0.09, -0.03), u=(0, 0.97, 0.26), r=0.022, trigger=True),
-                    left=dict(c=(0, -0.085, 0.3), u=(0, 1, 0), s=(-1, 0, 0), t=(0, 0, 1), r=0.02, vertical=True),
+                    left=dict(c=(0, 0.125, 0.1), u=(0, 0, 1), s=(0, 1, 0), t=(1, 0, 0), r=0.016, vertical=True),
                     r_elbow=(0.18, -0.3, -0.3), r_sh=(0.22, -0.56, -0.58),
-                    l_elbow=(-0.2, -0.32, 0.08), l_sh=(-0.3, -0.62, -0.2))
+                    l_elbow=(-0.42, -0.2, 0.02), l_sh=(-0.5, -0.6, -0.3))
     m = K.bpy.data.objects["ammo_box"]
     clips_magazine(None, m, arms, reload_len=float(_clip_len(tree, "Reload")), shoot=False)
     return arms
@@ -398,12 +399,16 @@ def rocket_launcher(tree, M):
     """Rocket launcher: olive tube with flared ends, optical sight on the left, grips, a
     warhead in the muzzle."""
     tb = [K.tube("tube_t", [(0, 0, -0.42), (0, 0, -0.36), (0, 0, 0.52), (0, 0, 0.6)],
-                 [0.07, 0.058, 0.058, 0.066], 20, M["olive"]),
+                 [0.07, 0.058, 0.058, 0.066], 32, M["olive"]),
           K.tube("blast_cone", [(0, 0, -0.52), (0, 0, -0.42)], [0.085, 0.07], 20, M["dark"], cap=False),
           K.tube("band_f", [(0, 0, 0.44), (0, 0, 0.48)], 0.062, 20, M["dark"]),
           K.tube("band_r", [(0, 0, -0.3), (0, 0, -0.26)], 0.062, 20, M["dark"]),
           K.tube("pad", [(0, 0, -0.18), (0, 0, 0.02)], 0.063, 20, M["rubber"]),
           K.box("shoulder_rest", (0, -0.06, -0.1), (0.03, 0.03, 0.12), bevel=0.005, mat=M["dark"])]
+    # A sling hanging from the front band to the rear one on the left side.
+    tb.append(K.tube("sling", [(-0.06, -0.02, 0.46)] + [(-0.075, -0.09 - 0.05 * math.sin(math.pi * k / 9), 0.46 - 0.76 * k / 9)
+                                                       for k in range(1, 9)] + [(-0.06, -0.02, -0.28)],
+                     0.008, 8, M["rubber"]))
     K.prefab_part(tree, "model/tube", "tube", tb, parent=_model())
     gp = [K.box("grip_b", (0, -0.1, 0.0), (0.036, 0.1, 0.048), rot=(15, 0, 0), bevel=0.012, mat=M["dark"]),
           K.box("trigger_guard", (0, -0.07, 0.04), (0.012, 0.008, 0.06), mat=M["dark"]),
@@ -414,8 +419,9 @@ def rocket_launcher(tree, M):
           K.cyl("sight_lens", (-0.07, 0.06, 0.255), (-0.07, 0.06, 0.257), 0.012, 12, M["glass"]),
           K.box("sight_mount", (-0.045, 0.03, 0.2), (0.03, 0.012, 0.05), mat=M["dark"])]
     K.prefab_part(tree, "model/sight", "sight", sg, parent=_model())
-    rk = [K.tube("warhead", [(0, 0, 0.6), (0, 0, 0.66), (0, 0, 0.74), (0, 0, 0.8), (0, 0, 0.82)],
-                 [0.055, 0.07, 0.066, 0.03, 0.008], 16, M["warhead"])]
+    rk = [K.tube("warhead", [(0, 0, 0.6), (0, 0, 0.63), (0, 0, 0.66), (0, 0, 0.7), (0, 0, 0.74), (0, 0, 0.77),
+                                  (0, 0, 0.8), (0, 0, 0.82)],
+                 [0.055, 0.066, 0.07, 0.069, 0.066, 0.05, 0.03, 0.008], 24, M["warhead"])]
     r = K.prefab_part(tree, "rocket", "rocket", rk, parent=None)
     arms = arms_for(M, right=dict(c=(0, -0.1, 0.0), u=(0, 0.97, 0.26), r=0.021, trigger=True),
                     left=dict(c=(0, -0.1, 0.26), u=(0, 0.98, 0.17), r=0.02, vertical=True, s=(-1, 0, 0),
@@ -427,6 +433,11 @@ def rocket_launcher(tree, M):
 
 
 # ---------------------------------------------------------------- helpers
+
+# Scales of the parts that have no primitive today: their prefab objects carry the same scale, so
+# the fallback primitive (a box) is a fist or a bolt of about the right size.
+HAND = (0.06, 0.07, 0.09)
+BOLT = (0.021, 0.021, 0.12)
 
 def _model():
     return K.bpy.data.objects["model"]
@@ -451,7 +462,7 @@ def arms_for(M, right, left, r_elbow, r_sh, l_elbow, l_sh):
     rs = Vector((1, 0, 0))
     rt = ru.cross(rs) * -1
     pr, wr = fist("hand_r", right["c"], ru, rs, rt, right["r"], M, trigger=right.get("trigger", False))
-    ar = K.part("arm_r", arm("arm_r", pr, wr, r_elbow, r_sh, M), pos=right["c"], parent=_model())
+    ar = K.part("arm_r", arm("arm_r", pr, wr, r_elbow, r_sh, M), pos=right["c"], scale=HAND, parent=_model())
     if left.get("vertical"):
         # Left hand round a vertical grip: palm on the left, fingers round the front.
         lu = Vector(left["u"]).normalized()
@@ -465,7 +476,7 @@ def arms_for(M, right, left, r_elbow, r_sh, l_elbow, l_sh):
         lt = Vector((0.83, -0.55, 0)).normalized()
         pl, wl = fist("hand_l", left["c"], lu, ls, lt, left["r"], M, fingers_from=30, fingers_to=200)
         wl = Vector(left["c"]) + ls * 0.05 + Vector((0, 0, -0.08))
-    al = K.part("arm_l", arm("arm_l", pl, wl, l_elbow, l_sh, M), pos=left["c"], parent=_model())
+    al = K.part("arm_l", arm("arm_l", pl, wl, l_elbow, l_sh, M), pos=left["c"], scale=HAND, parent=_model())
     return [ar, al]
 
 
@@ -550,6 +561,8 @@ WEAPONS = {
 
 def build(name, previews=None):
     K.reset()
+    K.TUBE_DETAIL = 2.0
+    K.BEVEL_SEGMENTS = 2
     M = materials()
     tree = K.read_prefab(name)
     K.prefab_part(tree, "model", "model", [])
