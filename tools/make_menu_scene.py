@@ -486,53 +486,16 @@ STAT_NAMES = {"clipsize": ("stat_clipsize", "CLIP SIZE"), "damage": ("stat_damag
               "zoom": ("stat_zoom", "ZOOM"), "stability": ("stat_stability", "STABILITY")}
 
 
-def silhouette(shape):
-    """A side view of the weapon, from plain shapes."""
-    m = "#1b1e21ff"
-    hi = "#3f464dff"
-    wood = "#6b4a2bff"
-    parts = []
+# The weapon screen shows each gun as its first-person model looks, rendered from the side by
+# tools/art/weapons_fp.py into data/sprites/shop_<prefab>.png.
+PICTURES = {"sniper": "shop_sniper_1", "rocket": "shop_rocket_launcher", "heavy": "shop_sniper_2",
+            "mg": "shop_machine_gun"}
 
-    def box(n, x, y, w, h, c=m, rot=0):
-        o = panel(n, rt(x, y, w, h), c, raycast=False)
-        if rot:
-            o["rotation"] = [0, 0, rot]
-        parts.append(o)
 
-    if shape == "rocket":
-        box("tube", 0, 10, 560, 54, "#4b5a3aff")
-        box("tube_hi", 0, 26, 560, 10, "#627552ff")
-        box("warhead", 318, 10, 90, 80, "#3a452dff")
-        box("tip", 372, 10, 40, 40, "#2c3422ff", 45)
-        box("grip", -60, -40, 34, 80, m, -10)
-        box("grip_2", 60, -40, 34, 70, m, -10)
-        box("sight", -20, 56, 60, 30, hi)
-        box("back", -292, 10, 26, 70, "#2c3422ff")
-    else:
-        heavy = shape == "heavy"
-        mg = shape == "mg"
-        length = 620 if heavy else 560
-        box("stock", -length / 2 + 70, -6, 150, 56 if not mg else 48, wood if shape == "sniper" else m, -4)
-        box("body", -40, 6, 300, 46, m)
-        box("barrel", length / 2 - 150, 14, 300 if not heavy else 340, 14 if not heavy else 20, m)
-        box("muzzle", length / 2 + 10, 14, 34 if heavy else 22, 26 if heavy else 18, hi)
-        box("grip", -90, -42, 34, 70, m, -14)
-        box("trigger_guard", -52, -26, 40, 8, hi)
-        if mg:
-            box("box_mag", 10, -46, 90, 70, "#4b5a3aff")
-            box("handle", 30, 46, 110, 12, hi)
-            box("bipod_1", 170, -46, 8, 90, hi, 20)
-            box("bipod_2", 196, -46, 8, 90, hi, -20)
-        else:
-            box("mag", 30, -36, 44, 64, m, 8)
-            box("scope", -30, 54, 210 if heavy else 180, 34, "#2a2f34ff")
-            box("scope_front", 80 if heavy else 65, 54, 30, 44, hi)
-            box("scope_back", -140 if heavy else -125, 54, 26, 40, hi)
-            box("mount", -30, 34, 60, 10, hi)
-            if heavy:
-                box("bipod_1", 200, -46, 8, 90, hi, 20)
-                box("bipod_2", 226, -46, 8, 90, hi, -20)
-    return obj("art", [rt(0, 40, 700, 220)], parts)
+def weapon_picture(shape):
+    """The weapon's picture, kept to its proportions inside the page's art box."""
+    return obj("art", [rt(0, 40, 700, 220), {"type": "Image", "sprite": PICTURES[shape], "color": "#ffffffff",
+                                             "preserve_aspect": True, "raycast_target": False}])
 
 
 def weapon_page(n, key, name, price, shape, rows):
@@ -581,7 +544,7 @@ def weapon_page(n, key, name, price, shape, rows):
     locked = obj("locked", [fill()], locked_kids)
     kids = [
         label("name", rt(0, -116, 900, 60, (0.5, 1), (0.5, 1)), name, 44, CREAM, True, key=key),
-        silhouette(shape),
+        weapon_picture(shape),
         panel("stats_back", rt(0, -110, 740, 76), DARK, raycast=False),
     ] + stats + [unlocked, locked]
     return obj("gun_%d" % n, [fill(), {"type": "guns", "this_weapon_no": n,

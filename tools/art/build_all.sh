@@ -8,3 +8,11 @@ run() { blender -b --factory-startup --python "tools/art/$1" -- >/dev/null 2>&1 
 
 # Soldiers: both designs, the paratroopers, the parachute, the camouflage textures.
 run soldier.py
+
+# Weapons and vehicles: the first-person weapons with arms (and the weapon screen's pictures in
+# data/sprites/shop_*.png), the helicopter, the humvee and its burnt texture, the air-strike jet,
+# the patrol boat and the birds.
+run weapons_fp.py
+run helicopter.py
+run humvee.py
+run small_vehicles.py

@@ -550,6 +550,48 @@ def clips_rocket(rocket, arms, reload_len):
                               (0.6 * R, (-0.05, 0.0, 0.12), (0, 0, 5)), (0.8 * R, (0, 0.04, 0.02), z), (R, z, z)])
 
 
+def shop_picture(name):
+    """The weapon screen's picture (data/sprites/shop_NAME.png): the gun without the arms, seen
+    from its right side, muzzle to the right, on a transparent background."""
+    import bpy
+    for n in ("arm_l", "arm_r"):
+        bpy.data.objects[n].hide_render = True
+    sc = bpy.context.scene
+    objs = [o for o in K.mesh_objects() if not o.hide_render]
+    lo = [min((o.matrix_world @ K.Vector(v)).__getitem__(i) for o in objs for v in o.bound_box) for i in range(3)]
+    hi = [max((o.matrix_world @ K.Vector(v)).__getitem__(i) for o in objs for v in o.bound_box) for i in range(3)]
+    centre = K.Vector([(a + b) / 2 for a, b in zip(lo, hi)])
+    cam = bpy.data.objects.new("shop_cam", bpy.data.cameras.new("shop_cam"))
+    sc.collection.objects.link(cam)
+    cam.data.type = "ORTHO"
+    w, h = 1024, 320
+    length = hi[1] - lo[1]
+    cam.data.ortho_scale = max(length * 1.08, (hi[2] - lo[2]) * 1.15 * w / h)
+    cam.location = centre + K.Vector((-3, 0, 0))
+    cam.rotation_euler = K.Vector((1, 0, 0)).to_track_quat("-Z", "Y").to_euler()
+    sc.camera = cam
+    for nm, rot, e in (("key", (-0.6, 0.3, -1.0), 3.5), ("fill", (0.7, -0.2, -0.4), 1.2)):
+        ld = bpy.data.lights.new(nm, "SUN")
+        ld.energy = e
+        lo_ = bpy.data.objects.new(nm, ld)
+        sc.collection.objects.link(lo_)
+        lo_.rotation_euler = K.Vector(rot).to_track_quat("-Z", "Y").to_euler()
+    if not sc.world:
+        sc.world = bpy.data.worlds.new("w")
+    sc.world.use_nodes = True
+    sc.world.node_tree.nodes["Background"].inputs["Color"].default_value = (0.6, 0.62, 0.65, 1)
+    sc.world.node_tree.nodes["Background"].inputs["Strength"].default_value = 0.8
+    sc.render.film_transparent = True
+    sc.render.resolution_x, sc.render.resolution_y = w, h
+    sc.render.image_settings.color_mode = "RGBA"
+    sc.view_settings.view_transform = "Standard"
+    sc.cycles.samples = 32
+    sc.render.filepath = os.path.join(K.ROOT, "data", "sprites", "shop_%s.png" % name)
+    bpy.ops.render.render(write_still=True)
+    for n in ("arm_l", "arm_r"):
+        bpy.data.objects[n].hide_render = False
+
+
 WEAPONS = {
     "sniper_1": sniper_1,
     "sniper_2": sniper_2,
@@ -571,6 +613,7 @@ def build(name, previews=None):
         K.smooth(o, 40)
     K.bake(name + "_fp")
     K.export(name + "_fp", animations=True)
+    shop_picture(name)
     if previews:
         # Roughly the hip view: the weapon camera sits 0.22 left, 0.24 up and 0.5 behind the gun.
         K.preview(os.path.join(previews, name + "_hip.png"), (-0.22, 0.24, -0.5), (-0.22, 0.05, 1.0), lens=28)
