@@ -6,8 +6,8 @@ doors and gunner seats, a nose gun, skids, a four-blade main rotor and a two-bla
 Parts are named and placed as the objects of data/prefabs/helicopter.json (fuselage, cockpit,
 tail_boom, tail_fin, rotor_mast, blade_a/blade_b under rotor, blade under tail_rotor, skids,
 struts, the gun's mount and barrels), so the rotors spin as today and each part breaks off as
-its own piece. The tutorial helicopter uses the same file with its own parts (tutorial_helicopter
-nodes are not separate: it draws whole parts by these names).
+its own piece. The rocket lesson's scout (tutorial_helicopter.json) draws the same parts a size
+smaller in textures/helicopter_sand.png.
 """
 import math
 import os
@@ -17,11 +17,14 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import vehicle_kit as K  # noqa: E402
 
 
-def materials():
+def materials(sand=False):
+    if sand:
+        base, camo = (0.42, 0.34, 0.2), [(0.33, 0.26, 0.15), (0.5, 0.42, 0.28)]
+    else:
+        base, camo = (0.085, 0.10, 0.055), [(0.05, 0.06, 0.035), (0.12, 0.12, 0.07)]
     return dict(
-        paint=K.mat("paint", (0.085, 0.10, 0.055), var=0.12, scale=3.0, wear=0.5,
-                    wear_color=(0.2, 0.2, 0.17), camo=[(0.05, 0.06, 0.035), (0.12, 0.12, 0.07)],
-                    camo_scale=0.35),
+        paint=K.mat("paint", base, var=0.12, scale=3.0, wear=0.5,
+                    wear_color=(0.2, 0.2, 0.17), camo=camo, camo_scale=0.35),
         belly=K.mat("belly", (0.07, 0.08, 0.05), var=0.1, scale=4.0),
         dark=K.mat("dark", (0.02, 0.02, 0.022), var=0.1, scale=10),
         metal=K.mat("metal", (0.12, 0.12, 0.12), var=0.2, scale=12, wear=0.6,
@@ -32,7 +35,7 @@ def materials():
         blade=K.mat("blade", (0.03, 0.03, 0.03), var=0.1, scale=3,
                     stripes=[((0.5, 0.42, 0.05), -5.75, -5.35), ((0.5, 0.42, 0.05), 5.35, 5.75)]),
         exhaust=K.mat("exhaust", (0.03, 0.025, 0.02), var=0.3, scale=8),
-        mark=K.mat("mark", (0.085, 0.10, 0.055), var=0.1, scale=3.0,
+        mark=K.mat("mark", base, var=0.1, scale=3.0,
                    stripes=[((0.6, 0.6, 0.55), -0.25, 0.25)]),
     )
 
@@ -52,9 +55,9 @@ def offset(pts, dx=0, dy=0):
     return [(x + dx, y + dy) for x, y in pts]
 
 
-def build():
+def build(sand=False):
     K.reset(seed=6)
-    M = materials()
+    M = materials(sand)
     tree = K.read_prefab("helicopter")
 
     # Fuselage: the cabin from behind the cockpit to the tail cone, with the side doors cut out.
@@ -206,6 +209,10 @@ def build():
         K.prefab_part(tree, "gun/" + nm, nm, pcs, parent=gun)
 
     print("helicopter triangles", K.count_tris())
+    if sand:
+        # The same UVs: only the texture the lesson's scout swaps in.
+        K.bake("helicopter_sand")
+        return
     K.bake("helicopter")
     K.export("helicopter")
     prev = os.environ.get("ART_PREVIEWS")
@@ -216,4 +223,6 @@ def build():
 
 
 if __name__ == "__main__":
+    # The olive gunship, then the sand texture of the rocket lesson's scout (tutorial_helicopter).
     build()
+    build(sand=True)
