@@ -7,7 +7,8 @@ Parts are named and placed as the objects of data/prefabs/helicopter.json (fusel
 tail_boom, tail_fin, rotor_mast, blade_a/blade_b under rotor, blade under tail_rotor, skids,
 struts, the gun's mount and barrels), so the rotors spin as today and each part breaks off as
 its own piece. The rocket lesson's scout (tutorial_helicopter.json) draws the same parts a size
-smaller in textures/helicopter_sand.png.
+smaller in textures/helicopter_sand.png; the pieces of a downed helicopter take
+textures/helicopter_burnt.png.
 """
 import math
 import os
@@ -17,9 +18,11 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import vehicle_kit as K  # noqa: E402
 
 
-def materials(sand=False):
-    if sand:
+def materials(look="olive"):
+    if look == "sand":
         base, camo = (0.42, 0.34, 0.2), [(0.33, 0.26, 0.15), (0.5, 0.42, 0.28)]
+    elif look == "burnt":
+        base, camo = (0.03, 0.027, 0.025), [(0.012, 0.012, 0.011), (0.08, 0.045, 0.025)]
     else:
         base, camo = (0.085, 0.10, 0.055), [(0.05, 0.06, 0.035), (0.12, 0.12, 0.07)]
     return dict(
@@ -55,9 +58,9 @@ def offset(pts, dx=0, dy=0):
     return [(x + dx, y + dy) for x, y in pts]
 
 
-def build(sand=False):
+def build(look="olive"):
     K.reset(seed=6)
-    M = materials(sand)
+    M = materials(look)
     tree = K.read_prefab("helicopter")
 
     # Fuselage: the cabin from behind the cockpit to the tail cone, with the side doors cut out.
@@ -208,10 +211,16 @@ def build(sand=False):
                K.tube(nm + "_m", [(x, -0.95, z + 0.42), (x, -0.95, z + 0.55)], 0.045, 10, M["dark"])]
         K.prefab_part(tree, "gun/" + nm, nm, pcs, parent=gun)
 
+    # Fewer, larger parts: one draw each, and still the pieces it breaks into.
+    K.merge_parts("fuselage", ["cockpit", "rotor_mast"])
+    K.merge_parts("tail_boom", ["tail_fin"])
+    K.merge_parts("skid_left", ["skid_right", "strut_left", "strut_right"])
+    K.merge_parts("blade_a", ["blade_b"])
+    K.merge_parts("mount", ["barrel_left", "barrel_right"])
     print("helicopter triangles", K.count_tris())
-    if sand:
-        # The same UVs: only the texture the lesson's scout swaps in.
-        K.bake("helicopter_sand")
+    if look != "olive":
+        # The same UVs: only a texture, for the lesson's scout or the burnt pieces.
+        K.bake("helicopter_" + look)
         return
     K.bake("helicopter")
     K.export("helicopter")
@@ -223,6 +232,8 @@ def build(sand=False):
 
 
 if __name__ == "__main__":
-    # The olive gunship, then the sand texture of the rocket lesson's scout (tutorial_helicopter).
+    # The olive gunship, then the sand texture of the rocket lesson's scout (tutorial_helicopter)
+    # and the burnt one its pieces take when it is shot down.
     build()
-    build(sand=True)
+    build("sand")
+    build("burnt")

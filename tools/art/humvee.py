@@ -5,7 +5,9 @@ the wreck): a wide desert-tan utility vehicle with a roof turret and shield.
 
 Parts are named and placed as the objects of data/prefabs/humvee.json (body, hood, cabin,
 windshield, bumper, wheel_fl/fr/rl/rr, turret ring, the gun's shield and barrel), so each wheel
-turns about its own axle and the wreck prefab can draw the same parts tilted.
+turns about its own axle (all four draw wheel_fl) and the wreck prefab can draw the same parts
+tilted. The body carries the hood, windshield and bumper, the gun's shield its barrel: one draw
+each.
 """
 import math
 import os
@@ -45,12 +47,16 @@ def wheel(name, tree, M):
         a = 2 * math.pi * i / 16
         pcs.append(K.box("%s_tread%d" % (name, i), (x, y + math.sin(a) * 0.45, z + math.cos(a) * 0.45),
                          (0.26, 0.05, 0.09), rot=(-math.degrees(a), 0, 0), mat=M["tyre"]))
-    pcs.append(K.cyl(name + "_rim", (x + sx * w * 0.9, y, z), (x + sx * (w + 0.01), y, z), 0.26, 16, M["rim"]))
-    pcs.append(K.cyl(name + "_hub", (x + sx * w, y, z), (x + sx * (w + 0.06), y, z), 0.1, 10, M["metal"]))
-    for i in range(8):
-        a = 2 * math.pi * i / 8
-        pcs.append(K.cyl("%s_bolt%d" % (name, i), (x + sx * w, y + math.sin(a) * 0.16, z + math.cos(a) * 0.16),
-                         (x + sx * (w + 0.03), y + math.sin(a) * 0.16, z + math.cos(a) * 0.16), 0.018, 6, M["metal"]))
+    for sx in (-1, 1):
+        pcs.append(K.cyl("%s_rim%d" % (name, sx), (x + sx * w * 0.9, y, z), (x + sx * (w + 0.01), y, z), 0.26, 16,
+                         M["rim"]))
+        pcs.append(K.cyl("%s_hub%d" % (name, sx), (x + sx * w, y, z), (x + sx * (w + 0.06), y, z), 0.1, 10,
+                         M["metal"]))
+        for i in range(8):
+            a = 2 * math.pi * i / 8
+            pcs.append(K.cyl("%s_bolt%d%d" % (name, sx, i), (x + sx * w, y + math.sin(a) * 0.16, z + math.cos(a) * 0.16),
+                             (x + sx * (w + 0.03), y + math.sin(a) * 0.16, z + math.cos(a) * 0.16), 0.018, 6,
+                             M["metal"]))
     return K.prefab_part(tree, name, name, pcs)
 
 
@@ -112,8 +118,8 @@ def build(burnt=False):
         bump.append(K.box("hook%d" % sx, (sx * 0.6, 0.62, 2.52), (0.06, 0.1, 0.08), mat=M["dark"]))
     K.prefab_part(tree, "bumper", "bumper", bump)
 
-    for n in ("wheel_fl", "wheel_fr", "wheel_rl", "wheel_rr"):
-        wheel(n, tree, M)
+    # One wheel, hubs on both faces, drawn by all four wheel objects (one instanced draw).
+    wheel("wheel_fl", tree, M)
 
     # Turret: the ring on the roof, then the gun with its shield and a heavy barrel.
     tur = K.prefab_part(tree, "turret", "turret", [])
@@ -135,6 +141,8 @@ def build(burnt=False):
           K.tube("flash", [(0, gy + 0.05, gz + 1.36), (0, gy + 0.05, gz + 1.46)], 0.05, 12, M["dark"])]
     K.prefab_part(tree, "turret/gun/barrel", "barrel", br, parent=gun)
 
+    K.merge_parts("body", ["hood", "windshield", "bumper"])
+    K.merge_parts("shield", ["barrel"])
     name = "humvee_burnt" if burnt else "humvee"
     print(name, "triangles", K.count_tris())
     K.bake(name)

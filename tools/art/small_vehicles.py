@@ -4,7 +4,8 @@ bird.glb, gull.glb).
     blender -b --python tools/art/small_vehicles.py [-- air_strike_jet boat bird gull]
 
 As for the other vehicles, each part is named and placed as the object of the prefab that draws it
-(data/prefabs/NAME.json), so the primitives stay as the fallback. The birds' wings carry a looping
+(data/prefabs/NAME.json), so the primitives stay as the fallback; parts that never move apart are
+joined into one mesh (one draw) and leave empty nodes of their names. The birds' wings carry a looping
 "flap" clip about their shoulder.
 """
 import math
@@ -28,6 +29,7 @@ def ellipse(w, h, n=12, dy=0.0, flat=0.0):
 
 def jet():
     K.reset(seed=3)
+    K.TUBE_DETAIL, K.BEVEL_SEGMENTS = 2.0, 3
     grey = K.mat("grey", (0.22, 0.24, 0.26), var=0.1, scale=0.8, wear=0.4, wear_color=(0.35, 0.36, 0.37),
                  camo=[(0.15, 0.16, 0.18), (0.28, 0.3, 0.32)], camo_scale=0.25)
     dark = K.mat("dark", (0.03, 0.03, 0.035), var=0.1, scale=4)
@@ -41,7 +43,7 @@ def jet():
     secs = [(-5.2, ellipse(0.5, 0.45, 16, y0)), (-4.6, ellipse(0.72, 0.62, 16, y0)),
             (-2.0, ellipse(0.8, 0.7, 16, y0)), (1.0, ellipse(0.75, 0.72, 16, y0 + 0.05)),
             (3.0, ellipse(0.62, 0.62, 16, y0 + 0.05)), (4.6, ellipse(0.45, 0.45, 16, y0))]
-    fus = [K.loft("fus", secs, grey),
+    fus = [K.subdivide(K.loft("fus", secs, grey), 2),
            K.tube("nozzle", [(0, y0, -5.2), (0, y0, -5.7)], [0.5, 0.44], 16, metal),
            K.tube("nozzle_in", [(0, y0, -5.6), (0, y0, -5.72)], 0.38, 16, dark)]
     for sx in (-1, 1):
@@ -56,10 +58,10 @@ def jet():
                    [0.48, 0.38, 0.2, 0.02], 16, grey),
             K.cyl("probe", (0.3, y0 + 0.1, 5.5), (0.35, y0 + 0.2, 6.6), 0.03, 6, metal)]
     K.prefab_part(tree, "model/nose", "nose", nose, parent=model)
-    can = [K.loft("canopy_g", [(1.6, ellipse(0.34, 0.3, 12, y0 + 0.6, flat=0.2)),
+    can = [K.subdivide(K.loft("canopy_g", [(1.6, ellipse(0.34, 0.3, 12, y0 + 0.6, flat=0.2)),
                                (2.6, ellipse(0.38, 0.42, 12, y0 + 0.62, flat=0.2)),
                                (3.6, ellipse(0.3, 0.3, 12, y0 + 0.55, flat=0.2)),
-                               (4.2, ellipse(0.12, 0.1, 12, y0 + 0.45, flat=0.2))], glass),
+                               (4.2, ellipse(0.12, 0.1, 12, y0 + 0.45, flat=0.2))], glass), 2),
            K.box("frame", (0, y0 + 0.95, 2.9), (0.05, 0.06, 0.3), mat=dark)]
     K.prefab_part(tree, "model/canopy", "canopy", can, parent=model)
     for sx, nm in ((-1, "wing_left"), (1, "wing_right")):
@@ -93,11 +95,13 @@ def jet():
     fin[0].data.transform(K.engine_matrix((0, y0, 0)))
     fin.append(K.box("fin_tip", (0, y0 + 2.62, -5.2), (0.14, 0.06, 0.6), mat=dark))
     K.prefab_part(tree, "model/fin", "fin", fin, parent=model)
+    K.merge_parts("fuselage", ["nose", "canopy", "wing_left", "wing_right", "tailplane", "fin"])
     return "air_strike_jet"
 
 
 def boat():
     K.reset(seed=4)
+    K.TUBE_DETAIL, K.BEVEL_SEGMENTS = 2.0, 3
     hullc = K.mat("hull", (0.12, 0.14, 0.15), var=0.12, scale=1.5, wear=0.5, wear_color=(0.3, 0.28, 0.25))
     red = K.mat("anti", (0.2, 0.035, 0.025), var=0.15, scale=2)
     deck = K.mat("deck", (0.16, 0.16, 0.15), var=0.15, scale=3, wear=0.3)
@@ -114,12 +118,12 @@ def boat():
         ring = [(0, keel), (w * 0.55, keel + 0.12), (w, 0.25), (w * 1.02, sheer),
                 (-w * 1.02, sheer), (-w, 0.25), (-w * 0.55, keel + 0.12)]
         secs.append((z, ring))
-    hull = [K.loft("hull_s", secs, hullc)]
+    hull = [K.subdivide(K.loft("hull_s", secs, hullc), 2)]
     # Antifouling red below the waterline: the same hull a hair larger, cut off at the water.
     low = []
     for z, ring in secs[:-1]:
         low.append((z, [(x * 1.01, min(y, 0.22) - 0.005) for x, y in ring]))
-    hull.append(K.loft("hull_red", low, red))
+    hull.append(K.subdivide(K.loft("hull_red", low, red), 2))
     for sx in (-1, 1):
         hull.append(K.tube("fender%d" % sx, [(sx * 1.24, 0.72, -3.0), (sx * 1.25, 0.72, 2.0), (sx * 0.8, 0.82, 3.6)],
                            0.07, 8, K.mat("rub", (0.03, 0.03, 0.03), var=0.1)))
@@ -151,11 +155,13 @@ def boat():
             K.sphere("lamp", (0, 3.75, -1.2), (0.08, 0.08, 0.08), 8, 6, K.mat("lamp", (0.8, 0.75, 0.6), ao=0)),
             K.box("flag", (0.25, 3.4, -1.35), (0.02, 0.3, 0.45), mat=K.mat("flag", (0.3, 0.05, 0.04)))]
     K.prefab_part(tree, "mast", "mast", mast)
+    K.merge_parts("hull", ["bow", "deck_stripe", "cabin", "windows", "mast"])
     return "boat"
 
 
 def bird(name):
     K.reset(seed=7 if name == "bird" else 8)
+    K.TUBE_DETAIL, K.BEVEL_SEGMENTS = 1.0, 1
     if name == "gull":
         body_c, wing_c, tip_c, beak_c = (0.7, 0.7, 0.68), (0.45, 0.47, 0.5), (0.03, 0.03, 0.03), (0.6, 0.45, 0.05)
     else:
@@ -209,6 +215,7 @@ def bird(name):
         K.key_part(p, "flap", keys)
     K.prefab_part(tree, "tail", "tail", [
         K.box("tail_b", (0, 0.0, -0.36), (0.16, 0.02, 0.18), rot=(0, 0, 0), bevel=0.01, mat=wing)])
+    K.merge_parts("body", ["head", "tail"])
     return name
 
 

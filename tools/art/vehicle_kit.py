@@ -48,6 +48,8 @@ def reset(seed=13):
     random.seed(seed)
     sc = bpy.context.scene
     sc.render.engine = "CYCLES"
+    # Clips are keyed from frame 0 at 30 frames a second, so a key's time is frame / 30 exactly.
+    sc.render.fps = 30
     sc.cycles.device = "CPU"
     sc.cycles.samples = 24
     sc.cycles.use_denoising = False
@@ -174,6 +176,13 @@ def extrude_profile(name, pts, width, mat=None, axis="x", bevel=0.0):
         add_bevel(ob, bevel, 1)
     if mat:
         set_mat(ob, mat)
+    return ob
+
+
+def subdivide(ob, levels=1):
+    """Rounds a coarse hull with a subdivision surface (applied with the other modifiers)."""
+    m = ob.modifiers.new("subsurf", "SUBSURF")
+    m.levels = m.render_levels = levels
     return ob
 
 
@@ -666,35 +675,77 @@ def tube(name, points, radii, verts=8, mat=None, cap=True):
     return ob
 
 
-def key_part(ob, clip, frames, fps=30):
-    """Keys an object's local transform for one clip. frames: [(time_s, pos_offset, euler_deg)]
-    in the engine frame of the object's parent, relative to its rest transform; the keys go
-    into an action pushed as an NLA strip named `clip` (the glTF animation's name)."""
-    rest = ob.get("rest")
-    if rest is None:
+def rest_matrix(ob):
+    """The object's rest transform (kept as the first clip is keyed)."""
+    if ob.get("rest") is None:
         ob["rest"] = [list(ob.matrix_basis.row[i]) for i in range(4)]
-        rest = ob["rest"]
-    rest = Matrix([list(r) for r in rest])
+    return Matrix([list(r) for r in ob["rest"]])
+
+
+def pose_matrix(ob, off, rot):
+    """The object's local matrix moved by an engine offset (in its parent's frame) and turned
+    by engine euler angles about its own pivot."""
+    m = Matrix.Translation(E(off)) @ rest_matrix(ob)
+    loc, q, s = m.decompose()
+    q = engine_matrix((0, 0, 0), rot, (1, 1, 1)).to_quaternion() @ q
+    return Matrix.LocRotScale(loc, q, s)
+
+
+def key_matrices(ob, clip, frames, fps=30):
+    """Keys local matrices [(time_s, matrix)] into an action pushed as the NLA strip `clip` (the
+    glTF animation's name), muted so the rest pose stays what the scene shows and bakes."""
+    rest = rest_matrix(ob)
     ob.animation_data_create()
     act = bpy.data.actions.new("%s_%s" % (ob.name, clip))
     ob.animation_data.action = act
     ob.rotation_mode = "QUATERNION"
-    for t, off, rot in frames:
-        m = Matrix.Translation(E(off)) @ rest
-        r = engine_matrix((0, 0, 0), rot, (1, 1, 1))
-        # Turn about the object's own pivot: translation kept, rotation applied in the parent frame.
+    for t, m in frames:
         loc, q, s = m.decompose()
-        q = r.to_quaternion() @ q
         ob.location, ob.rotation_quaternion, ob.scale = loc, q, s
-        f = 1 + round(t * fps)
+        f = round(t * fps)
         ob.keyframe_insert("location", frame=f)
         ob.keyframe_insert("rotation_quaternion", frame=f)
         ob.keyframe_insert("scale", frame=f)
     tr = ob.animation_data.nla_tracks.new()
     tr.name = clip
-    tr.strips.new(clip, 1, act)
-    # Muted, so the rest pose is what the scene shows, bakes and previews; the exporter
-    # still writes every track as its clip.
+    tr.strips.new(clip, 0, act)
     tr.mute = True
     ob.animation_data.action = None
     ob.matrix_basis = rest
+
+
+def key_part(ob, clip, frames, fps=30):
+    """Keys an object's local transform for one clip. frames: [(time_s, pos_offset, euler_deg)]
+    in the engine frame of the object's parent, relative to its rest transform."""
+    key_matrices(ob, clip, [(t, pose_matrix(ob, off, rot)) for t, off, rot in frames], fps)
+
+
+def merge_parts(target, names):
+    """Joins the meshes of the parts `names` into the part `target` (one draw for the lot) and
+    leaves an empty node of each name in its place, so the prefab objects of those names still
+    find their node (and draw nothing) while their primitive stays the fallback."""
+    tgt = bpy.data.objects[target]
+    for n in names:
+        ob = bpy.data.objects[n]
+        parent, basis = ob.parent, ob.matrix_basis.copy()
+        kids = [(c, c.matrix_basis.copy()) for c in ob.children]
+        for c, _ in kids:
+            c.parent = None
+        if ob.type == "MESH":
+            bpy.ops.object.select_all(action="DESELECT")
+            ob.select_set(True)
+            tgt.select_set(True)
+            bpy.context.view_layer.objects.active = tgt
+            bpy.ops.object.join()
+        else:
+            bpy.data.objects.remove(ob)
+        e = bpy.data.objects.new(n, None)
+        bpy.context.scene.collection.objects.link(e)
+        e.parent = parent
+        e.matrix_parent_inverse = Matrix.Identity(4)
+        e.matrix_basis = basis
+        for c, b in kids:
+            c.parent = e
+            c.matrix_parent_inverse = Matrix.Identity(4)
+            c.matrix_basis = b
+        bpy.context.view_layer.update()

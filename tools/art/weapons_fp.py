@@ -233,7 +233,7 @@ def sniper_1(tree, M):
                     left=dict(c=(0, -0.018, 0.3), r=0.03),
                     r_elbow=(0.17, -0.27, -0.28), r_sh=(0.22, -0.55, -0.55),
                     l_elbow=(-0.2, -0.3, 0.08), l_sh=(-0.3, -0.6, -0.2))
-    clips_bolt_action(b, m, arms, bolt_len=0.9, reload_len=1.8, mag_drop=True)
+    clips_bolt_action(b, m, arms, tree)
     return [b, m] + arms
 
 
@@ -288,7 +288,7 @@ def sniper_2(tree, M):
                     left=dict(c=(0, -0.03, 0.36), r=0.036),
                     r_elbow=(0.18, -0.28, -0.3), r_sh=(0.22, -0.56, -0.58),
                     l_elbow=(-0.21, -0.3, 0.12), l_sh=(-0.3, -0.6, -0.2))
-    clips_bolt_action(b, m, arms, bolt_len=0.9, reload_len=1.8, mag_drop=True)
+    clips_bolt_action(b, m, arms, tree)
     return [b, m] + arms
 
 
@@ -342,7 +342,7 @@ def assault_rifle(tree, M):
                     left=dict(c=(0, -0.01, 0.3), r=0.03),
                     r_elbow=(0.17, -0.27, -0.28), r_sh=(0.22, -0.55, -0.55),
                     l_elbow=(-0.2, -0.3, 0.06), l_sh=(-0.3, -0.6, -0.22))
-    clips_magazine(b, m, arms, reload_len=float(_clip_len(tree, "Reload")), shoot=True)
+    clips_magazine(b, m, arms, tree, shoot=True)
     return [b, m] + arms
 
 
@@ -391,7 +391,7 @@ def machine_gun(tree, M):
                     r_elbow=(0.18, -0.3, -0.3), r_sh=(0.22, -0.56, -0.58),
                     l_elbow=(-0.42, -0.2, 0.02), l_sh=(-0.5, -0.6, -0.3))
     m = K.bpy.data.objects["ammo_box"]
-    clips_magazine(None, m, arms, reload_len=float(_clip_len(tree, "Reload")), shoot=False)
+    clips_magazine(None, m, arms, tree, shoot=False)
     return arms
 
 
@@ -428,8 +428,61 @@ def rocket_launcher(tree, M):
                               t=(0, 0, 1)),
                     r_elbow=(0.18, -0.3, -0.28), r_sh=(0.22, -0.56, -0.56),
                     l_elbow=(-0.2, -0.32, 0.06), l_sh=(-0.3, -0.62, -0.22))
-    clips_rocket(r, arms, reload_len=float(_clip_len(tree, "Reload")))
+    clips_rocket(r, arms, reload_len=_clip_len(tree, "Reload"))
     return [r] + arms
+
+
+# ---------------------------------------------------------------- clips
+
+class Clips:
+    """Collects each part's keys per clip, then keys them with the whole gun's cant on top, so a
+    bolt cycle or a reload tips the rifle towards the eye and the hands' work shows."""
+
+    def __init__(self):
+        self.keys = {}   # clip -> {object name: [(t, offset, euler)]}
+        self.tilts = {}  # clip -> [(t, roll, pitch, shift)]
+
+    def key(self, ob, clip, frames):
+        self.keys.setdefault(clip, {})[ob.name] = frames
+
+    def tilt(self, clip, frames):
+        self.tilts[clip] = frames
+
+    @staticmethod
+    def _at(frames, t, n):
+        """Linear value of the keys at t (tuples of n numbers; the key time in [0])."""
+        if t <= frames[0][0]:
+            return frames[0][1:]
+        for a, b in zip(frames, frames[1:]):
+            if a[0] <= t <= b[0]:
+                f = (t - a[0]) / max(b[0] - a[0], 1e-6)
+                return tuple(tuple(x + (y - x) * f for x, y in zip(va, vb)) if isinstance(va, tuple) else va + (vb - va) * f
+                             for va, vb in zip(a[1:], b[1:]))
+        return frames[-1][1:]
+
+    def commit(self, parts, pivot):
+        z = (0, 0, 0)
+        for clip, per in self.keys.items():
+            tl = self.tilts.get(clip)
+            names = set(per) | ({p.name for p in parts} if tl else set())
+            for n in sorted(names):
+                ob = K.bpy.data.objects[n]
+                own = per.get(n) or [(0, z, z), (tl[-1][0], z, z)]
+                times = sorted({f[0] for f in own} | ({f[0] for f in tl} if tl else set()))
+                mats = []
+                for t in times:
+                    off, rot = self._at(own, t, 2)
+                    m = K.pose_matrix(ob, off, rot)
+                    if tl:
+                        roll, pitch, shift = self._at(tl, t, 3)
+                        cant = K.engine_matrix(shift, (0, 0, 0)) @ K.engine_matrix(pivot, (pitch, 0, roll)) \
+                            @ K.engine_matrix(tuple(-c for c in pivot))
+                        m = cant @ m
+                    mats.append((t, m))
+                K.key_matrices(ob, clip, mats)
+
+
+CLIPS = Clips()
 
 
 # ---------------------------------------------------------------- helpers
@@ -483,59 +536,70 @@ def arms_for(M, right, left, r_elbow, r_sh, l_elbow, l_sh):
 def clips_idle_run(nodes):
     ar, al = nodes[-2], nodes[-1]
     for ob in (ar, al):
-        K.key_part(ob, "Idle", [(0, (0, 0, 0), (0, 0, 0)), (0.5, (0, 0.002, 0), (0, 0, 0)), (1.0, (0, 0, 0), (0, 0, 0))])
-        K.key_part(ob, "Run", [(0, (0, 0, 0), (0, 0, 0)), (0.3, (0, -0.004, 0.003), (0, 0, 0)), (0.6, (0, 0, 0), (0, 0, 0))])
+        CLIPS.key(ob, "Idle", [(0, (0, 0, 0), (0, 0, 0)), (0.5, (0, 0.002, 0), (0, 0, 0)), (1.0, (0, 0, 0), (0, 0, 0))])
+        CLIPS.key(ob, "Run", [(0, (0, 0, 0), (0, 0, 0)), (0.3, (0, -0.004, 0.003), (0, 0, 0)), (0.6, (0, 0, 0), (0, 0, 0))])
 
 
-def clips_bolt_action(bolt, mag, arms, bolt_len, reload_len, mag_drop):
+def clips_bolt_action(bolt, mag, arms, tree):
     ar, al = arms
     z = (0, 0, 0)
     clips_idle_run(arms)
+    bolt_len, reload_len = _clip_len(tree, "Bolt"), _clip_len(tree, "Reload")
     # Shoot: the trigger hand tightens; the bolt stays shut.
-    K.key_part(ar, "Shoot", [(0, z, z), (0.06, (0, 0, -0.006), (4, 0, 0)), (0.4, z, z)])
+    CLIPS.key(ar, "Shoot", [(0, z, z), (0.06, (0, 0, -0.006), (4, 0, 0)), (_clip_len(tree, "Shoot"), z, z)])
     # Bolt: the right hand leaves the grip, lifts the handle, draws it back and pushes it home.
     T = bolt_len
     hp = (0.055, 0.07, 0.08)
-    K.key_part(ar, "Bolt", [(0, z, z), (0.18 * T, hp, (0, 0, -20)), (0.32 * T, (0.05, 0.09, 0.08), (0, 0, -30)),
+    CLIPS.key(ar, "Bolt", [(0, z, z), (0.18 * T, hp, (0, 0, -20)), (0.32 * T, (0.05, 0.09, 0.08), (0, 0, -30)),
                             (0.5 * T, (0.05, 0.09, -0.03), (0, 0, -30)), (0.68 * T, (0.05, 0.09, 0.08), (0, 0, -30)),
                             (0.8 * T, hp, (0, 0, -20)), (T, z, z)])
-    K.key_part(bolt, "Bolt", [(0, z, z), (0.18 * T, z, z), (0.32 * T, z, (0, 0, -60)),
+    CLIPS.key(bolt, "Bolt", [(0, z, z), (0.18 * T, z, z), (0.32 * T, z, (0, 0, -60)),
                               (0.5 * T, (0, 0, -0.11), (0, 0, -60)), (0.68 * T, z, (0, 0, -60)),
                               (0.8 * T, z, z), (T, z, z)])
+    # The rifle cants to the right side up while the bolt works, so the handle shows.
+    up = (-0.04, 0.05, 0.0)
+    CLIPS.tilt("Bolt", [(0, 0, 0, z), (0.15 * T, 22, -6, up), (0.82 * T, 22, -6, up), (T, 0, 0, z)])
     # Reload: the magazine drops away, the left hand fetches a full one and seats it, then
     # works the bolt.
     R = reload_len
-    K.key_part(mag, "Reload", [(0, z, z), (0.1 * R, (0, -0.01, 0), z), (0.25 * R, (0, -0.35, 0.05), (30, 0, 0)),
+    CLIPS.tilt("Reload", [(0, 0, 0, z), (0.12 * R, 14, -8, up), (0.88 * R, 14, -8, up), (R, 0, 0, z)])
+    CLIPS.key(mag, "Reload", [(0, z, z), (0.1 * R, (0, -0.01, 0), z), (0.25 * R, (0, -0.35, 0.05), (30, 0, 0)),
                                (0.45 * R, (-0.05, -0.35, 0.05), (30, 0, 0)), (0.6 * R, (0, -0.05, 0.0), (5, 0, 0)),
                                (0.7 * R, z, z), (R, z, z)])
-    K.key_part(al, "Reload", [(0, z, z), (0.1 * R, (0, -0.05, -0.2), (0, 0, 20)), (0.3 * R, (-0.02, -0.3, -0.2), (0, 0, 30)),
+    CLIPS.key(al, "Reload", [(0, z, z), (0.1 * R, (0, -0.05, -0.2), (0, 0, 20)), (0.3 * R, (-0.02, -0.3, -0.2), (0, 0, 30)),
                               (0.45 * R, (-0.02, -0.3, -0.2), (0, 0, 30)), (0.6 * R, (0, -0.06, -0.24), (0, 0, 10)),
                               (0.72 * R, (0, -0.03, -0.24), z), (0.9 * R, z, z), (R, z, z)])
-    K.key_part(ar, "Reload", [(0, z, z), (0.72 * R, z, z), (0.8 * R, hp, (0, 0, -20)), (0.88 * R, (0.05, 0.09, -0.03), (0, 0, -30)),
+    CLIPS.key(ar, "Reload", [(0, z, z), (0.72 * R, z, z), (0.8 * R, hp, (0, 0, -20)), (0.88 * R, (0.05, 0.09, -0.03), (0, 0, -30)),
                               (0.94 * R, hp, (0, 0, -20)), (R, z, z)])
-    K.key_part(bolt, "Reload", [(0, z, z), (0.78 * R, z, z), (0.82 * R, z, (0, 0, -60)),
+    CLIPS.key(bolt, "Reload", [(0, z, z), (0.78 * R, z, z), (0.82 * R, z, (0, 0, -60)),
                                 (0.88 * R, (0, 0, -0.11), (0, 0, -60)), (0.92 * R, z, (0, 0, -60)), (0.95 * R, z, z), (R, z, z)])
 
 
-def clips_magazine(bolt, mag, arms, reload_len, shoot):
+def clips_magazine(bolt, mag, arms, tree, shoot):
     ar, al = arms
     z = (0, 0, 0)
     clips_idle_run(arms)
-    if shoot:
-        K.key_part(ar, "Shoot", [(0, z, z), (0.04, (0, 0, -0.004), (3, 0, 0)), (0.12, z, z)])
+    reload_len, S = _clip_len(tree, "Reload"), _clip_len(tree, "Shoot")
     if bolt is not None:
-        K.key_part(bolt, "Shoot", [(0, z, z), (0.03, (0, 0, -0.03), z), (0.08, z, z), (0.12, z, z)])
+        # The rifle tips its magazine well towards the eye for the change.
+        R = reload_len
+        CLIPS.tilt("Reload", [(0, 0, 0, z), (0.12 * R, -18, -10, (-0.03, 0.05, 0)), (0.85 * R, -18, -10, (-0.03, 0.05, 0)),
+                              (R, 0, 0, z)])
+    if shoot:
+        CLIPS.key(ar, "Shoot", [(0, z, z), (0.04, (0, 0, -0.004), (3, 0, 0)), (0.12, z, z), (S, z, z)])
+    if bolt is not None:
+        CLIPS.key(bolt, "Shoot", [(0, z, z), (0.03, (0, 0, -0.03), z), (0.08, z, z), (S, z, z)])
     R = reload_len
-    K.key_part(mag, "Reload", [(0, z, z), (0.12 * R, (0, -0.01, 0), z), (0.3 * R, (0, -0.35, -0.05), (-25, 0, 10)),
+    CLIPS.key(mag, "Reload", [(0, z, z), (0.12 * R, (0, -0.01, 0), z), (0.3 * R, (0, -0.35, -0.05), (-25, 0, 10)),
                                (0.5 * R, (0, -0.35, -0.05), (-25, 0, 10)), (0.68 * R, (0, -0.04, 0), (-4, 0, 0)),
                                (0.78 * R, z, z), (R, z, z)])
-    K.key_part(al, "Reload", [(0, z, z), (0.12 * R, (0, -0.06, -0.18), (0, 0, 15)), (0.3 * R, (0, -0.3, -0.2), (0, 0, 25)),
+    CLIPS.key(al, "Reload", [(0, z, z), (0.12 * R, (0, -0.06, -0.18), (0, 0, 15)), (0.3 * R, (0, -0.3, -0.2), (0, 0, 25)),
                               (0.5 * R, (0, -0.3, -0.2), (0, 0, 25)), (0.68 * R, (0, -0.1, -0.2), (0, 0, 10)),
                               (0.8 * R, (0, -0.05, -0.18), z), (0.95 * R, z, z), (R, z, z)])
     if bolt is not None:
-        K.key_part(ar, "Reload", [(0, z, z), (0.8 * R, z, z), (0.86 * R, (-0.03, 0.11, -0.02), (0, 0, 20)),
+        CLIPS.key(ar, "Reload", [(0, z, z), (0.8 * R, z, z), (0.86 * R, (-0.03, 0.11, -0.02), (0, 0, 20)),
                                   (0.9 * R, (-0.03, 0.11, -0.07), (0, 0, 20)), (0.95 * R, z, z), (R, z, z)])
-        K.key_part(bolt, "Reload", [(0, z, z), (0.86 * R, z, z), (0.9 * R, (0, 0, -0.05), z), (0.93 * R, z, z), (R, z, z)])
+        CLIPS.key(bolt, "Reload", [(0, z, z), (0.86 * R, z, z), (0.9 * R, (0, 0, -0.05), z), (0.93 * R, z, z), (R, z, z)])
 
 
 def clips_rocket(rocket, arms, reload_len):
@@ -543,10 +607,12 @@ def clips_rocket(rocket, arms, reload_len):
     z = (0, 0, 0)
     clips_idle_run(arms)
     R = reload_len
+    CLIPS.tilt("Reload", [(0, 0, 0, z), (0.12 * R, 0, -10, (0, 0.03, -0.05)), (0.85 * R, 0, -10, (0, 0.03, -0.05)),
+                          (R, 0, 0, z)])
     # The spent tube is fed from the front: the left hand brings a new warhead up and pushes it in.
-    K.key_part(rocket, "Reload", [(0, (0, -0.4, 0.1), z), (0.35 * R, (0, -0.4, 0.1), z), (0.6 * R, (-0.05, -0.05, 0.18), (0, 10, 0)),
+    CLIPS.key(rocket, "Reload", [(0, (0, -0.4, 0.1), z), (0.35 * R, (0, -0.4, 0.1), z), (0.6 * R, (-0.05, -0.05, 0.18), (0, 10, 0)),
                                   (0.8 * R, (0, 0, 0.05), z), (0.9 * R, z, z), (R, z, z)])
-    K.key_part(al, "Reload", [(0, z, z), (0.15 * R, (0, -0.3, -0.1), (0, 0, 20)), (0.35 * R, (0, -0.3, 0.0), (0, 0, 20)),
+    CLIPS.key(al, "Reload", [(0, z, z), (0.15 * R, (0, -0.3, -0.1), (0, 0, 20)), (0.35 * R, (0, -0.3, 0.0), (0, 0, 20)),
                               (0.6 * R, (-0.05, 0.0, 0.12), (0, 0, 5)), (0.8 * R, (0, 0.04, 0.02), z), (R, z, z)])
 
 
@@ -608,7 +674,20 @@ def build(name, previews=None):
     M = materials()
     tree = K.read_prefab(name)
     K.prefab_part(tree, "model", "model", [])
+    global CLIPS
+    CLIPS = Clips()
     WEAPONS[name](tree, M)
+    # The gun turns about a point under its receiver; the spinning barrels keep out of it.
+    parts = [o for o in K.bpy.data.objects if o.parent and o.parent.name == "model"]
+    if "rocket" in K.bpy.data.objects:
+        parts.append(K.bpy.data.objects["rocket"])
+    CLIPS.commit(parts, (0, -0.05, 0.1))
+    # Parts no clip moves on their own are one mesh (one draw); their nodes stay, empty.
+    moved = {n for per in CLIPS.keys.values() for n in per}
+    target = "body" if "body" in K.bpy.data.objects else "tube"
+    K.merge_parts(target, [p.name for p in parts if p.type == "MESH" and p.name not in moved and p.name != target])
+    if "b1" in K.bpy.data.objects:
+        K.merge_parts("b1", ["b2", "b3", "b4"])
     for o in K.mesh_objects():
         K.smooth(o, 40)
     K.bake(name + "_fp")
