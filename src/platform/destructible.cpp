@@ -56,7 +56,24 @@ void add_shape(SceneObject* piece, const MeshRenderer& r) {
   c->navigation_static = false;
 }
 
-SceneObject* make_piece(World& w, const MeshRenderer& r, SceneObject* parent, bool char_it) {
+// Whether a renderer draws a model node that holds no mesh (a part joined into
+// another in the model): it has nothing to break off.
+bool draws_empty_node(MeshRenderer& r) {
+  int node = -1;
+  const Model* m = r.drawn_model(node);
+  if (!m || node < 0) return false;
+  std::vector<int> open{node};
+  while (!open.empty()) {
+    const ModelNode& n = m->nodes[size_t(open.back())];
+    open.pop_back();
+    if (n.mesh >= 0) return false;
+    open.insert(open.end(), n.children.begin(), n.children.end());
+  }
+  return true;
+}
+
+SceneObject* make_piece(World& w, const MeshRenderer& r, SceneObject* parent, bool char_it,
+                        const std::string& charred_texture) {
   SceneObject* src = r.object();
   SceneObject* piece = w.create_object(src->name(), parent);
   piece->set_active(false);  // components are set up before they first run
@@ -71,6 +88,11 @@ SceneObject* make_piece(World& w, const MeshRenderer& r, SceneObject* parent, bo
   look->cast_shadows = r.cast_shadows;
   look->receive_shadows = r.receive_shadows;
   look->set_shared_material(r.shared_material());
+  // A part drawn from a model stays that part of the model, in the burnt
+  // picture when there is one.
+  look->model = r.model;
+  look->model_node = r.model_node;
+  look->model_texture = char_it && r.model && !charred_texture.empty() ? charred_texture : r.model_texture;
   if (char_it) {
     Color c = look->material().color();
     look->material().set_color({c.r * kCharShade, c.g * kCharShade, c.b * kCharShade, c.a});
@@ -120,7 +142,8 @@ SceneObject* Destructible::make_own_pieces() {
   SceneObject* root = world().create_object(self->name() + " (broken)");
   root->set_position(self->position());
   for (MeshRenderer* r : looks)
-    if (r->enabled() && r->cast_shadows) make_piece(world(), *r, root, char_pieces);
+    if (r->enabled() && r->cast_shadows && !draws_empty_node(*r))
+      make_piece(world(), *r, root, char_pieces, charred_texture);
   return root;
 }
 
@@ -143,6 +166,7 @@ void Destructible::reflect(ClassBuilder<Destructible>& c) {
       .field("break_radius", &Destructible::break_radius)
       .field("piece_life", &Destructible::piece_life)
       .field("char_pieces", &Destructible::char_pieces)
+      .field("charred_texture", &Destructible::charred_texture)
       .op("apply_damage", &Destructible::apply_damage)
       .op("break_apart", &Destructible::break_apart);
 }

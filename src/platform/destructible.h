@@ -9,7 +9,9 @@
 //      (each shadow-casting mesh of the object and its children becomes a
 //      falling rigid body with a collider of the same shape, darkened when
 //      `char_pieces` is set; effects, markers and glass cast no shadow and
-//      are left out);
+//      are left out). A mesh drawn from a model node stays that node, in the
+//      `charred_texture` picture when charred; a node with no mesh (a part
+//      joined into another in the model) makes no piece;
 //   3. every dynamic body of the destroyed form is flung away from the centre
 //      (`break_speed` units per second at the centre, falling to 0 at
 //      `break_radius`) and set tumbling;
@@ -22,6 +24,8 @@
 //   {"type": "Destructible", "hit_points": 1, "effect": "vehicle_explosion",
 //    "break_speed": 14, "piece_life": 8}
 #pragma once
+
+#include <string>
 
 #include "platform/scene.h"
 #include "platform/world.h"
@@ -37,6 +41,7 @@ class Destructible : public Behaviour {
   float break_radius = 12.f;   // pieces farther than this from the centre are not flung
   float piece_life = 8.f;      // seconds of scaled time; 0 keeps the pieces
   bool char_pieces = true;     // own-mesh pieces are darkened, as burnt
+  std::string charred_texture;  // model pieces' base colour when charred (data/models/textures)
 
   // Takes `amount` of damage (negative amounts count as 0). True when this
   // call broke the body.

@@ -62,6 +62,7 @@ def wheel(name, tree, M):
 
 def build(burnt=False):
     K.reset(seed=5)
+    K.TUBE_DETAIL, K.BEVEL_SEGMENTS = 1.5, 3
     M = materials(burnt)
     tree = K.read_prefab("humvee")
 

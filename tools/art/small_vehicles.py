@@ -42,7 +42,8 @@ def jet():
     y0 = 35
     secs = [(-5.2, ellipse(0.5, 0.45, 16, y0)), (-4.6, ellipse(0.72, 0.62, 16, y0)),
             (-2.0, ellipse(0.8, 0.7, 16, y0)), (1.0, ellipse(0.75, 0.72, 16, y0 + 0.05)),
-            (3.0, ellipse(0.62, 0.62, 16, y0 + 0.05)), (4.6, ellipse(0.45, 0.45, 16, y0))]
+            (3.0, ellipse(0.62, 0.62, 16, y0 + 0.05)), (4.6, ellipse(0.5, 0.5, 16, y0)),
+            (5.1, ellipse(0.4, 0.4, 16, y0))]
     fus = [K.subdivide(K.loft("fus", secs, grey), 2),
            K.tube("nozzle", [(0, y0, -5.2), (0, y0, -5.7)], [0.5, 0.44], 16, metal),
            K.tube("nozzle_in", [(0, y0, -5.6), (0, y0, -5.72)], 0.38, 16, dark)]
