@@ -232,7 +232,9 @@ TEST(HelicopterTemplate, AirStrikeBringsItDownWithItsGunners) {
   EXPECT_EQ(f.w.count_with_tag(k_Enemy), 0u);
   eng::SceneObject* wreck = f.w.find("helicopter (broken)", true);
   ASSERT_NE(wreck, nullptr);
-  ASSERT_GT(wreck->child_count(), 10u);
+  // It breaks into its parts: hull, tail boom, both rotors, skids and the nose gun.
+  for (const char* part : {"tail_boom", "blade", "blade_a", "skid_left", "mount"})
+    EXPECT_NE(wreck->find_child(part), nullptr) << part;
   eng::SceneObject* hull = wreck->find_child("fuselage");
   ASSERT_NE(hull, nullptr);
   f.seconds(4);
