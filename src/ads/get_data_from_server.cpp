@@ -49,6 +49,10 @@ std::string Get_Data_From_Server::clean_id(const std::string& token) {
   size_t b = 0, e = s.size();
   while (b < e && !id_char(s[b])) ++b;
   while (e > b && !id_char(s[e - 1])) --e;
+  // Inside, only what an application identifier holds: a token with any
+  // other byte (a control character, '&', '#', '/') makes no store page.
+  for (size_t i = b; i < e; ++i)
+    if (!id_char(s[i]) && !(s[i] >= 'A' && s[i] <= 'Z') && s[i] != '.' && s[i] != '_') return {};
   return s.substr(b, e - b);
 }
 

@@ -71,7 +71,8 @@ class Get_Data_From_Server : public eng::Behaviour {
   static bool looks_like_feed(const std::string& body);
   void cut_icon_sheet(const eng::PictureRef& sheet);
   // An identifier token without spaces and line feeds, cut to start and
-  // end with a lower-case letter or a digit.
+  // end with a lower-case letter or a digit; empty when what is left holds
+  // anything but letters, digits, '.' and '_'.
   static std::string clean_id(const std::string& token);
   // Sizes the lists for games 1..16 and copies into them every game whose
   // icon has arrived (icon, name, link); the others keep what they held.

@@ -29,7 +29,11 @@ TEST(CrossPromotionFeed, IdentifiersAreCleanedAtTheirEnds) {
   const Case cases[] = {{" com.a.b\n", "com.a.b"},         {"Xcom.game", "com.game"},
                         {"com.game2.\r", "com.game2"},     {"c o m.x", "com.x"},
                         {"ABC", ""},                       {"", ""},
-                        {"\n\n", ""},                      {"9lives.Go", "9lives.Go"}};
+                        {"\n\n", ""},                      {"9lives.Go", "9lives.Go"},
+                        {"com.my_game", "com.my_game"},
+                        // Anything else inside makes no identifier (hostile feeds).
+                        {"k\x01\x14omne", ""},              {"com.x&id=evil", ""},
+                        {"com.x#frag", ""},                  {"com.x/../y", ""}};
   for (const Case& c : cases) EXPECT_EQ(Get_Data_From_Server::clean_id(c.token), c.id) << c.token;
 }
 

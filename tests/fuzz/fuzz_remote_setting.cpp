@@ -11,7 +11,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const bool quiet = (eng::logging::set_stderr_enabled(false), true);
   (void)quiet;
-  static eng::World w{eng::WorldConfig{}};
+  static eng::World& w = *new eng::World{eng::WorldConfig{}};  // lives until the process ends
   RemoteConfigService config(w);
   config.answer(std::string(reinterpret_cast<const char*>(data), size), "remote");
   volatile int sink = config.get_int("Priority", 0) + config.get_int("", -1);
