@@ -201,6 +201,7 @@ bool write_arm(const std::string& path) {
   int tip = add_node(m, "tip", -1, {0, 1, 0}, root);
   int body = add_node(m, "strip", strip(), {}, -1);
   int far = add_node(m, "strip_lod1", strip(), {}, -1);
+  int tiny = add_node(m, "strip_lod2", strip(), {}, -1);
 
   tinygltf::Skin skin;
   skin.name = "arm";
@@ -212,6 +213,7 @@ bool write_arm(const std::string& path) {
   m.skins.push_back(skin);
   m.nodes[size_t(body)].skin = 0;
   m.nodes[size_t(far)].skin = 0;
+  m.nodes[size_t(tiny)].skin = 0;
 
   auto clip = [&](const char* name, int node, const char* path_name, std::vector<float> times,
                   std::vector<float> values, int type, int n) {

@@ -11,8 +11,8 @@
 //                      joints "root" (origin) and "tip" (1 up, child of root):
 //                      vertices at y <= 1 follow root, above it tip. Clips
 //                      "bend" (tip turns 0 -> 90 degrees about glTF +Z over 1 s)
-//                      and "lift" (root rises 0 -> 1 over 2 s). A far form
-//                      "strip_lod1" of the strip (the same strip) goes with it.
+//                      and "lift" (root rises 0 -> 1 over 2 s). Distant and
+//                      tiny forms "strip_lod1", "strip_lod2" (the same strip).
 #pragma once
 
 #include <string>

@@ -157,11 +157,13 @@ TEST_F(ModelFixture, GltfImportMirrorsIntoTheEngineFrameWithMeshesTexturesSkinsA
   EXPECT_EQ(arm->name, "arm");
   ASSERT_EQ(arm->skins.size(), 1u);
   EXPECT_EQ(arm->skins[0].joints.size(), 2u);
-  EXPECT_EQ(arm->skinned_vertices.size(), 12u);
+  EXPECT_EQ(arm->skinned_vertices.size(), 18u);
   EXPECT_TRUE(arm->vertices.empty());
   int strip = arm->find_node("strip");
   EXPECT_EQ(arm->nodes[size_t(strip)].far, arm->find_node("strip_lod1"));
+  EXPECT_EQ(arm->nodes[size_t(strip)].tiny, arm->find_node("strip_lod2"));
   EXPECT_TRUE(arm->nodes[size_t(arm->find_node("strip_lod1"))].far_form);
+  EXPECT_TRUE(arm->nodes[size_t(arm->find_node("strip_lod2"))].far_form);
   for (const auto& sv : arm->skinned_vertices)
     EXPECT_EQ(sv.weights[0] + sv.weights[1] + sv.weights[2] + sv.weights[3], 255);
   int bend = arm->find_clip(eng::Name("bend")), lift = arm->find_clip(eng::Name("lift"));

@@ -389,11 +389,13 @@ void build(const tinygltf::Model& g, const ImageSink& images, Model& model) {
   for (const tinygltf::Animation& a : g.animations) read_clip(g, a, model);
 
   for (ModelNode& n : model.nodes) {
-    if (n.mesh < 0 || !n.name.ends_with("_lod1")) continue;
+    bool lod1 = n.name.ends_with("_lod1"), lod2 = n.name.ends_with("_lod2");
+    if (n.mesh < 0 || !(lod1 || lod2)) continue;
     int near = model.find_node(std::string_view(n.name).substr(0, n.name.size() - 5));
     if (near < 0 || model.nodes[size_t(near)].mesh < 0) continue;
     n.far_form = true;
-    model.nodes[size_t(near)].far = int(&n - model.nodes.data());
+    (lod1 ? model.nodes[size_t(near)].far : model.nodes[size_t(near)].tiny) =
+        int(&n - model.nodes.data());
   }
 
   Pose rest;

@@ -68,10 +68,12 @@ struct ModelNode {
   Vec3 scale{1, 1, 1};
   int mesh = -1;  // index into meshes, or -1
   int skin = -1;  // the skin that deforms this node's mesh, or -1
-  // Levels of detail: a mesh node named "NAME_lod1" is the distant form of
-  // node "NAME" (drawn instead of it far away and in shadow maps).
+  // Levels of detail: mesh nodes named "NAME_lod1" and "NAME_lod2" are the
+  // distant and the tiny forms of node "NAME" (drawn instead of it when it is
+  // small on screen; the smallest one in shadow maps).
   int far = -1;           // this node's distant form, or -1
-  bool far_form = false;  // this node is another's distant form
+  int tiny = -1;          // this node's tiny form, or -1
+  bool far_form = false;  // this node is another's distant or tiny form
 };
 
 struct ModelSkin {

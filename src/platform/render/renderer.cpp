@@ -216,6 +216,7 @@ struct DrawItem {
   GLuint texture;             // main texture (the white one when none)
   const GpuMesh* custom;      // a triangle mesh or model part instead of the primitive, or null
   const GpuMesh* far_custom;  // a model part's distant level of detail, or null
+  const GpuMesh* tiny_custom;  // its tiny level of detail (shadow maps too), or null
   float bone_base;            // skinned model parts: their palette in the bone texture
   PrimitiveMesh mesh;
   int layer;
@@ -723,14 +724,19 @@ void Renderer::Impl::gather_model(const DrawItem& base, const ModelRef& ref, int
     DrawItem d = base;
     if (!skinned) d.model = base.model * under * m.rest_globals[size_t(i)];
     uint32_t first = parts->mesh_first[size_t(n.mesh)];
-    uint32_t far_first = n.far >= 0 ? parts->mesh_first[size_t(m.nodes[size_t(n.far)].mesh)] : 0;
-    uint32_t far_count =
-        n.far >= 0 ? parts->mesh_first[size_t(m.nodes[size_t(n.far)].mesh) + 1] - far_first : 0;
+    // The distant forms' primitives stand in for the near one's, one by one.
+    auto form = [&](int lod, size_t k) -> const GpuMesh* {
+      if (lod < 0) return nullptr;
+      size_t mesh = size_t(m.nodes[size_t(lod)].mesh);
+      uint32_t f = parts->mesh_first[mesh], count = parts->mesh_first[mesh + 1] - f;
+      return k < count ? &parts->primitives[f + k] : nullptr;
+    };
     const auto& prims = m.meshes[size_t(n.mesh)].primitives;
     for (size_t k = 0; k < prims.size(); ++k) {
       const ModelPrimitive& p = prims[k];
       d.custom = &parts->primitives[first + k];
-      d.far_custom = k < far_count ? &parts->primitives[far_first + k] : nullptr;
+      d.far_custom = form(n.far, k);
+      d.tiny_custom = form(n.tiny, k);
       d.material = mats.get(p.material);
       d.texture = texture_for(d.material ? d.material->main_texture() : nullptr);
       d.mesh = PrimitiveMesh::box;
@@ -758,7 +764,7 @@ void Renderer::Impl::gather_object(SceneObject* o) {
       d.cast = mr->cast_shadows;
       d.receive = mr->receive_shadows;
       d.mirrored = is_mirrored(d.model);
-      d.far_custom = nullptr;
+      d.far_custom = d.tiny_custom = nullptr;
       d.bone_base = 0;
       int node;
       if (mr->drawn_model(node)) {
@@ -781,7 +787,7 @@ void Renderer::Impl::gather_object(SceneObject* o) {
       d.cast = sr->cast_shadows;
       d.receive = sr->receive_shadows;
       d.mirrored = is_mirrored(d.model);
-      d.far_custom = nullptr;
+      d.far_custom = d.tiny_custom = nullptr;
       sr->bounds(d.centre, d.radius);
       // The palette goes into this frame's bone texture; four floats a texel.
       d.bone_base = float(models.bones.size() / 4);
@@ -821,6 +827,9 @@ constexpr float kCoarseBelowPixels = 40.f;
 // under this radius in pixels (a soldier some 12 units away in the hip view;
 // through the scope only far beyond 150).
 constexpr float kModelFarBelowPixels = 80.f;
+// and their tiny form (a soldier of a few hundred triangles) under this one.
+constexpr float kModelTinyBelowPixels = 30.f;
+constexpr int kTinyDetail = 3;  // model parts only
 constexpr int kShadowDetail = 2;
 
 BatchKey key_of(const DrawItem& d, int detail) {
@@ -828,7 +837,11 @@ BatchKey key_of(const DrawItem& d, int detail) {
   BatchKey k{};
   // Model parts with a distant form take it where primitives take their
   // coarse mesh (small on screen) and in shadow maps.
-  k.custom = d.far_custom && detail != 0 ? d.far_custom : d.custom;
+  k.custom = d.custom;
+  if (detail >= kShadowDetail && d.tiny_custom)
+    k.custom = d.tiny_custom;
+  else if (detail != 0 && d.far_custom)
+    k.custom = d.far_custom;
   k.mesh = d.custom ? 0 : uint8_t(int(d.mesh) * kMeshDetailLevels + detail);
   k.texture = d.texture;
   k.lit = !m || m->shader == ShaderKind::standard || m->shader == ShaderKind::terrain ||
@@ -877,7 +890,10 @@ void Renderer::Impl::collect_visible(const Camera& cam, const Frustum& f, Vec3 e
       // The object's radius in pixels on this camera.
       float px = d.radius * viewport_height /
                  (2.f * std::max(cam.half_height_at(std::sqrt(dist2)), 1e-6f));
-      detail = px < (d.far_custom ? kModelFarBelowPixels : kCoarseBelowPixels) ? 1 : 0;
+      if (d.far_custom || d.tiny_custom)
+        detail = px < kModelTinyBelowPixels ? kTinyDetail : px < kModelFarBelowPixels ? 1 : 0;
+      else
+        detail = px < kCoarseBelowPixels ? 1 : 0;
     }
     visible.push_back({key_of(d, detail), dist2, i});
   }

@@ -112,6 +112,8 @@ void SkinnedMeshRenderer::bind() {
 }
 
 void SkinnedMeshRenderer::warn_missing(Name clip) {
+  if (std::find(warned_.begin(), warned_.end(), clip) != warned_.end()) return;
+  warned_.push_back(clip);  // this renderer asks no more (a missing clip is missed every frame)
   // Once per model and name for the whole process: sixty soldiers share a model.
   static std::mutex mu;
   static std::set<std::string> seen;
