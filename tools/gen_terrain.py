@@ -1,40 +1,230 @@
-#!/usr/bin/env python3
-"""Writes the hills around the mission environments: data/meshes/hills_N.json,
-a height grid of 64 x 64 cells of 8 units (512 x 512 units) centred on the
-origin, flat (just below the ground) over the play area and rising into hills
-beyond it. Each environment places its mesh at the middle of its play area.
-Run from the repo root:  python3 tools/gen_terrain.py
+#!/usr/bin/python3
+"""Writes the ground of the three mission environments:
+
+  data/meshes/terrain_N.json      a height grid of 128 x 128 cells of 6 units
+                                  (768 x 768 units) centred on the origin; each
+                                  environment places it at the middle of its
+                                  play area (0, 0, 60)
+  data/textures/terrain_N_splat.png   the weights of the four ground layers
+                                  (red, green, blue, alpha), 256 x 256 over the
+                                  whole grid, north (+Z) at the top
+  data/materials/terrain_N.json   the terrain material naming the splat map,
+                                  the layers (tools/make_terrain_textures.py)
+                                  and the detail texture
+
+The play area (x within 85 of the centre line, z from -45 to 165) stays flat
+at height 0, where the soldiers walk and the colliders stand; the shapes of
+each map rise beyond it: low dunes and rock mesas round the desert outpost,
+a harbour basin and open sea on the right of the docks with headlands on the
+left, high snow-capped ridges round the mountain base. Fixed seeds: a re-run
+gives the same files. Needs numpy and PIL (asset tool only).
+Run from the repo root:  /usr/bin/python3 tools/gen_terrain.py
 """
 import json
 import math
 import os
 
-# name: (half width of the play area, its near and far z, hill height, seed)
-HILLS = {
-    "hills_1": (75, -40, 160, 35, 0.7),   # desert outpost: low dunes
-    "hills_2": (75, -40, 160, 50, 1.9),   # harbour docks: headlands
-    "hills_3": (70, -40, 160, 80, 3.1),   # mountain base: high ridges
+import numpy as np
+from PIL import Image
+
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "data")
+CELLS, CELL = 128, 6.0
+HALF = CELLS * CELL / 2          # 384
+CENTRE_Z = 60.0                  # where the environments place the grid
+SPLAT = 256
+X_FLAT, Z_NEAR, Z_FAR = 85.0, -45.0, 165.0
+SEA_LEVEL_BED = -4.0
+
+
+def value_noise(x, z, table):
+    """Smoothly interpolated random values on a unit lattice (a 256-wide
+    table repeating far beyond the terrain)."""
+    n = table.shape[0]
+    x0, z0 = np.floor(x), np.floor(z)
+    fx, fz = x - x0, z - z0
+    fx, fz = fx * fx * (3 - 2 * fx), fz * fz * (3 - 2 * fz)
+    i0, k0 = x0.astype(int) % n, z0.astype(int) % n
+    i1, k1 = (i0 + 1) % n, (k0 + 1) % n
+    a = table[k0, i0] * (1 - fx) + table[k0, i1] * fx
+    b = table[k1, i0] * (1 - fx) + table[k1, i1] * fx
+    return a * (1 - fz) + b * fz
+
+
+def fbm(x, z, seed, scale, octaves=5):
+    """Fractal noise in about -1..1, features of about `scale` units."""
+    rng = np.random.default_rng(seed)
+    total = np.zeros_like(x)
+    amp, freq, norm = 1.0, 1.0 / scale, 0.0
+    for o in range(octaves):
+        table = rng.random((256, 256)) * 2 - 1
+        off = rng.random(2) * 256
+        total += amp * value_noise(x * freq + off[0], z * freq + off[1], table)
+        norm += amp
+        amp *= 0.5
+        freq *= 2.03
+    return total / norm * 1.6
+
+
+def outside(x, z):
+    """Distance from the flat play area (0 inside it)."""
+    dx = np.maximum(np.abs(x) - X_FLAT, 0)
+    dz = np.maximum(np.maximum(Z_NEAR - z, z - Z_FAR), 0)
+    return np.hypot(dx, dz)
+
+
+def smoothstep(a, b, v):
+    t = np.clip((v - a) / (b - a), 0, 1)
+    return t * t * (3 - 2 * t)
+
+
+# ------------------------------------------------------------------ shapes
+
+def desert_height(x, z):
+    d = outside(x, z)
+    dunes = 16 * (1 - np.exp(-d / 60)) * (0.55 + 0.45 * fbm(x, z, 1, 160))
+    h = dunes
+    # Flat-topped rock mesas on the skyline.
+    for cx, cz, r, top in ((-200, 300, 60, 42), (170, 330, 75, 55), (300, 130, 50, 34),
+                           (-290, 120, 45, 30)):
+        rr = np.hypot(x - cx, z - cz) + 12 * fbm(x, z, 700 + cx, 40, 3)
+        h = np.maximum(h, top * smoothstep(r + 22, r, rr))
+    return h * smoothstep(0, 20, d)
+
+
+def in_sea(x, z):
+    basin = (x > 30) & (z > 18) & (z < 114)
+    return basin | (x > X_FLAT + 6)
+
+
+def harbour_height(x, z):
+    d = outside(x, z)
+    hills = (10 + 45 * (1 - np.exp(-d / 90))) * (0.5 + 0.5 * fbm(x, z, 2, 180))
+    h = hills * smoothstep(0, 25, d)
+    # Land falls into the sea on the right; headlands beyond the far quay.
+    sea = in_sea(x, z)
+    coast = smoothstep(X_FLAT + 6, X_FLAT + 60, x)
+    h = h * (1 - coast)
+    h = np.where(sea, SEA_LEVEL_BED, h)
+    return h
+
+
+def mountain_height(x, z):
+    d = outside(x, z)
+    ridged = np.clip(1 - np.abs(fbm(x, z, 3, 220)), 0, 1)
+    peaks = 170 * (1 - np.exp(-d / 110)) * (0.45 + 0.55 * ridged ** 1.5)
+    foothills = 14 * (1 - np.exp(-d / 25)) * (0.6 + 0.4 * fbm(x, z, 4, 60))
+    return (peaks + foothills) * smoothstep(0, 15, d)
+
+
+# ------------------------------------------------------------------ layers
+
+def slope_of(h, step):
+    gz, gx = np.gradient(h, step)
+    return np.hypot(gx, gz)
+
+
+def normalise(w):
+    w = np.maximum(w, 0)
+    return w / np.maximum(w.sum(axis=0, keepdims=True), 1e-6)
+
+
+def desert_splat(x, z, h, s):
+    n = fbm(x, z, 11, 30)
+    rock = smoothstep(0.45, 0.8, s) + smoothstep(24, 30, h) * 0.4
+    gravel = smoothstep(0.1, 0.6, fbm(x, z, 12, 45)) * 0.8
+    # The walled compound's yard and the ground round the bunker: gravel.
+    yard = smoothstep(8, 0, np.maximum(np.abs(x) - 24, 0) + np.maximum(np.maximum(28 - z, z - 72), 0))
+    # The jeep's track behind the field, and a worn path up the middle.
+    track = smoothstep(6, 2, np.abs(z - (110 - 0.004 * x * x)))
+    path = smoothstep(4, 1.5, np.abs(x + 1.5 * np.sin(z / 20))) * (z > 0) * (z < 38)
+    earth = np.maximum(track, path * 0.6) + smoothstep(0.5, 0.9, n) * 0.5
+    sand = 1.0 + 0.3 * n
+    w = np.stack([sand * (1 - yard * 0.8), gravel + yard * 1.2, rock * 3, earth * 1.5])
+    return normalise(w)
+
+
+def harbour_splat(x, z, h, s):
+    n = fbm(x, z, 21, 25)
+    sea = in_sea(x, z)
+    play = (outside(x, z) < 4) & ~sea
+    quay = play.astype(float)
+    # Asphalt road behind the quay and along the warehouse; oil-dark patches.
+    road = (smoothstep(8, 4, np.abs(z - 104)) + smoothstep(5, 2, np.abs(x + 34))) * quay
+    rock = smoothstep(0.4, 0.8, s) + sea * 1.0
+    shore = (~play) & (~sea) & (h < 6)
+    grass = (~play) * (1 - smoothstep(0.4, 0.8, s)) * (0.8 + 0.3 * n)
+    w = np.stack([quay * (1 - np.clip(road, 0, 1)) * (1 + 0.2 * n), road * 1.5,
+                  rock * 2 + shore * 1.5, grass * (~sea)])
+    return normalise(w)
+
+
+def mountain_splat(x, z, h, s):
+    n = fbm(x, z, 31, 35)
+    snowline = 85 + 25 * fbm(x, z, 32, 90)
+    rock = smoothstep(0.3, 0.65, s) + smoothstep(0.1, 0.5, fbm(x, z, 33, 20)) * (h > 8)
+    snow = smoothstep(snowline - 10, snowline + 6, h) * (1 - np.clip(rock, 0, 1) * 0.8)
+    play = smoothstep(6, 0, outside(x, z))
+    alpine = (1 - snow) * (1 - rock) * (1 - play) + play * smoothstep(0.3, 0.8, n) * 0.7
+    trodden = play * (1.0 + 0.3 * n) + (1 - play) * (1 - rock) * 0.3 * smoothstep(8, 2, h)
+    w = np.stack([rock * 1.5 + 0.05, snow * 3.0 + play * 0.25, alpine, trodden])
+    return normalise(w)
+
+
+ENVS = {
+    1: dict(height=desert_height, splat=desert_splat,
+            layers=[("terrain_sand", 0.45), ("terrain_gravel", 0.6), ("terrain_rock", 0.2),
+                    ("terrain_earth", 0.35)],
+            color=[1, 1, 1], comment="Desert outpost: sand, gravel, rock and cracked earth."),
+    2: dict(height=harbour_height, splat=harbour_splat,
+            layers=[("terrain_concrete", 0.5), ("terrain_asphalt", 0.4),
+                    ("terrain_grey_rock", 0.25), ("terrain_coast_grass", 0.3)],
+            color=[1, 1, 1], comment="Harbour docks: concrete quay, asphalt, shore rock and coastal grass."),
+    3: dict(height=mountain_height, splat=mountain_splat,
+            layers=[("terrain_grey_rock", 0.15), ("terrain_snow", 0.2), ("terrain_alpine", 0.3),
+                    ("terrain_snow_trodden", 0.4)],
+            color=[1, 1, 1], comment="Mountain base: rock, snow, alpine grass and trodden snow."),
 }
 
 
-def write(name, half_x, z_min, z_max, height, seed):
-    cells, size = 64, 8.0
-    centre_z = (z_min + z_max) / 2
-    heights = []
-    for iz in range(cells + 1):
-        for ix in range(cells + 1):
-            x = (ix - cells / 2) * size
-            z = (iz - cells / 2) * size + centre_z
-            d = math.hypot(max(0.0, abs(x) - half_x), max(0.0, z_min - z, z - z_max))
-            bumps = 0.3 + 0.7 * (0.5 + 0.5 * math.sin(x * 0.021 + seed) * math.cos(z * 0.017 - seed))
-            h = height * (1 - math.exp(-d / 60.0)) * bumps
-            heights.append(round(h if d > 0 else -0.3, 2))
-    out = os.path.join(os.path.dirname(__file__), "..", "data", "meshes", name + ".json")
-    with open(out, "w") as f:
-        json.dump({"grid": {"cells_x": cells, "cells_z": cells, "cell_size": size,
-                            "heights": heights}}, f, separators=(",", ":"))
+def write(n, env):
+    # Heights at the grid's vertices (world x, z; the grid's local z is z - 60).
+    ix = np.arange(CELLS + 1) * CELL - HALF
+    gx, gz = np.meshgrid(ix, ix + CENTRE_Z)
+    h = env["height"](gx, gz)
+    inside = outside(gx, gz) <= 0
+    h = np.where(inside, 0.0, h)
+    heights = [round(float(v), 2) for v in h.ravel()]
+    mesh = {"grid": {"cells_x": CELLS, "cells_z": CELLS, "cell_size": CELL, "heights": heights}}
+    with open(os.path.join(ROOT, "meshes", "terrain_%d.json" % n), "w") as f:
+        json.dump(mesh, f, separators=(",", ":"))
+
+    # Splat texels: row 0 is the far (+Z) edge.
+    t = (np.arange(SPLAT) + 0.5) / SPLAT * 2 * HALF - HALF
+    sx, sz = np.meshgrid(t, t[::-1] + CENTRE_Z)
+    sh = env["height"](sx, sz)
+    sh = np.where(outside(sx, sz) <= 0, 0.0, sh)
+    step = 2 * HALF / SPLAT
+    slope = slope_of(sh[::-1], step)[::-1]
+    w = env["splat"](sx, sz, sh, slope)
+    img = (np.moveaxis(w, 0, -1) * 255 + 0.5).astype(np.uint8)
+    Image.fromarray(img, "RGBA").save(
+        os.path.join(ROOT, "textures", "terrain_%d_splat.png" % n), optimize=True)
+
+    uv_per_unit = 0.25  # custom meshes: one texture repeat per 4 units
+    mat = {"shader": "terrain", "comment": env["comment"], "_Color": env["color"],
+           "_Splat": {"texture": "terrain_%d_splat" % n,
+                      "scale": [round(1 / (2 * HALF * uv_per_unit), 6)] * 2, "offset": [0.5, 0.5]}}
+    for i, (tex, sc) in enumerate(env["layers"]):
+        mat["_Layer%d" % i] = {"texture": tex, "scale": [sc, sc]}
+    mat["_Detail"] = {"texture": "terrain_detail", "scale": [3, 3]}
+    mat["_DetailStrength"] = 0.35
+    mat["_DetailDistance"] = 45
+    with open(os.path.join(ROOT, "materials", "terrain_%d.json" % n), "w") as f:
+        json.dump(mat, f, indent=1)
+        f.write("\n")
+    print("terrain %d: heights %.1f..%.1f" % (n, h.min(), h.max()))
 
 
 if __name__ == "__main__":
-    for name, spec in HILLS.items():
-        write(name, *spec)
+    for n, env in ENVS.items():
+        write(n, env)

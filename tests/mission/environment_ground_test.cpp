@@ -1,0 +1,63 @@
+// The ground of the three environments as drawn: a height-grid terrain with a
+// splat material. Where the soldiers walk (the ground collider's top) the
+// drawn ground must lie at the collider's height, or they would sink into it
+// or float above it; beyond it the map rises into its hills. The material must
+// find its splat map, four layers and detail texture.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "../startup/game_test_world.h"
+#include "mission/game_manager.h"
+#include "platform/physics.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh_renderer.h"
+
+TEST(EnvironmentGround, TerrainIsFlatWhereSoldiersWalkAndSplatMaterialLoads) {
+  for (int level = 1; level <= 3; ++level) {
+    SCOPED_TRACE("level " + std::to_string(level));
+    gametest::GameWorld g;
+    GameManager::level_no = level;
+    ASSERT_TRUE(g->load_scene_now("assult_scene"));
+    g.frames(1);
+    eng::SceneObject* env = g->find_with_tag("env");
+    ASSERT_TRUE(env);
+    eng::SceneObject* terrain = env->find_child("terrain");
+    eng::SceneObject* ground = env->find_child("ground");
+    ASSERT_TRUE(terrain && ground);
+    auto* mr = terrain->get_component<eng::MeshRenderer>();
+    auto* box = ground->get_component<eng::BoxCollider>();
+    ASSERT_TRUE(mr && box);
+
+    const eng::MeshData* mesh = mr->custom_mesh.get();
+    ASSERT_TRUE(mesh);
+    EXPECT_EQ(mesh->vertices.size(), 129u * 129u);
+    const eng::Vec3 top = ground->position() + eng::Vec3{0, box->size.y / 2, 0};
+    int on_ground = 0, off_level = 0;
+    float highest = 0;
+    for (const eng::Vec3& v : mesh->vertices) {
+      eng::Vec3 p = terrain->local_to_world().transform_point(v);
+      highest = std::max(highest, p.y);
+      if (std::fabs(p.x - top.x) > box->size.x / 2 || std::fabs(p.z - top.z) > box->size.z / 2)
+        continue;
+      ++on_ground;
+      if (std::fabs(p.y - top.y) > 0.01f) ++off_level;
+    }
+    EXPECT_GT(on_ground, 500) << "the grid covers the play area";
+    EXPECT_EQ(off_level, 0) << "drawn ground off the collider's top";
+    EXPECT_GT(highest, 25.f) << "hills beyond the play area";
+
+    const eng::Material* m = mr->draw_material();
+    ASSERT_TRUE(m);
+    EXPECT_EQ(m->shader, eng::ShaderKind::terrain);
+    auto has_picture = [&](eng::Name n) {
+      eng::PictureRef p = m->get_texture(n);
+      return p && p->width > 0 && p->height > 0;
+    };
+    EXPECT_TRUE(has_picture(eng::prop::splat));
+    for (eng::Name layer : eng::prop::layers) EXPECT_TRUE(has_picture(layer)) << layer.str();
+    EXPECT_TRUE(has_picture(eng::prop::detail));
+    GameManager::level_no = 0;
+  }
+}
