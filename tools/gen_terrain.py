@@ -1,16 +1,19 @@
 #!/usr/bin/python3
 """Writes the ground of the three mission environments:
 
-  data/meshes/terrain_N.json      a height grid of 128 x 128 cells of 6 units
+  data/meshes/terrain_N.json      a height grid of 80 x 80 cells of 9.6 units
                                   (768 x 768 units) centred on the origin; each
                                   environment places it at the middle of its
                                   play area (0, 0, 60)
   data/textures/terrain_N_splat.png   the weights of the four ground layers
                                   (red, green, blue, alpha), 256 x 256 over the
                                   whole grid, north (+Z) at the top
+  data/textures/terrain_N_layers.png  the brightness of the four layer tiles
+                                  (tools/make_terrain_textures.py) packed into
+                                  the four channels of one tile
   data/materials/terrain_N.json   the terrain material naming the splat map,
-                                  the layers (tools/make_terrain_textures.py)
-                                  and the detail texture
+                                  the packed layers with their colours and the
+                                  detail texture
 
 The play area (x within 85 of the centre line, z from -45 to 165) stays flat
 at height 0, where the soldiers walk and the colliders stand; the shapes of
@@ -28,7 +31,7 @@ import numpy as np
 from PIL import Image
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "data")
-CELLS, CELL = 128, 6.0
+CELLS, CELL = 80, 9.6
 HALF = CELLS * CELL / 2          # 384
 CENTRE_Z = 60.0                  # where the environments place the grid
 SPLAT = 256
@@ -172,16 +175,15 @@ def mountain_splat(x, z, h, s):
 
 ENVS = {
     1: dict(height=desert_height, splat=desert_splat,
-            layers=[("terrain_sand", 0.45), ("terrain_gravel", 0.6), ("terrain_rock", 0.2),
-                    ("terrain_earth", 0.35)],
+            layers=["terrain_sand", "terrain_gravel", "terrain_rock", "terrain_earth"], tiling=0.45,
             color=[1, 1, 1], comment="Desert outpost: sand, gravel, rock and cracked earth."),
     2: dict(height=harbour_height, splat=harbour_splat,
-            layers=[("terrain_concrete", 0.5), ("terrain_asphalt", 0.4),
-                    ("terrain_grey_rock", 0.25), ("terrain_coast_grass", 0.3)],
+            layers=["terrain_concrete", "terrain_asphalt", "terrain_grey_rock", "terrain_coast_grass"],
+            tiling=0.5,
             color=[1, 1, 1], comment="Harbour docks: concrete quay, asphalt, shore rock and coastal grass."),
     3: dict(height=mountain_height, splat=mountain_splat,
-            layers=[("terrain_grey_rock", 0.15), ("terrain_snow", 0.2), ("terrain_alpine", 0.3),
-                    ("terrain_snow_trodden", 0.4)],
+            layers=["terrain_grey_rock", "terrain_snow", "terrain_alpine", "terrain_snow_trodden"],
+            tiling=0.3,
             color=[1, 1, 1], comment="Mountain base: rock, snow, alpine grass and trodden snow."),
 }
 
@@ -213,15 +215,25 @@ def write(n, env):
     uv_per_unit = 0.25  # custom meshes: one texture repeat per 4 units
     mat = {"shader": "terrain", "comment": env["comment"], "_Color": env["color"],
            "_Splat": {"texture": "terrain_%d_splat" % n,
-                      "scale": [round(1 / (2 * HALF * uv_per_unit), 6)] * 2, "offset": [0.5, 0.5]}}
-    for i, (tex, sc) in enumerate(env["layers"]):
-        mat["_Layer%d" % i] = {"texture": tex, "scale": [sc, sc]}
+                      "scale": [round(1 / (2 * HALF * uv_per_unit), 6)] * 2, "offset": [0.5, 0.5]},
+           "_Layers": {"texture": "terrain_%d_layers" % n, "scale": [env["tiling"]] * 2}}
+    # The layers' brightness in the four channels of one picture (0.5 = the
+    # tile's mean), their mean colours as the layer colours.
+    packed = []
+    for i, tex in enumerate(env["layers"]):
+        px = np.asarray(Image.open(os.path.join(ROOT, "textures", tex + ".png")).convert("RGB"),
+                        float) / 255
+        lum = px @ np.array([0.3, 0.59, 0.11])
+        packed.append(np.clip(0.5 * lum / lum.mean(), 0, 1))
+        mat["_Layer%dColor" % i] = [round(float(v), 3) for v in px.reshape(-1, 3).mean(axis=0)]
+    Image.fromarray((np.stack(packed, -1) * 255 + 0.5).astype(np.uint8), "RGBA").save(
+        os.path.join(ROOT, "textures", "terrain_%d_layers.png" % n), optimize=True)
     mat["_Detail"] = {"texture": "terrain_detail", "scale": [3, 3]}
-    mat["_DetailStrength"] = 0.35
-    mat["_DetailDistance"] = 45
+    mat["_DetailStrength"] = 0.4
+    mat["_DetailDistance"] = 20
     with open(os.path.join(ROOT, "materials", "terrain_%d.json" % n), "w") as f:
-        json.dump(mat, f, indent=1)
-        f.write("\n")
+        f.write("{" + ",\n ".join("%s: %s" % (json.dumps(k), json.dumps(v)) for k, v in mat.items())
+                + "}\n")
     print("terrain %d: heights %.1f..%.1f" % (n, h.min(), h.max()))
 
 

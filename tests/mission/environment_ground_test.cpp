@@ -2,7 +2,7 @@
 // splat material. Where the soldiers walk (the ground collider's top) the
 // drawn ground must lie at the collider's height, or they would sink into it
 // or float above it; beyond it the map rises into its hills. The material must
-// find its splat map, four layers and detail texture.
+// find its splat map, layers and detail texture, and give every layer a colour.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -32,7 +32,7 @@ TEST(EnvironmentGround, TerrainIsFlatWhereSoldiersWalkAndSplatMaterialLoads) {
 
     const eng::MeshData* mesh = mr->custom_mesh.get();
     ASSERT_TRUE(mesh);
-    EXPECT_EQ(mesh->vertices.size(), 129u * 129u);
+    EXPECT_EQ(mesh->vertices.size(), 81u * 81u);
     const eng::Vec3 top = ground->position() + eng::Vec3{0, box->size.y / 2, 0};
     int on_ground = 0, off_level = 0;
     float highest = 0;
@@ -44,7 +44,7 @@ TEST(EnvironmentGround, TerrainIsFlatWhereSoldiersWalkAndSplatMaterialLoads) {
       ++on_ground;
       if (std::fabs(p.y - top.y) > 0.01f) ++off_level;
     }
-    EXPECT_GT(on_ground, 500) << "the grid covers the play area";
+    EXPECT_GT(on_ground, 200) << "the grid covers the play area";
     EXPECT_EQ(off_level, 0) << "drawn ground off the collider's top";
     EXPECT_GT(highest, 25.f) << "hills beyond the play area";
 
@@ -56,7 +56,8 @@ TEST(EnvironmentGround, TerrainIsFlatWhereSoldiersWalkAndSplatMaterialLoads) {
       return p && p->width > 0 && p->height > 0;
     };
     EXPECT_TRUE(has_picture(eng::prop::splat));
-    for (eng::Name layer : eng::prop::layers) EXPECT_TRUE(has_picture(layer)) << layer.str();
+    EXPECT_TRUE(has_picture(eng::prop::layers));
+    for (eng::Name c : eng::prop::layer_colors) EXPECT_TRUE(m->has_property(c)) << c.str();
     EXPECT_TRUE(has_picture(eng::prop::detail));
     GameManager::level_no = 0;
   }

@@ -51,7 +51,7 @@ struct ContentDir {
     const uint8_t px[16] = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255};
     stbi_write_png((root / "textures/checker.png").string().c_str(), 2, 2, 4, px, 8);
     // Terrain: a splat map giving its left half to layer 0 and its right half
-    // to layer 1, two plain layers and a dark detail texture.
+    // to layer 1, layers of even brightness and a dark detail texture.
     const uint8_t splat[8] = {255, 0, 0, 0, 0, 255, 0, 0};
     stbi_write_png((root / "textures/splat_lr.png").string().c_str(), 2, 1, 4, splat, 8);
     auto plain = [&](const char* name, uint8_t r, uint8_t g, uint8_t b) {
@@ -61,12 +61,12 @@ struct ContentDir {
       stbi_write_png((root / "textures" / (std::string(name) + ".png")).string().c_str(), 2, 2, 4,
                      p, 8);
     };
-    plain("layer_blue", 0, 0, 255);
-    plain("layer_yellow", 255, 255, 0);
+    plain("layers_even", 128, 128, 128);
     plain("detail_dark", 64, 64, 64);
     write("materials/ground_splat.json", R"({"shader": "terrain",
       "_Splat": {"texture": "splat_lr", "scale": [0.5, 0.5], "offset": [0.5, 0.5]},
-      "_Layer0": {"texture": "layer_blue", "scale": [2, 2]}, "_Layer1": "layer_yellow",
+      "_Layers": {"texture": "layers_even", "scale": [2, 2]},
+      "_Layer0Color": [0, 0, 1], "_Layer1Color": [1, 1, 0], "_Layer2Color": [1, 0, 0],
       "_Detail": {"texture": "detail_dark", "scale": [4, 4]}, "_DetailStrength": 1,
       "_DetailDistance": 1000})");
     fs::create_directories(root / "models");

@@ -25,7 +25,9 @@ const Name horizon_color{"_HorizonColor"};
 const Name bottom_color{"_BottomColor"};
 const Name exponent{"_Exponent"};
 const Name splat{"_Splat"};
-const Name layers[4] = {Name{"_Layer0"}, Name{"_Layer1"}, Name{"_Layer2"}, Name{"_Layer3"}};
+const Name layers{"_Layers"};
+const Name layer_colors[4] = {Name{"_Layer0Color"}, Name{"_Layer1Color"}, Name{"_Layer2Color"},
+                              Name{"_Layer3Color"}};
 const Name detail{"_Detail"};
 const Name detail_strength{"_DetailStrength"};
 const Name detail_distance{"_DetailDistance"};

@@ -110,7 +110,7 @@ struct MeshProgram {
       ambient_ground, fog_color, fog_density, shadow_strength, shadow_bias, bones, time, sky_top,
       sky_horizon;
   // The terrain variant's own (-1 in the others).
-  GLint splat, layers[4], detail, splat_st, layer_scale, detail_st;
+  GLint splat, layers, layer_colors, detail, splat_st, layer_scale, detail_st, layer_reach;
   uint64_t uploaded = 0;  // the camera pass whose uniforms it holds
   bool build(const std::string& defines) {
     id =
@@ -136,12 +136,14 @@ struct MeshProgram {
     sky_top = u("u_sky_top");
     sky_horizon = u("u_sky_horizon");
     splat = u("u_splat");
-    for (int i = 0; i < 4; ++i) layers[i] = u(("u_layer" + std::to_string(i)).c_str());
+    layers = u("u_layers");
+    layer_colors = u("u_layer_colors");
     detail = u("u_detail");
     splat_st = u("u_splat_st");
     layer_scale = u("u_layer_scale");
     detail_st = u("u_detail_st");
     bones = u("u_bones");
+    layer_reach = u("u_layer_reach");
     return true;
   }
   void upload(const MeshUniforms& m) {
@@ -173,7 +175,7 @@ constexpr int kVariantLit = 1, kVariantShadows = 2, kVariantAdditive = 4, kVaria
 
 // Texture units of the terrain program: 0 and 1 are the main texture and the
 // shadow map of every mesh.
-constexpr int kSplatUnit = 2, kLayerUnit = 3, kDetailUnit = 7;
+constexpr int kSplatUnit = 2, kLayerUnit = 3, kDetailUnit = 4;
 
 struct SkyProgram {
   GLuint id = 0;
@@ -332,6 +334,11 @@ struct Renderer::Impl {
   // the target afterwards.
   std::unique_ptr<OffscreenTarget> scaled;
   bool clouds = true;
+  // Terrain layers: the nearest mip level only (half the texel reads of trilinear).
+  GLuint terrain_sampler = 0;
+  // How much the camera being drawn magnifies (1 for a 45-degree view): the
+  // terrain's layers reach further in a scope.
+  float view_zoom = 1;
   // GPU copies of pictures, dropped some frames after the picture is gone.
   struct GpuPicture {
     std::weak_ptr<const Picture> picture;
@@ -485,6 +492,7 @@ bool Renderer::Impl::init() {
   repeat_sampler = make_sampler(GL_REPEAT, GL_REPEAT, GL_LINEAR_MIPMAP_NEAREST);
   clamp_sampler = make_sampler(GL_CLAMP_TO_EDGE, GL_CLAMP_TO_EDGE, GL_LINEAR);
   sky_sampler = make_sampler(GL_REPEAT, GL_CLAMP_TO_EDGE, GL_LINEAR);
+  terrain_sampler = make_sampler(GL_REPEAT, GL_REPEAT, GL_LINEAR_MIPMAP_NEAREST);
   return glGetError() == GL_NO_ERROR;
 }
 
@@ -680,8 +688,8 @@ void Renderer::Impl::destroy() {
     glDeleteBuffers(1, &g.vbo);
     glDeleteBuffers(1, &g.ibo);
   }
-  GLuint samplers[] = {repeat_sampler, clamp_sampler, sky_sampler};
-  glDeleteSamplers(3, samplers);
+  GLuint samplers[] = {repeat_sampler, clamp_sampler, sky_sampler, terrain_sampler};
+  glDeleteSamplers(4, samplers);
   if (shadow_fbo) glDeleteFramebuffers(1, &shadow_fbo);
 }
 
@@ -849,8 +857,10 @@ BatchKey key_of(const DrawItem& d, int detail) {
   k.water = m && m->shader == ShaderKind::water;
   k.splat = m && m->shader == ShaderKind::terrain ? m : nullptr;
   k.blend = m ? uint8_t(m->blend) : 0;
-  // Triangle meshes of data/meshes are drawn from both sides; model parts as their material says.
-  k.double_sided = (m && m->double_sided) || (d.custom && !d.custom->model_part);
+  // Triangle meshes of data/meshes are drawn from both sides (terrain from its
+  // top only); model parts as their material says.
+  k.double_sided =
+      (m && m->double_sided) || (d.custom && !d.custom->model_part && !k.splat);
   k.mirrored = d.mirrored;
   return k;
 }
@@ -1050,20 +1060,26 @@ void Renderer::Impl::bind_splat(const MeshProgram& p, const Material& m) {
     glUniform1i(loc, unit);
   };
   bind(kSplatUnit, p.splat, prop::splat, clamp_sampler);
-  float scale[4];
-  for (int i = 0; i < 4; ++i) {
-    bind(kLayerUnit + i, p.layers[i], prop::layers[i], repeat_sampler);
-    scale[i] = m.get_texture_scale(prop::layers[i]).x;
-  }
-  bind(kDetailUnit, p.detail, prop::detail, repeat_sampler);
+  bind(kLayerUnit, p.layers, prop::layers, terrain_sampler);
+  bind(kDetailUnit, p.detail, prop::detail, terrain_sampler);
   glActiveTexture(GL_TEXTURE0);
   Vec2 ss = m.get_texture_scale(prop::splat), so = m.get_texture_offset(prop::splat);
   glUniform4f(p.splat_st, ss.x, ss.y, so.x, so.y);
-  glUniform4fv(p.layer_scale, 1, scale);
-  glUniform3f(
-      p.detail_st, m.get_texture_scale(prop::detail).x,
-      m.has_property(prop::detail) ? clamp01(m.get_float(prop::detail_strength, 0.5f)) : 0.f,
-      std::max(m.get_float(prop::detail_distance, 60.f), 1e-3f));
+  glUniform1f(p.layer_scale, m.get_texture_scale(prop::layers).x);
+  // A 256-texel layer tile has 64 x scale texels a unit; seen at 45 degrees
+  // (ground edge-on even sooner) they are several to a pixel from about
+  // 35 / scale units away, where their mean brightness looks the same.
+  float scale = std::max(m.get_texture_scale(prop::layers).x, 1e-3f);
+  glUniform1f(p.layer_reach, 35.f / scale * view_zoom);
+  float colors[12];
+  for (int i = 0; i < 4; ++i) {
+    Color c = m.get_color(prop::layer_colors[i]);
+    colors[i * 3] = c.r, colors[i * 3 + 1] = c.g, colors[i * 3 + 2] = c.b;
+  }
+  glUniform3fv(p.layer_colors, 4, colors);
+  glUniform3f(p.detail_st, m.get_texture_scale(prop::detail).x,
+              m.has_property(prop::detail) ? clamp01(m.get_float(prop::detail_strength, 0.5f)) : 0.f,
+              std::max(m.get_float(prop::detail_distance, 60.f), 1e-3f));
 }
 
 // ===========================================================================
@@ -1237,6 +1253,7 @@ void Renderer::Impl::draw_camera(Camera& cam, int w, int h, GLuint fbo) {
   }
 
   Frustum f(view_proj);
+  view_zoom = cam.orthographic ? 1.f : 0.4142f / std::max(cam.half_height_at(1.f), 1e-4f);
   collect_visible(cam, f, eye, false, float(pr.height));
   instances.clear();
   batches.clear();

@@ -156,24 +156,26 @@ uniform vec3 u_fog_color;    // as seen on screen
 uniform float u_shadow_strength;
 uniform float u_shadow_bias;
 #ifdef SPLAT
-// Terrain: four ground layers weighed by the splat map, broken up near the
-// camera by a grey detail texture (see material.h).
+// Terrain: four ground layers weighed by the splat map, their brightness
+// packed in the channels of one texture, broken up near the camera by a grey
+// detail texture (see material.h).
 uniform sampler2D u_splat;
-uniform sampler2D u_layer0;
-uniform sampler2D u_layer1;
-uniform sampler2D u_layer2;
-uniform sampler2D u_layer3;
+uniform sampler2D u_layers;
 uniform sampler2D u_detail;
 uniform vec4 u_splat_st;     // splat uv = uv * xy + zw
-uniform vec4 u_layer_scale;  // each layer's tiling
+uniform float u_layer_scale;
+uniform vec3 u_layer_colors[4];
 uniform vec3 u_detail_st;    // tiling, strength, fade distance
+uniform float u_layer_reach; // beyond it the layers show only their colours
 vec4 surface() {
   vec4 w = texture(u_splat, v_uv * u_splat_st.xy + u_splat_st.zw);
   w /= max(w.r + w.g + w.b + w.a, 1e-3);
-  vec3 c = texture(u_layer0, v_uv * u_layer_scale.x).rgb * w.r +
-           texture(u_layer1, v_uv * u_layer_scale.y).rgb * w.g +
-           texture(u_layer2, v_uv * u_layer_scale.z).rgb * w.b +
-           texture(u_layer3, v_uv * u_layer_scale.w).rgb * w.a;
+  // Far away a layer's texels are much smaller than a pixel and only its mean
+  // brightness (0.5) shows: the read is skipped there.
+  float near = clamp((u_layer_reach - v_dist) / (0.2 * u_layer_reach), 0.0, 1.0);
+  if (near > 0.0) w *= mix(vec4(1.0), 2.0 * texture(u_layers, v_uv * u_layer_scale), near);
+  vec3 c = u_layer_colors[0] * w.r + u_layer_colors[1] * w.g + u_layer_colors[2] * w.b +
+           u_layer_colors[3] * w.a;
   float fade = u_detail_st.y * clamp(1.0 - v_dist / u_detail_st.z, 0.0, 1.0);
   if (fade > 0.0) c *= 1.0 + fade * (2.0 * texture(u_detail, v_uv * u_detail_st.x).r - 1.0);
   return vec4(c, 1.0);
