@@ -33,16 +33,17 @@ TEST(EnvironmentGround, TerrainIsFlatWhereSoldiersWalkAndSplatMaterialLoads) {
     const eng::MeshData* mesh = mr->custom_mesh.get();
     ASSERT_TRUE(mesh);
     EXPECT_EQ(mesh->vertices.size(), 81u * 81u);
-    const eng::Vec3 top = ground->position() + eng::Vec3{0, box->size.y / 2, 0};
+    // In the ground's own frame (the level's anchor may turn the environment).
+    const eng::Mat4 to_ground = ground->local_to_world().inverse();
+    const float top = box->size.y / 2;
     int on_ground = 0, off_level = 0;
     float highest = 0;
     for (const eng::Vec3& v : mesh->vertices) {
-      eng::Vec3 p = terrain->local_to_world().transform_point(v);
+      eng::Vec3 p = to_ground.transform_point(terrain->local_to_world().transform_point(v));
       highest = std::max(highest, p.y);
-      if (std::fabs(p.x - top.x) > box->size.x / 2 || std::fabs(p.z - top.z) > box->size.z / 2)
-        continue;
+      if (std::fabs(p.x) > box->size.x / 2 || std::fabs(p.z) > box->size.z / 2) continue;
       ++on_ground;
-      if (std::fabs(p.y - top.y) > 0.01f) ++off_level;
+      if (std::fabs(p.y - top) > 0.01f) ++off_level;
     }
     EXPECT_GT(on_ground, 200) << "the grid covers the play area";
     EXPECT_EQ(off_level, 0) << "drawn ground off the collider's top";
