@@ -6,14 +6,13 @@
                                   environment places it at the middle of its
                                   play area (0, 0, 60)
   data/textures/terrain_N_splat.png   the weights of the four ground layers
-                                  (red, green, blue, alpha), 256 x 256 over the
-                                  whole grid, north (+Z) at the top
+                                  (red, green, blue, alpha) at the grid's
+                                  vertices, north (+Z) at the top
   data/textures/terrain_N_layers.png  the brightness of the four layer tiles
                                   (tools/make_terrain_textures.py) packed into
                                   the four channels of one tile
-  data/materials/terrain_N.json   the terrain material naming the splat map,
-                                  the packed layers with their colours and the
-                                  detail texture
+  data/materials/terrain_N.json   the terrain material naming the splat map
+                                  and the packed layers with their colours
 
 The play area (x within 85 of the centre line, z from -45 to 165) stays flat
 at height 0, where the soldiers walk and the colliders stand; the shapes of
@@ -34,7 +33,7 @@ ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "data")
 CELLS, CELL = 80, 9.6
 HALF = CELLS * CELL / 2          # 384
 CENTRE_Z = 60.0                  # where the environments place the grid
-SPLAT = 256
+SPLAT = CELLS + 1  # one splat texel a vertex: the terrain reads it per vertex
 X_FLAT, Z_NEAR, Z_FAR = 85.0, -45.0, 165.0
 SEA_LEVEL_BED = -4.0
 
@@ -136,11 +135,10 @@ def desert_splat(x, z, h, s):
     rock = smoothstep(0.45, 0.8, s) + smoothstep(24, 30, h) * 0.4
     gravel = smoothstep(0.1, 0.6, fbm(x, z, 12, 45)) * 0.8
     # The walled compound's yard and the ground round the bunker: gravel.
+    # The jeep's track behind the field: packed earth.
     yard = smoothstep(8, 0, np.maximum(np.abs(x) - 24, 0) + np.maximum(np.maximum(28 - z, z - 72), 0))
-    # The jeep's track behind the field, and a worn path up the middle.
-    track = smoothstep(6, 2, np.abs(z - (110 - 0.004 * x * x)))
-    path = smoothstep(4, 1.5, np.abs(x + 1.5 * np.sin(z / 20))) * (z > 0) * (z < 38)
-    earth = np.maximum(track, path * 0.6) + smoothstep(0.5, 0.9, n) * 0.5
+    track = smoothstep(12, 5, np.abs(z - (110 - 0.004 * x * x)))
+    earth = track + smoothstep(0.5, 0.9, n) * 0.5
     sand = 1.0 + 0.3 * n
     w = np.stack([sand * (1 - yard * 0.8), gravel + yard * 1.2, rock * 3, earth * 1.5])
     return normalise(w)
@@ -201,11 +199,11 @@ def write(n, env):
         json.dump(mesh, f, separators=(",", ":"))
 
     # Splat texels: row 0 is the far (+Z) edge.
-    t = (np.arange(SPLAT) + 0.5) / SPLAT * 2 * HALF - HALF
+    t = np.arange(SPLAT) * CELL - HALF
     sx, sz = np.meshgrid(t, t[::-1] + CENTRE_Z)
     sh = env["height"](sx, sz)
     sh = np.where(outside(sx, sz) <= 0, 0.0, sh)
-    step = 2 * HALF / SPLAT
+    step = CELL
     slope = slope_of(sh[::-1], step)[::-1]
     w = env["splat"](sx, sz, sh, slope)
     img = (np.moveaxis(w, 0, -1) * 255 + 0.5).astype(np.uint8)
@@ -214,8 +212,10 @@ def write(n, env):
 
     uv_per_unit = 0.25  # custom meshes: one texture repeat per 4 units
     mat = {"shader": "terrain", "comment": env["comment"], "_Color": env["color"],
+           # Texel centres on the vertices.
            "_Splat": {"texture": "terrain_%d_splat" % n,
-                      "scale": [round(1 / (2 * HALF * uv_per_unit), 6)] * 2, "offset": [0.5, 0.5]},
+                      "scale": [round(1 / (CELL * SPLAT * uv_per_unit), 7)] * 2,
+                      "offset": [0.5, 0.5]},
            "_Layers": {"texture": "terrain_%d_layers" % n, "scale": [env["tiling"]] * 2}}
     # The layers' brightness in the four channels of one picture (0.5 = the
     # tile's mean), their mean colours as the layer colours.
@@ -228,9 +228,6 @@ def write(n, env):
         mat["_Layer%dColor" % i] = [round(float(v), 3) for v in px.reshape(-1, 3).mean(axis=0)]
     Image.fromarray((np.stack(packed, -1) * 255 + 0.5).astype(np.uint8), "RGBA").save(
         os.path.join(ROOT, "textures", "terrain_%d_layers.png" % n), optimize=True)
-    mat["_Detail"] = {"texture": "terrain_detail", "scale": [3, 3]}
-    mat["_DetailStrength"] = 0.4
-    mat["_DetailDistance"] = 20
     with open(os.path.join(ROOT, "materials", "terrain_%d.json" % n), "w") as f:
         f.write("{" + ",\n ".join("%s: %s" % (json.dumps(k), json.dumps(v)) for k, v in mat.items())
                 + "}\n")

@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Makes the ground layers of the three environments as seamless tiles in
-data/textures/ (terrain_*.png, 256 x 256) and the grey detail texture laid
-over them near the camera (terrain_detail.png).
+data/textures/ (terrain_*.png, 256 x 256); tools/gen_terrain.py packs each
+map's four into one picture.
 
 Each tile is built from periodic noise (white noise shaped in the frequency
 domain, so it wraps at the edges), with baked shading in place of normal maps:
@@ -174,10 +174,6 @@ def packed_snow():
     return mix(base, dirt, np.clip(tracks * 2.2 - 0.5, 0, 0.8))
 
 
-def detail():
-    return 0.5 + 0.22 * noise(24, 1.2, lo=4) + 0.1 * noise(25, 0.2, lo=40)
-
-
 if __name__ == "__main__":
     save("terrain_sand", sand())
     save("terrain_gravel", gravel())
@@ -190,4 +186,3 @@ if __name__ == "__main__":
     save("terrain_snow", snow())
     save("terrain_snow_trodden", packed_snow())
     save("terrain_alpine", dry_grass(cold=True))
-    save("terrain_detail", detail())

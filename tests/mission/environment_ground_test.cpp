@@ -2,7 +2,7 @@
 // splat material. Where the soldiers walk (the ground collider's top) the
 // drawn ground must lie at the collider's height, or they would sink into it
 // or float above it; beyond it the map rises into its hills. The material must
-// find its splat map, layers and detail texture, and give every layer a colour.
+// find its splat map and layers, and give every layer a colour.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -59,7 +59,6 @@ TEST(EnvironmentGround, TerrainIsFlatWhereSoldiersWalkAndSplatMaterialLoads) {
     EXPECT_TRUE(has_picture(eng::prop::splat));
     EXPECT_TRUE(has_picture(eng::prop::layers));
     for (eng::Name c : eng::prop::layer_colors) EXPECT_TRUE(m->has_property(c)) << c.str();
-    EXPECT_TRUE(has_picture(eng::prop::detail));
     GameManager::level_no = 0;
   }
 }

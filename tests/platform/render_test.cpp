@@ -51,9 +51,9 @@ struct ContentDir {
     const uint8_t px[16] = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255};
     stbi_write_png((root / "textures/checker.png").string().c_str(), 2, 2, 4, px, 8);
     // Terrain: a splat map giving its left half to layer 0 and its right half
-    // to layer 1, layers of even brightness and a dark detail texture.
-    const uint8_t splat[8] = {255, 0, 0, 0, 0, 255, 0, 0};
-    stbi_write_png((root / "textures/splat_lr.png").string().c_str(), 2, 1, 4, splat, 8);
+    // to layer 2, and layers of even brightness but for a dark layer 2.
+    const uint8_t splat[16] = {255, 0, 0, 0, 255, 0, 0, 0, 0, 0, 255, 0, 0, 0, 255, 0};
+    stbi_write_png((root / "textures/splat_lr.png").string().c_str(), 4, 1, 4, splat, 16);
     auto plain = [&](const char* name, uint8_t r, uint8_t g, uint8_t b) {
       uint8_t p[16];
       for (int i = 0; i < 4; ++i)
@@ -61,14 +61,11 @@ struct ContentDir {
       stbi_write_png((root / "textures" / (std::string(name) + ".png")).string().c_str(), 2, 2, 4,
                      p, 8);
     };
-    plain("layers_even", 128, 128, 128);
-    plain("detail_dark", 64, 64, 64);
+    plain("layers_even", 128, 128, 64);
     write("materials/ground_splat.json", R"({"shader": "terrain",
       "_Splat": {"texture": "splat_lr", "scale": [0.5, 0.5], "offset": [0.5, 0.5]},
       "_Layers": {"texture": "layers_even", "scale": [2, 2]},
-      "_Layer0Color": [0, 0, 1], "_Layer1Color": [1, 1, 0], "_Layer2Color": [1, 0, 0],
-      "_Detail": {"texture": "detail_dark", "scale": [4, 4]}, "_DetailStrength": 1,
-      "_DetailDistance": 1000})");
+      "_Layer0Color": [0, 0, 1], "_Layer1Color": [1, 1, 0], "_Layer2Color": [1, 1, 1]})");
     fs::create_directories(root / "models");
     fs::create_directories(root / "animation");
     modeltest::write_crate((root / "models/crate.glb").string());
@@ -473,32 +470,31 @@ TEST_F(DrawFixture, CustomMeshesDrawFromEitherSideLitBySmoothNormals) {
       << "only ambient on the side we see";
 }
 
-// A terrain sheet seen from above: its splat map picks a layer per half, and
-// the detail texture darkens it only within its distance of the camera.
-TEST_F(DrawFixture, TerrainBlendsItsLayersBySplatMapWithDetailNearTheCamera) {
+// A terrain sheet seen from above: the splat map (read at its vertices)
+// picks a layer per half, each drawn in its colour times its channel of the
+// packed layers picture.
+TEST_F(DrawFixture, TerrainBlendsItsLayersBySplatMap) {
   ASSERT_TRUE(load(R"([
     {"name": "look", "components": [{"type": "RenderSettings", "ambient_light": [1, 1, 1]}]},
     {"name": "cam", "rotation": [90, 0, 0], "position": [0, 10, 0],
      "components": [{"type": "Camera", "field_of_view": 60, "clear_flags": "solid_color"}]},
     {"name": "ground", "components": [{"type": "MeshRenderer", "material": "ground_splat"}]},
     {"name": "box", "position": [0, 5, 1.5], "components": [{"type": "MeshRenderer", "material": "red"}]}])"));
-  // 8 x 8 units: texture coordinates -1..1, the splat map across the whole.
-  comp<eng::MeshRenderer>("ground")->custom_mesh = eng::make_mesh(
-      "terrain_sheet", {{-4, 0, -4}, {-4, 0, 4}, {4, 0, 4}, {4, 0, -4}}, {0, 1, 2, 0, 2, 3});
-  const Color blue{0, 0, 1}, yellow{1, 1, 0};
+  // 8 x 8 units in three strips (texture coordinates -1..1, the splat map
+  // across the whole): the outer strips' vertices sit on texels of one layer.
+  std::vector<Vec3> v;
+  std::vector<uint32_t> tris;
+  for (float x : {-4.f, -1.f, 1.f, 4.f}) v.insert(v.end(), {{x, 0, -4}, {x, 0, 4}});
+  for (uint32_t i = 0; i < 3; ++i) {
+    uint32_t a = i * 2, b = a + 1, c = a + 3, d = a + 2;
+    tris.insert(tris.end(), {a, b, c, a, c, d});
+  }
+  comp<eng::MeshRenderer>("ground")->custom_mesh = eng::make_mesh("terrain_sheet", v, tris);
   Pixels p = draw();
-  const int left = W / 2 - 28, right = W / 2 + 28;  // beyond the splat texels' blend
-  EXPECT_TRUE(near(p.at(left, H / 2), {0, 0, 0.5f}, 0.08f))
-      << "layer 0, half as bright by the detail";
-  EXPECT_TRUE(near(p.at(right, H / 2), {0.5f, 0.5f, 0}, 0.08f)) << "layer 1, likewise";
-  EXPECT_TRUE(near(p.at(W / 2, H / 2 + 25), {1, 0, 0}))
-      << "a plain mesh in the same view draws as before";
-
-  auto& m = comp<eng::MeshRenderer>("ground")->material();
-  m.set_float(eng::prop::detail_distance, 5);  // the camera is 10 units away
-  p = draw();
-  EXPECT_TRUE(near(p.at(left, H / 2), blue)) << "no detail beyond its distance";
-  EXPECT_TRUE(near(p.at(right, H / 2), yellow));
+  const int left = W / 2 - 28, right = W / 2 + 28;
+  EXPECT_TRUE(near(p.at(left, H / 2), {0, 0, 1})) << "layer 0 in its colour";
+  EXPECT_TRUE(near(p.at(right, H / 2), {0.5f, 0.5f, 0.5f})) << "layer 2, half as bright";
+  EXPECT_TRUE(near(p.at(W / 2, H / 2 + 25), {1, 0, 0})) << "a plain mesh in the same view draws as before";
 }
 
 TEST_F(DrawFixture, TheSkyShowsTheSunWhereTheLightIsAndCloudsByCoverAndPreset) {

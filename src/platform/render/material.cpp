@@ -28,9 +28,6 @@ const Name splat{"_Splat"};
 const Name layers{"_Layers"};
 const Name layer_colors[4] = {Name{"_Layer0Color"}, Name{"_Layer1Color"}, Name{"_Layer2Color"},
                               Name{"_Layer3Color"}};
-const Name detail{"_Detail"};
-const Name detail_strength{"_DetailStrength"};
-const Name detail_distance{"_DetailDistance"};
 }  // namespace prop
 
 namespace fs = std::filesystem;

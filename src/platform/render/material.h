@@ -19,17 +19,14 @@
 // _BottomColor (_Exponent sharpens the horizon), else the solid _Tint; all
 // turned about the vertical axis by _Rotation degrees and scaled by _Exposure.
 //
-// Terrain materials (lit) blend four ground layers by a splat map instead of
-// _MainTex, in three texture reads a pixel (software rasterizers pay for
-// every read): _Splat's red, green, blue and alpha weigh the layers;
+// Terrain materials (lit) blend four ground layers by a splat map in one
+// texture read a pixel (software rasterizers pay for every read): _Splat's
+// red, green, blue and alpha weigh the layers, read at the mesh's vertices;
 // _Layers holds the four layers' brightness in its four channels (0.5 = the
 // layer's own colour), each tinted by _Layer0Color.._Layer3Color. Texture
 // coordinates are the mesh's own (for a custom mesh, one per 4 units of X
 // and Z); the splat map is read at uv * _Splat.scale + _Splat.offset, the
-// layers at uv * _Layers' scale x. _Detail, a grey picture around 0.5 at
-// uv * its scale's x, darkens and lightens the blend by _DetailStrength
-// (0..1), fading out by _DetailDistance units from the camera. Terrain is
-// drawn from its top side only.
+// layers at uv * _Layers' scale x. Terrain is drawn from its top side only.
 //
 // Game code changes properties at run time (a fade writes "_TintColor", a
 // scroller moves the "_MainTex" offset); the renderer reads them every frame.
@@ -66,9 +63,6 @@ extern const Name exponent;       // "_Exponent"
 extern const Name splat;          // "_Splat"
 extern const Name layers;        // "_Layers"
 extern const Name layer_colors[4];  // "_Layer0Color" .. "_Layer3Color"
-extern const Name detail;         // "_Detail"
-extern const Name detail_strength;  // "_DetailStrength"
-extern const Name detail_distance;  // "_DetailDistance"
 }  // namespace prop
 
 class Material {

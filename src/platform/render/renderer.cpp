@@ -110,7 +110,7 @@ struct MeshProgram {
       ambient_ground, fog_color, fog_density, shadow_strength, shadow_bias, bones, time, sky_top,
       sky_horizon;
   // The terrain variant's own (-1 in the others).
-  GLint splat, layers, layer_colors, detail, splat_st, layer_scale, detail_st, layer_reach;
+  GLint splat, layers, layer_colors, splat_st, layer_scale;
   uint64_t uploaded = 0;  // the camera pass whose uniforms it holds
   bool build(const std::string& defines) {
     id =
@@ -138,12 +138,9 @@ struct MeshProgram {
     splat = u("u_splat");
     layers = u("u_layers");
     layer_colors = u("u_layer_colors");
-    detail = u("u_detail");
     splat_st = u("u_splat_st");
     layer_scale = u("u_layer_scale");
-    detail_st = u("u_detail_st");
     bones = u("u_bones");
-    layer_reach = u("u_layer_reach");
     return true;
   }
   void upload(const MeshUniforms& m) {
@@ -175,7 +172,7 @@ constexpr int kVariantLit = 1, kVariantShadows = 2, kVariantAdditive = 4, kVaria
 
 // Texture units of the terrain program: 0 and 1 are the main texture and the
 // shadow map of every mesh.
-constexpr int kSplatUnit = 2, kLayerUnit = 3, kDetailUnit = 4;
+constexpr int kSplatUnit = 2, kLayerUnit = 3;
 
 struct SkyProgram {
   GLuint id = 0;
@@ -336,9 +333,6 @@ struct Renderer::Impl {
   bool clouds = true;
   // Terrain layers: the nearest mip level only (half the texel reads of trilinear).
   GLuint terrain_sampler = 0;
-  // How much the camera being drawn magnifies (1 for a 45-degree view): the
-  // terrain's layers reach further in a scope.
-  float view_zoom = 1;
   // GPU copies of pictures, dropped some frames after the picture is gone.
   struct GpuPicture {
     std::weak_ptr<const Picture> picture;
@@ -402,7 +396,7 @@ struct Renderer::Impl {
   // them; the variant in use, or null when it does not build.
   MeshProgram* use_mesh_program(bool lit, bool additive, bool splat, bool skinned, bool textured,
                                 bool water = false);
-  // Binds a terrain material's splat map, layers and detail texture.
+  // Binds a terrain material's splat map, and layers.
   void bind_splat(const MeshProgram& p, const Material& m);
 };
 
@@ -1038,7 +1032,7 @@ void Renderer::Impl::draw_batches(size_t begin, size_t end, bool depth_only) {
     stats->instances += b.count;
   }
   if (used_splat) {
-    for (int u = kSplatUnit; u <= kDetailUnit; ++u) {
+    for (int u = kSplatUnit; u <= kLayerUnit; ++u) {
       glActiveTexture(GLenum(GL_TEXTURE0 + u));
       glBindTexture(GL_TEXTURE_2D, 0);
       glBindSampler(GLuint(u), 0);
@@ -1061,25 +1055,17 @@ void Renderer::Impl::bind_splat(const MeshProgram& p, const Material& m) {
   };
   bind(kSplatUnit, p.splat, prop::splat, clamp_sampler);
   bind(kLayerUnit, p.layers, prop::layers, terrain_sampler);
-  bind(kDetailUnit, p.detail, prop::detail, terrain_sampler);
   glActiveTexture(GL_TEXTURE0);
   Vec2 ss = m.get_texture_scale(prop::splat), so = m.get_texture_offset(prop::splat);
   glUniform4f(p.splat_st, ss.x, ss.y, so.x, so.y);
   glUniform1f(p.layer_scale, m.get_texture_scale(prop::layers).x);
-  // A 256-texel layer tile has 64 x scale texels a unit; seen at 45 degrees
-  // (ground edge-on even sooner) they are several to a pixel from about
-  // 35 / scale units away, where their mean brightness looks the same.
-  float scale = std::max(m.get_texture_scale(prop::layers).x, 1e-3f);
-  glUniform1f(p.layer_reach, 35.f / scale * view_zoom);
-  float colors[12];
+  // Doubled: a layer's brightness channel holds its own colour at 0.5.
+  float colors[16] = {};
   for (int i = 0; i < 4; ++i) {
     Color c = m.get_color(prop::layer_colors[i]);
-    colors[i * 3] = c.r, colors[i * 3 + 1] = c.g, colors[i * 3 + 2] = c.b;
+    colors[i * 4] = 2 * c.r, colors[i * 4 + 1] = 2 * c.g, colors[i * 4 + 2] = 2 * c.b;
   }
-  glUniform3fv(p.layer_colors, 4, colors);
-  glUniform3f(p.detail_st, m.get_texture_scale(prop::detail).x,
-              m.has_property(prop::detail) ? clamp01(m.get_float(prop::detail_strength, 0.5f)) : 0.f,
-              std::max(m.get_float(prop::detail_distance, 60.f), 1e-3f));
+  glUniformMatrix4fv(p.layer_colors, 1, GL_FALSE, colors);
 }
 
 // ===========================================================================
@@ -1253,7 +1239,6 @@ void Renderer::Impl::draw_camera(Camera& cam, int w, int h, GLuint fbo) {
   }
 
   Frustum f(view_proj);
-  view_zoom = cam.orthographic ? 1.f : 0.4142f / std::max(cam.half_height_at(1.f), 1e-4f);
   collect_visible(cam, f, eye, false, float(pr.height));
   instances.clear();
   batches.clear();

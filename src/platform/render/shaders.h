@@ -102,8 +102,18 @@ uniform float u_time;
 out vec3 v_world;
 out vec2 v_uv0;
 #endif
+#ifdef SPLAT
+// Terrain: the splat map is read at the vertices (one read less a pixel).
+uniform sampler2D u_splat;
+uniform vec4 u_splat_st;     // splat uv = uv * xy + zw
+out vec4 v_splat;
+#endif
 void main() {
   mat4 m = mat4(i_m0, i_m1, i_m2, i_m3);
+#ifdef SPLAT
+  v_splat = textureLod(u_splat, a_uv * u_splat_st.xy + u_splat_st.zw, 0.0);
+  v_splat /= max(v_splat.r + v_splat.g + v_splat.b + v_splat.a, 1e-3);
+#endif
   vec3 pos = a_pos, nrm = a_normal;
   skin(pos, nrm);
   vec4 wp = m * vec4(pos, 1.0);
@@ -156,29 +166,15 @@ uniform vec3 u_fog_color;    // as seen on screen
 uniform float u_shadow_strength;
 uniform float u_shadow_bias;
 #ifdef SPLAT
-// Terrain: four ground layers weighed by the splat map, their brightness
-// packed in the channels of one texture, broken up near the camera by a grey
-// detail texture (see material.h).
-uniform sampler2D u_splat;
+// Terrain: four ground layers weighed by the splat map (read per vertex),
+// their brightness packed in the channels of one texture: one texture read
+// a pixel, as any textured mesh (see material.h).
+in vec4 v_splat;               // weights adding up to 1
 uniform sampler2D u_layers;
-uniform sampler2D u_detail;
-uniform vec4 u_splat_st;     // splat uv = uv * xy + zw
 uniform float u_layer_scale;
-uniform vec3 u_layer_colors[4];
-uniform vec3 u_detail_st;    // tiling, strength, fade distance
-uniform float u_layer_reach; // beyond it the layers show only their colours
+uniform mat4 u_layer_colors;   // columns: the layers' colours, doubled
 vec4 surface() {
-  vec4 w = texture(u_splat, v_uv * u_splat_st.xy + u_splat_st.zw);
-  w /= max(w.r + w.g + w.b + w.a, 1e-3);
-  // Far away a layer's texels are much smaller than a pixel and only its mean
-  // brightness (0.5) shows: the read is skipped there.
-  float near = clamp((u_layer_reach - v_dist) / (0.2 * u_layer_reach), 0.0, 1.0);
-  if (near > 0.0) w *= mix(vec4(1.0), 2.0 * texture(u_layers, v_uv * u_layer_scale), near);
-  vec3 c = u_layer_colors[0] * w.r + u_layer_colors[1] * w.g + u_layer_colors[2] * w.b +
-           u_layer_colors[3] * w.a;
-  float fade = u_detail_st.y * clamp(1.0 - v_dist / u_detail_st.z, 0.0, 1.0);
-  if (fade > 0.0) c *= 1.0 + fade * (2.0 * texture(u_detail, v_uv * u_detail_st.x).r - 1.0);
-  return vec4(c, 1.0);
+  return vec4((u_layer_colors * (v_splat * texture(u_layers, v_uv * u_layer_scale))).rgb, 1.0);
 }
 #elif defined(TEXTURED)
 vec4 surface() { return texture(u_tex, v_uv); }
