@@ -16,11 +16,11 @@
 
 The play area (x within 85 of the centre line, z from -45 to 165) stays flat
 at height 0, where the soldiers walk and the colliders stand; the shapes of
-each map rise beyond it: low dunes and rock mesas round the desert outpost,
-a harbour basin and open sea on the right of the docks with headlands on the
-left, high snow-capped ridges round the mountain base. Fixed seeds: a re-run
-gives the same files. Needs numpy and PIL (asset tool only).
-Run from the repo root:  /usr/bin/python3 tools/gen_terrain.py
+each map rise beyond it: low dunes and rock mesas round the desert outpost, a
+harbour basin on the right of the docks closed by headlands, high snow-capped
+ridges round the mountain base. Fixed seeds: a re-run gives the same files.
+Needs numpy and PIL (asset tool only). Run from the repo root:
+/usr/bin/python3 tools/gen_terrain.py
 """
 import json
 import math
@@ -94,19 +94,15 @@ def desert_height(x, z):
 
 
 def in_sea(x, z):
-    basin = (x > 30) & (z > 18) & (z < 114)
-    return basin | (x > X_FLAT + 6)
+    """The harbour basin right of the quay, closed by the hills beyond."""
+    return (x > 30) & (x < X_FLAT + 7) & (z > 18) & (z < 114)
 
 
 def harbour_height(x, z):
     d = outside(x, z)
     hills = (10 + 45 * (1 - np.exp(-d / 90))) * (0.5 + 0.5 * fbm(x, z, 2, 180))
     h = hills * smoothstep(0, 25, d)
-    # Land falls into the sea on the right; headlands beyond the far quay.
-    sea = in_sea(x, z)
-    coast = smoothstep(X_FLAT + 6, X_FLAT + 60, x)
-    h = h * (1 - coast)
-    h = np.where(sea, SEA_LEVEL_BED, h)
+    h = np.where(in_sea(x, z), SEA_LEVEL_BED, h)
     return h
 
 
