@@ -77,13 +77,18 @@ def box(p, c, size, strip, ulen=4.0, top=None, yaw=0.0, vspan=None, u0=0.0):
         length = math.hypot(bx - ax, bz - az)
         ua, ub = u / ulen, (u + length) / ulen
         u += length
+        if strip == "window_snow":  # one half a face: glass, or snow from u0 >= 1
+            ua, ub = (0.53, 0.97) if u0 >= 1 else (0.03, 0.47)
         p.face([at(ax, -hy, az), at(bx, -hy, bz), at(bx, hy, bz), at(ax, hy, az)],
                [(ua, vv(-hy)), (ub, vv(-hy)), (ub, vv(hy)), (ua, vv(hy))])
     ts = top or strip
     tv = lambda z: _v(ts, (z + hz) / (2 * hz))
+    tu = lambda x: (x + hx) / ulen
+    if ts == "window_snow":  # tops of this strip are snow
+        tu = lambda x: 0.53 + 0.44 * (x + hx) / (2 * hx)
     for y, order in ((hy, [0, 3, 2, 1]), (-hy, [0, 1, 2, 3])):
         pts = [at(corners[k][0], y, corners[k][1]) for k in order]
-        uvs = [((corners[k][0] + hx) / ulen, tv(corners[k][1])) for k in order]
+        uvs = [(tu(corners[k][0]), tv(corners[k][1])) for k in order]
         p.face(pts, uvs)
 
 
