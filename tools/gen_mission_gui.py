@@ -38,6 +38,15 @@ def rect(anchor=(0.5, 0.5), pos=(0, 0), size=(100, 100), pivot=None, anchor_max=
     return r
 
 
+def safe(o):
+    """Lays the object out inside the screen's safe margins on the long edges
+    (its RectTransform's safe_area): for controls anchored to the screen's sides."""
+    for c in o["components"]:
+        if c["type"] == "RectTransform":
+            c["safe_area"] = True
+    return o
+
+
 def fill():
     return {"type": "RectTransform", "anchor_min": [0, 0], "anchor_max": [1, 1],
             "pivot": [0.5, 0.5], "anchored_position": [0, 0], "size": [0, 0]}
@@ -287,7 +296,8 @@ def hud_status():
     scraths = obj("scrath_panel", [fill(), {"type": "Panel", "color": "#5a0000a0",
                                             "raycast_target": False}], active=False)
     return obj("hud_status", [fill()],
-               [scraths, health, armour, kills, weight, escaping, blip, pause, out_of_rockets])
+               [scraths, safe(health), safe(armour), kills, weight, escaping, blip, safe(pause),
+                out_of_rockets])
 
 
 def item_button(name, sprite, tint, op, count_name, y):
@@ -309,16 +319,17 @@ def hud_items():
                                          "fill_method": "radial_360", "fill_origin": 2,
                                          "fill_amount": 1, "color": "#7fe07fff",
                                          "raycast_target": False}], active=False)
-    medic = item_button("medic_btn", "hud_medic", "#5fd35fff", "medi_kit_pressed", "medi_kit_count", -170)
+    # Spaced to clear the crouch button on the shortest canvas (19.5:9).
+    medic = item_button("medic_btn", "hud_medic", "#5fd35fff", "medi_kit_pressed", "medi_kit_count", -30)
     medic["children"].append(slow_timer)
-    return obj("hud_items", [fill()], [
+    return obj("hud_items", [fill()], [safe(c) for c in [
         item_button("air_strike_btn", "hud_airstrike", "#ff9a3cff", "air_strike_pressed",
-                    "air_strike_count", 190),
+                    "air_strike_count", 150),
         medic,
         button("crouch_btn", None, call("Duck_Pressed"), anchor=(0, 0), pos=(24, 24),
                size=(112, 112), color="#00000088",
                children=[icon("icon", "hud_crouch", size=(60, 60))]),
-        rockets])
+        rockets]])
 
 
 # ------------------------------------------------------------------ pause and small screens

@@ -141,7 +141,7 @@ def no_video_note(rect, size=22):
 
 def free_coins_button(panel_path):
     """Opens the free-coins panel; sits under the coins box on the panels it may cover."""
-    return button("free_coins_btn", rt(-40, -116, 250, 76, (1, 1), (1, 1), (1, 1)), GREEN,
+    return button("free_coins_btn", rt(-60, -116, 250, 76, (1, 1), (1, 1), (1, 1)), GREEN,
                   [call("Canvas/free_coins_panel", "SceneObject", "set_active", True)],
                   children=[coin("coin", rt(-90, 0, 40, 40)),
                             label("label", rt(24, 0, 170, 60), "FREE COINS", 24, CREAM, True, key="free_coins_open")])
@@ -229,21 +229,23 @@ def with_slide(o, extra=None):
 def main_menu_panel():
     P = "Canvas/main_menu_panel"
     kids = [
-        with_slide(label("title", rt(90, -60, 700, 110, (0, 1), (0, 1)), "SNIPER", 104, ORANGE, True,
+        # The column fits the shortest canvas (19.5:9 shows 687 units of height):
+        # the title block ends above PLAY there.
+        with_slide(label("title", rt(90, -40, 700, 110, (0, 1), (0, 1)), "SNIPER", 104, ORANGE, True,
                          "middle_left"), {"next_obj": [{"ref": P + "/subtitle"}]}),
-        with_slide(label("title_2", rt(96, -160, 700, 70, (0, 1), (0, 1)), "STRIKE", 64, CREAM, True,
+        with_slide(label("title_2", rt(96, -140, 700, 70, (0, 1), (0, 1)), "STRIKE", 64, CREAM, True,
                          "middle_left")),
-        label("subtitle", rt(100, -232, 700, 36, (0, 1), (0, 1)), "ELITE SHOOTER", 26, KHAKI, False,
+        label("subtitle", rt(100, -212, 700, 36, (0, 1), (0, 1)), "ELITE SHOOTER", 26, KHAKI, False,
               "middle_left", key="subtitle"),
-        with_slide(button("play_btn", rt(90, 342, 420, 114, (0, 0), (0, 0)), ORANGE,
+        with_slide(button("play_btn", rt(90, 300, 420, 100, (0, 0), (0, 0)), ORANGE,
                           [menu_call("play_btn_presssed")], "PLAY", "play", 52, "#1c1a12ff")),
-        with_slide(button("weapons_btn", rt(90, 240, 420, 88, (0, 0), (0, 0)), OLIVE,
+        with_slide(button("weapons_btn", rt(90, 210, 420, 80, (0, 0), (0, 0)), OLIVE,
                           [menu_call("WEAPON_btn_presssed")], "WEAPONS", "weapons", 34)),
-        with_slide(button("store_btn", rt(90, 140, 420, 88, (0, 0), (0, 0)), OLIVE,
+        with_slide(button("store_btn", rt(90, 120, 420, 80, (0, 0), (0, 0)), OLIVE,
                           [menu_call("store_open", 1)], "STORE", "store", 34)),
-        with_slide(button("settings_btn", rt(90, 40, 204, 88, (0, 0), (0, 0)), OLIVE,
+        with_slide(button("settings_btn", rt(90, 30, 204, 80, (0, 0), (0, 0)), OLIVE,
                           [menu_call("setting_btn_pressed")], "SETTINGS", "settings", 24)),
-        with_slide(button("exit_btn", rt(306, 40, 204, 88, (0, 0), (0, 0)), "#5a2a22ee",
+        with_slide(button("exit_btn", rt(306, 30, 204, 80, (0, 0), (0, 0)), "#5a2a22ee",
                           [menu_call("exit")], "EXIT", "exit", 24)),
     ]
     # Round buttons along the bottom right: language, rate, share, more games, info.
@@ -262,13 +264,15 @@ def main_menu_panel():
         kids.append(button(name, rt(x, 40, 128, 88, (1, 0), (1, 0)), OLIVE, [menu_call(op)], text, key, 18,
                            children=kids_b))
         x -= 138
-    kids.append(button("info_btn", rt(x, 40, 88, 88, (1, 0), (1, 0)), OLIVE,
+    # The info button and the privacy link it slides out sit above the row, so
+    # the bottom right stays clear of the column on a 4:3 tablet.
+    kids.append(button("info_btn", rt(-60, 142, 88, 88, (1, 0), (1, 0)), OLIVE,
                        [call("Canvas/main_menu_panel/info_btn", "i_button_listner_script", "i_button_listner"),
                         menu_call("Fb_open")],
                        "i", None, 36, extra=[{"type": "i_button_listner_script",
                                               "privacy_policy_button": {"ref": P + "/privacy_btn"}}]))
     kids.append(free_coins_button(P))
-    kids.append(button("privacy_btn", rt(x + 138, 142, 226, 80, (1, 0), (1, 0)), OLIVE_LIGHT,
+    kids.append(button("privacy_btn", rt(-158, 146, 226, 80, (1, 0), (1, 0)), OLIVE_LIGHT,
                        [menu_call("privacy")], "PRIVACY", "privacy", 20, active=True,
                        extra=[{"type": "Animator", "controller": "menu_slide"}]))
     return obj("main_menu_panel", [fill()], kids)

@@ -10,6 +10,7 @@
 #include "app/bot.h"
 #include "app/scenario.h"
 #include "platform/log.h"
+#include "platform/screen.h"
 #include "platform/services.h"
 #include "platform/world.h"
 
@@ -39,7 +40,24 @@ std::string usage() {
   return "usage: sniper [--headless] [--scene NAME] [--level N] [--frames F | --seconds S]\n"
          "              [--seed X] [--data-dir DIR] [--content-dir DIR] [--fresh-data]\n"
          "              [--dev-build] [--script FILE.json] [--bot [--human]] [--screenshot FILE.png]\n"
+         "              [--screen WxH]\n"
          "       sniper --headless --campaign --bot [--seed X] [--data-dir DIR]\n";
+}
+
+bool parse_screen_size(const std::string& s, int& w, int& h) {
+  size_t x = s.find_first_of("xX");
+  if (x == std::string::npos || x == 0 || x + 1 >= s.size()) return false;
+  auto whole = [](const std::string& t, int& out) {
+    if (t.empty() || t.size() > 6 || t.find_first_not_of("0123456789") != std::string::npos)
+      return false;
+    out = std::stoi(t);
+    return out >= 16 && out <= 16384;
+  };
+  int a = 0, b = 0;
+  if (!whole(s.substr(0, x), a) || !whole(s.substr(x + 1), b)) return false;
+  w = a;
+  h = b;
+  return true;
 }
 
 Options parse_options(int argc, char** argv) {
@@ -72,6 +90,10 @@ Options parse_options(int argc, char** argv) {
     else if (a == "--data-dir") { if ((v = need(i, "--data-dir"))) o.data_dir = v; }
     else if (a == "--content-dir") { if ((v = need(i, "--content-dir"))) o.content_dir = v; }
     else if (a == "--screenshot") { if ((v = need(i, "--screenshot"))) o.screenshot = v; }
+    else if (a == "--screen") {
+      if ((v = need(i, "--screen")) && !parse_screen_size(v, o.screen_width, o.screen_height))
+        o.errors.push_back(std::string("--screen: not a size WxH (16..16384 a side): ") + v);
+    }
     else if (a == "--frames") { if ((v = need(i, "--frames"))) { to_num(v, "--frames", d); o.frames = int(d); } }
     else if (a == "--seconds") { if ((v = need(i, "--seconds"))) { to_num(v, "--seconds", d); o.seconds = d; } }
     else if (a == "--seed") { if ((v = need(i, "--seed"))) { to_num(v, "--seed", d); o.seed = uint64_t(d); } }
@@ -108,6 +130,8 @@ std::unique_ptr<eng::World> make_world(const Options& o) {
     for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(cfg.settings_path + suffix, ec);
     fs::remove(folder + "/analytics.jsonl", ec);
   }
+  // A headless run on another screen shape lays its screens out for that shape.
+  if (o.headless && o.screen_width > 0) eng::screen::set_size(o.screen_width, o.screen_height);
   cfg.seed = o.seed;
   cfg.dev_build = o.dev_build;
   // Headless, screenshot and scripted runs keep the fixed clock: make them repeat exactly.

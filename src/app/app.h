@@ -29,6 +29,9 @@ struct Options {
   bool human = false;        // the bot plays with a person's limits (always in a campaign)
   bool campaign = false;     // with --bot: levels 1-20 on one fresh save, through the menus
   std::string screenshot;
+  // --screen WxH: the screen size of window, screenshot and headless runs
+  // (0: the window's own size, 1280 x 800 for screenshots and headless).
+  int screen_width = 0, screen_height = 0;
   bool help = false;
   std::vector<std::string> errors;
 };
@@ -37,6 +40,8 @@ struct Options {
 inline constexpr const char* kStartupScene = "preloading";
 
 Options parse_options(int argc, char** argv);
+// Reads "WxH" (both 16..16384); false for anything else.
+bool parse_screen_size(const std::string& s, int& w, int& h);
 std::string usage();
 // Builds a World with every service installed, per the options.
 std::unique_ptr<eng::World> make_world(const Options& o);

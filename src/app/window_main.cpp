@@ -5,7 +5,7 @@
 //       (at the headless frame time) and play goes on from where it ends.
 //   sniper --screenshot FILE.png [--frames N] [--script FILE] [--scene NAME] [--bot]
 //       runs N frames (default 1) at the fixed headless frame time, draws the
-//       last one at 1280 x 800 into an offscreen image and writes it as PNG;
+//       last one at 1280 x 800 (or --screen WxH) into an offscreen image and writes it as PNG;
 //       with --bot the bot plays the mission meanwhile.
 // Environment: SNIPER_MAX_FPS (frame cap, default 60, 0 = none),
 // SNIPER_VSYNC=0 (no vsync), SNIPER_FRAME_TIMES=1 (the F3 counter from the start).
@@ -46,7 +46,8 @@ int run_screenshot(const Options& o) {
   wc.hidden = true;
   wc.vsync = false;
   wc.max_fps = 0;
-  const int W = eng::screen::kDefaultWidth, H = eng::screen::kDefaultHeight;
+  const int W = o.screen_width > 0 ? o.screen_width : eng::screen::kDefaultWidth;
+  const int H = o.screen_height > 0 ? o.screen_height : eng::screen::kDefaultHeight;
   auto win = eng::Window::open(wc);
   if (!win) {
     std::cerr << "sniper: --screenshot needs a display with OpenGL ES 3 (try xvfb-run)\n";
@@ -83,6 +84,10 @@ int run_window(const Options& o) {
   wc.data_dir = o.content_dir.empty() ? default_content_dir() : o.content_dir;
   wc.max_fps = env_int("SNIPER_MAX_FPS", 60);
   wc.vsync = env_int("SNIPER_VSYNC", 1) != 0;
+  if (o.screen_width > 0) {
+    wc.width = o.screen_width;
+    wc.height = o.screen_height;
+  }
   auto win = eng::Window::open(wc);
   if (!win) {
     std::cerr << "sniper: no window could be opened; running the headless demo\n";

@@ -16,8 +16,16 @@ int width();
 int height();
 // Written by the window front end (and by tests that want another size).
 void set_size(int w, int h);
-// Back to 1280 x 800.
+// Back to 1280 x 800 (and the safe margin back to its rule).
 void reset();
+
+// The strip kept clear of controls on each long edge of the screen (left and
+// right, held sideways), in pixels: camera cut-outs, rounded corners and the
+// system's edge gestures live there. Unless set, 8 % of the height on the
+// long phones (19:9 and wider) and 3 % elsewhere.
+int safe_margin();
+// Sets the margin (a device that reports its cut-outs); negative: the rule.
+void set_safe_margin(int pixels);
 
 // How long the device may idle before the screen sleeps, in seconds; a
 // negative value keeps the screen awake. The window honours it by holding off

@@ -12,6 +12,7 @@
 #include "platform/input.h"
 #include "platform/json_read.h"
 #include "platform/log.h"
+#include "platform/screen.h"
 #include "platform/services.h"
 #include "platform/ui_internal.h"
 
@@ -68,19 +69,35 @@ Placement canvas_placement(const Canvas& cv, int sw, int sh) {
 }
 
 Placement child_placement(const SceneObject& o, const Placement& parent) {
-  const Rect& pr = parent.rect;
+  Rect pr = parent.rect;
+  const RectTransform* rt = o.get_component<RectTransform>();
+  if (rt && rt->safe_area && parent.scale > 0) {
+    const float m = std::min(float(screen::safe_margin()) / parent.scale, pr.width * 0.25f);
+    pr.x += m;
+    pr.width -= 2 * m;
+  }
   Vec2 psize{pr.width, pr.height};
   Vec2 amin{0, 0}, amax{1, 1}, pivot{0.5f, 0.5f}, offset{}, grow{};
-  if (const RectTransform* rt = o.get_component<RectTransform>()) {
+  float fit = 0;
+  if (rt) {
     amin = rt->anchor_min;
     amax = rt->anchor_max;
     pivot = rt->pivot;
     offset = rt->anchored_position;
     grow = rt->size;
+    fit = rt->fit_aspect;
   }
   Vec2 lo{pr.x + amin.x * psize.x, pr.y + amin.y * psize.y};
   Vec2 hi{pr.x + amax.x * psize.x, pr.y + amax.y * psize.y};
   Vec2 size{hi.x - lo.x + grow.x, hi.y - lo.y + grow.y};
+  // The largest rectangle of the asked shape inside the anchored one, about
+  // the same pivot point (a round lens stays round on any screen).
+  if (fit > 0 && size.x > 0 && size.y > 0) {
+    if (size.x > size.y * fit)
+      size.x = size.y * fit;
+    else
+      size.y = size.x / fit;
+  }
   Vec3 lp = o.local_position();
   Vec2 at{lo.x + (hi.x - lo.x) * pivot.x + offset.x + lp.x, lo.y + (hi.y - lo.y) * pivot.y + offset.y + lp.y};
   Vec3 ls = o.local_scale();
@@ -524,6 +541,8 @@ void RectTransform::reflect(ClassBuilder<RectTransform>& c) {
       .field("pivot", &RectTransform::pivot)
       .field("anchored_position", &RectTransform::anchored_position)
       .field("size", &RectTransform::size)
+      .field("fit_aspect", &RectTransform::fit_aspect)
+      .field("safe_area", &RectTransform::safe_area)
       .op("fill_parent", &RectTransform::fill_parent);
 }
 

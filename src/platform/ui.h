@@ -244,6 +244,14 @@ class RectTransform : public Behaviour {
   Vec2 pivot{0.5f, 0.5f};
   Vec2 anchored_position{};  // canvas units, pivot from the anchor reference point
   Vec2 size{100, 100};       // added to the anchor rectangle's size
+  // Width / height; above 0 the rectangle shrinks (about its pivot) to the
+  // largest one of this shape inside what the anchors and size give.
+  float fit_aspect = 0;
+  // Anchors measured inside the screen's safe margins (screen.h): the
+  // parent's rectangle loses screen::safe_margin() on its left and right.
+  // Meant for containers whose parent spans the screen's width (a canvas's
+  // children), holding the controls anchored to its edges.
+  bool safe_area = false;
 
   // Stretches to fill the parent (anchors 0..1, size 0).
   void fill_parent();

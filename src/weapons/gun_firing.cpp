@@ -7,6 +7,7 @@
 #include "platform/log.h"
 #include "platform/physics.h"
 #include "platform/random.h"
+#include "platform/screen.h"
 #include "weapons/bullet_manager.h"
 #include "weapons/fps_controller.h"
 #include "weapons/gun.h"
@@ -97,6 +98,10 @@ bool Gun::aim_ray(float reach, eng::RaycastHit& hit) {
   eng::Camera* cam = raycast_camera.get();
   eng::Physics* physics = world().system<eng::Physics>();
   if (!cam || !physics) return false;
+  // The screen's middle as it is now: the window may have been resized (or
+  // the phone turned) since the gun came out.
+  screen_width_mid = float(eng::screen::width() / 2);
+  screen_height_mid = float(eng::screen::height() / 2);
   eng::Vec3 centre{screen_width_mid, screen_height_mid, 0};
   if (!main_camera && scope_camera)
     centre = {float(scope_camera->pixel_width() / 2), float(scope_camera->pixel_height() / 2), 0};

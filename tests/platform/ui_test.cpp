@@ -1,6 +1,8 @@
 // UI model: layout, hit testing, bindings, press-and-hold, sliders, fills.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
 
 #include "platform/input.h"
@@ -103,6 +105,28 @@ TEST_F(UiFixture, ReferenceCanvasPlacesByAnchorsAndScalesToTheScreen) {
   eng::Vec2 m = centre("Canvas/panel/float_btn");
   EXPECT_FLOAT_EQ(m.x, 1280);
   EXPECT_FLOAT_EQ(m.y, 800);
+}
+
+TEST_F(UiFixture, FittedRectangleKeepsItsShapeOnEveryScreen) {
+  // A square fitted into the whole canvas (a scope's lens): as tall as the
+  // screen on a wide one, as wide as the screen on a tall one, centred.
+  load(R"([{"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+    {"name": "lens", "components": [
+      {"type": "RectTransform", "anchor_min": [0, 0], "anchor_max": [1, 1], "size": [0, 0],
+       "fit_aspect": 1}, {"type": "Image"}]}]}])");
+  struct Case {
+    int w, h;
+  } cases[] = {{1280, 800}, {2340, 1080}, {2048, 1536}, {800, 1280}};
+  for (const Case& k : cases) {
+    in->set_screen_size(k.w, k.h);
+    eng::Vec2 c[4];
+    ASSERT_TRUE(ui->screen_corners(obj("Canvas/lens"), c));
+    const float side = float(std::min(k.w, k.h));
+    EXPECT_NEAR(c[2].x - c[0].x, side, 0.5f) << k.w << "x" << k.h;
+    EXPECT_NEAR(c[2].y - c[0].y, side, 0.5f) << k.w << "x" << k.h;
+    EXPECT_NEAR((c[0].x + c[2].x) * 0.5f, k.w * 0.5f, 0.5f) << k.w << "x" << k.h;
+    EXPECT_NEAR((c[0].y + c[2].y) * 0.5f, k.h * 0.5f, 0.5f) << k.w << "x" << k.h;
+  }
 }
 
 TEST_F(UiFixture, ButtonBindingsDeliverTheirArguments) {

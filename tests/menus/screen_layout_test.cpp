@@ -1,0 +1,177 @@
+// Every screen on every phone shape: the controls a player can touch on the
+// menu and the mission's screens stay on the screen, out of the safe margins
+// of the long edges, and clear of each other. Laid out headless on the UI
+// model at each size; a failure names the control, the screen and the size.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "../startup/game_test_world.h"
+#include "mission/game_manager.h"
+#include "mission/game_starter.h"
+#include "mission/tutorial.h"
+#include "platform/screen.h"
+#include "platform/ui.h"
+
+namespace {
+
+struct Size {
+  int w, h;
+  const char* shape;
+};
+constexpr Size kSizes[] = {{1280, 800, "16:10"},
+                           {1920, 1080, "16:9"},
+                           {2340, 1080, "19.5:9"},
+                           {2400, 1080, "20:9"},
+                           {2048, 1536, "4:3"}};
+
+std::string path_of(const eng::SceneObject* o) {
+  std::string p = o->name();
+  for (const eng::SceneObject* a = o->parent(); a; a = a->parent()) p = a->name() + "/" + p;
+  return p;
+}
+
+bool is_control(const eng::SceneObject& o) {
+  for (eng::Behaviour* b : o.behaviours())
+    if (b->enabled() && dynamic_cast<eng::PointerHandler*>(b)) return true;
+  return false;
+}
+
+void collect(eng::SceneObject& o, std::vector<eng::SceneObject*>& out) {
+  if (!o.active_in_hierarchy()) return;
+  if (is_control(o)) out.push_back(&o);
+  for (eng::SceneObject* c : o.children()) collect(*c, out);
+}
+
+bool inside_control(const eng::SceneObject* hit, const eng::SceneObject* control) {
+  for (const eng::SceneObject* a = hit; a; a = a->parent())
+    if (a == control) return true;
+  return false;
+}
+
+bool related(const eng::SceneObject* a, const eng::SceneObject* b) {
+  return inside_control(a, b) || inside_control(b, a);
+}
+
+// The problems of what is shown now, one line each.
+std::vector<std::string> check_shown(eng::World& w, const std::string& screen, const Size& s,
+                                     std::vector<std::string>& seen) {
+  auto* ui = w.system<eng::UiSystem>();
+  std::vector<eng::SceneObject*> all, controls;
+  for (eng::SceneObject* r : w.roots()) collect(*r, all);
+  std::vector<eng::Rect> rects;
+  for (eng::SceneObject* c : all) {
+    eng::Vec2 k[4];
+    if (!ui->screen_corners(c, k)) continue;
+    float x0 = std::min({k[0].x, k[1].x, k[2].x, k[3].x}), x1 = std::max({k[0].x, k[1].x, k[2].x, k[3].x});
+    float y0 = std::min({k[0].y, k[1].y, k[2].y, k[3].y}), y1 = std::max({k[0].y, k[1].y, k[2].y, k[3].y});
+    eng::Rect r{x0, y0, x1 - x0, y1 - y0};
+    if (r.empty()) continue;
+    // A control under a dialog's backdrop is out of reach, not in the way.
+    eng::SceneObject* hit = ui->hit_test(w, r.center());
+    bool reachable = hit && std::any_of(all.begin(), all.end(), [&](eng::SceneObject* o) {
+                       return inside_control(hit, o);
+                     });
+    if (!reachable) continue;
+    controls.push_back(c);
+    rects.push_back(r);
+    seen.push_back(path_of(c));
+  }
+  std::vector<std::string> bad;
+  const std::string at = " on " + screen + " at " + std::to_string(s.w) + "x" +
+                         std::to_string(s.h) + " (" + s.shape + ")";
+  const float margin = float(eng::screen::safe_margin());
+  for (size_t i = 0; i < controls.size(); ++i) {
+    const eng::Rect& r = rects[i];
+    if (r.x < -0.5f || r.y < -0.5f || r.x + r.width > s.w + 0.5f || r.y + r.height > s.h + 0.5f)
+      bad.push_back(path_of(controls[i]) + " is off the screen" + at);
+    else if (r.x < margin - 0.5f || r.x + r.width > s.w - margin + 0.5f)
+      bad.push_back(path_of(controls[i]) + " is inside the safe margin" + at);
+    for (size_t j = i + 1; j < controls.size(); ++j) {
+      if (related(controls[i], controls[j])) continue;
+      const eng::Rect& q = rects[j];
+      float ox = std::min(r.x + r.width, q.x + q.width) - std::max(r.x, q.x);
+      float oy = std::min(r.y + r.height, q.y + q.height) - std::max(r.y, q.y);
+      if (ox > 1 && oy > 1)
+        bad.push_back(path_of(controls[i]) + " overlaps " + path_of(controls[j]) + at);
+    }
+  }
+  return bad;
+}
+
+struct ScreenLayout : ::testing::Test, gametest::GameWorld {
+  void TearDown() override {
+    eng::screen::reset();
+    GameManager::level_no = 0;
+  }
+  // Shows the screen by `show` and checks it at every size; `expected` are
+  // controls that must be among those checked (the screen is really shown).
+  void check(const std::string& screen, const std::function<void()>& show,
+             std::vector<std::string> expected) {
+    show();
+    for (const Size& s : kSizes) {
+      eng::screen::set_size(s.w, s.h);
+      frames(1);
+      std::vector<std::string> seen;
+      for (const std::string& line : check_shown(*w, screen, s, seen)) ADD_FAILURE() << line;
+      for (const std::string& e : expected)
+        EXPECT_NE(std::find(seen.begin(), seen.end(), e), seen.end())
+            << e << " is not shown on " << screen << " at " << s.w << "x" << s.h;
+    }
+    eng::screen::reset();
+  }
+  void click(const char* path) {
+    eng::SceneObject* o = obj(path);
+    ASSERT_NE(o, nullptr) << path;
+    ASSERT_TRUE(o->active_in_hierarchy()) << path;
+    o->get_component<eng::Button>()->click();
+    frames(2);
+  }
+  // A mission with a sniper rifle in hand (`weapon`: the stored weapon).
+  void open_mission(int level, int weapon = 1) {
+    w->settings().set_int("weapon_sel_1", weapon);
+    tutorial::is_tut_running = false;
+    w->settings().set_int("tut", 6);
+    GameManager::level_no = level;
+    ASSERT_TRUE(w->load_scene_now("assult_scene"));
+    frames(1);
+    game_starter* starter = w->find_object_of_type<game_starter>();
+    ASSERT_NE(starter, nullptr);
+    starter->start_the_game();
+    frames(30);
+  }
+};
+
+TEST_F(ScreenLayout, MainMenuHoldsOnEveryShape) {
+  w->settings().set_int("language_selected", 1);
+  check("the main menu", [&] {
+    ASSERT_TRUE(w->load_scene_now("main_menu"));
+    frames(90);  // the column has slid in
+  }, {"Canvas/main_menu_panel/play_btn", "Canvas/main_menu_panel/exit_btn",
+      "Canvas/main_menu_panel/info_btn"});
+  check("the main menu with the privacy link out",
+        [&] { click("Canvas/main_menu_panel/info_btn"); frames(60); },
+        {"Canvas/main_menu_panel/privacy_btn", "Canvas/main_menu_panel/store_btn"});
+}
+
+TEST_F(ScreenLayout, MissionHudHoldsInHipAndScopeView) {
+  check("the mission HUD", [&] { open_mission(2); },
+        {"hud_canvas/gun_hud/zoom_btn", "hud_canvas/gun_hud/zoom_dial",
+         "hud_canvas/hud_status/pause_btn"});
+  check("the mission HUD in scope view",
+        [&] { click("hud_canvas/gun_hud/zoom_btn"); frames(30); },
+        {"hud_canvas/gun_hud/zoom_panel/zoom_in", "hud_canvas/gun_hud/zoom_dial"});
+}
+
+TEST_F(ScreenLayout, PauseHoldsOnEveryShape) {
+  check("the pause screen", [&] {
+    open_mission(2);
+    w->send_message(w->find_with_tag(eng::Name("ingamegui")), eng::Name("paused_btn_pressed"));
+    frames(30);
+  }, {});
+}
+
+}  // namespace
