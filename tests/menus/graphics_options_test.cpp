@@ -50,7 +50,7 @@ TEST(GraphicsQuality, StoredValuesAreReadBackAndBadOnesFallBackWithALine) {
   EXPECT_EQ(GraphicsQuality::load(s).preset, QualityPreset::medium);
   // What each preset turns on.
   EXPECT_EQ(GraphicsQuality{QualityPreset::low}.shadow_map_size(), 0);
-  EXPECT_EQ(GraphicsQuality{QualityPreset::medium}.shadow_map_size(), 1024);
+  EXPECT_EQ(GraphicsQuality{QualityPreset::medium}.shadow_map_size(), 0);
   EXPECT_EQ(GraphicsQuality{QualityPreset::high}.shadow_map_size(), 2048);
   EXPECT_FALSE(GraphicsQuality{QualityPreset::low}.clouds());
   EXPECT_TRUE(GraphicsQuality{QualityPreset::high}.blended_mips());

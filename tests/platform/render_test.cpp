@@ -691,6 +691,7 @@ TEST_F(DrawFixture, ShadowsDarkenTheGroundBehindACaster) {
     {"name": "blocker", "position": [0, 25, 0], "scale": [6, 0.2, 6],
      "components": [{"type": "MeshRenderer"}]}])"));
   // The blocker hangs above (behind) the camera: unseen, but in the sun.
+  w->settings().set_int(eng::GraphicsQuality::kPresetKey, int(eng::QualityPreset::high));  // sun shadows
   Pixels shaded = draw();
   comp<eng::MeshRenderer>("blocker")->cast_shadows = false;
   Pixels lit = draw();
@@ -715,6 +716,7 @@ TEST_F(DrawFixture, AZoomedInViewGetsSharpShadowsBeyondTheShadowDistance) {
      "components": [{"type": "MeshRenderer", "material": {"shader": "unlit", "_Color": [0, 0, 1]}}]}])"));
   // 16 pixels a unit on the ground: the plate hides up to 19 pixels above the
   // centre, the shadow reaches 37, lit ground beyond.
+  w->settings().set_int(eng::GraphicsQuality::kPresetKey, int(eng::QualityPreset::high));  // sun shadows
   Pixels p = draw();
   int dark = 0, lit = 0, soft = 0;
   for (int y = H / 2 + 21; y < H; ++y) {
@@ -749,8 +751,8 @@ TEST_F(DrawFixture, TheStoredQualityAndRenderScaleApplyFromTheNextFrame) {
     bool shadowed;
   };
   for (const Case& c :
-       {Case{1, 1.f, 1024, W, true}, Case{0, 1.f, 0, W, false}, Case{2, 1.f, 2048, W, true},
-        Case{2, 0.5f, 2048, W / 2, true}, Case{1, 0.75f, 1024, W * 3 / 4, true}}) {
+       {Case{1, 1.f, 0, W, false}, Case{0, 1.f, 0, W, false}, Case{2, 1.f, 2048, W, true},
+        Case{2, 0.5f, 2048, W / 2, true}, Case{1, 0.75f, 0, W * 3 / 4, false}}) {
     st.set_int(Q::kPresetKey, c.preset);
     st.set_float(Q::kRenderScaleKey, c.scale);
     Pixels p = draw();
@@ -767,7 +769,7 @@ TEST_F(DrawFixture, TheStoredQualityAndRenderScaleApplyFromTheNextFrame) {
     if (c.shadowed)
       EXPECT_LT(right.r, 0.35f) << "the blocker's shadow on the right";
     else
-      EXPECT_GT(right.r, 0.9f) << "no shadows on low";
+      EXPECT_GT(right.r, 0.9f) << "sun shadows only on high";
   }
 }
 

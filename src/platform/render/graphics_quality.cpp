@@ -14,7 +14,10 @@ int GraphicsQuality::shadow_map_size() const {
     case QualityPreset::low:
       return 0;
     case QualityPreset::medium:
-      return 1024;
+      // No sun shadows: on a phone's GPU (and on a software rasterizer) the
+      // shadow pass of the skinned soldiers and models and the per-pixel
+      // look-ups cost about a third of the mission frame.
+      return 0;
     case QualityPreset::high:
       return 2048;
   }

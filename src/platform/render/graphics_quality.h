@@ -7,7 +7,7 @@
 //
 //   preset   shadows            texture filtering          sky clouds
 //   low      none               nearest mip level          none
-//   medium   1024-texel map     nearest mip level          yes
+//   medium   none               nearest mip level          yes
 //   high     2048-texel map     blended mip levels         yes
 //
 // The render scale draws the 3D view at that fraction of the screen's width
