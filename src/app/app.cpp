@@ -6,6 +6,9 @@
 #include <filesystem>
 #include <iostream>
 #include <nlohmann/json.hpp>
+#include <set>
+
+#include <SDL.h>
 
 #include "app/bot.h"
 #include "app/scenario.h"
@@ -117,12 +120,39 @@ std::string default_content_dir() {
   return "data";
 }
 
+std::string user_folder(const Options& o) {
+  std::string folder = o.data_dir;
+  if (folder.empty()) {
+    // SDL knows the platform's place: the app's private files on a phone,
+    // $XDG_DATA_HOME/sniper or ~/.local/share/sniper on the desktop.
+    if (char* pref = SDL_GetPrefPath("", "sniper")) {
+      folder = pref;
+      SDL_free(pref);
+      while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    } else {
+      folder = eng::default_data_folder();
+    }
+  }
+  std::error_code ec;
+  fs::create_directories(folder, ec);
+  if (!fs::is_directory(folder, ec)) {
+    // Logged once per folder: a scripted restart opens the same one again.
+    static std::set<std::string> told;
+    if (told.insert(folder).second)
+      eng::log_error("APP", "the user folder {} cannot be created ({}); settings are kept in "
+                     "memory and progress cannot be saved", folder,
+                     ec ? ec.message() : "not a folder");
+  }
+  return folder;
+}
+
 std::unique_ptr<eng::World> make_world(const Options& o) {
   eng::WorldConfig cfg;
   cfg.data_dir = o.content_dir.empty() ? default_content_dir() : o.content_dir;
-  std::string folder = o.data_dir.empty() ? eng::default_data_folder() : o.data_dir;
+  std::string folder = user_folder(o);
   std::error_code ec;
-  fs::create_directories(folder, ec);
+  // In a folder that could not be made the store cannot open its file: it keeps the
+  // values in memory and reports unsaved(), which the menus tell the player.
   cfg.settings_path = folder + "/settings.db";
   // A fresh start forgets what the player's runs stored: the settings and the
   // analytics journal. The navigation cache is only a cache and stays.

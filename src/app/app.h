@@ -46,6 +46,10 @@ std::string usage();
 // Builds a World with every service installed, per the options.
 std::unique_ptr<eng::World> make_world(const Options& o);
 std::string default_content_dir();
+// The user's folder (settings, navigation cache, analytics journal): --data-dir, else
+// the platform's (SDL_GetPrefPath). Created if missing; one "APP:" line when that fails,
+// and the folder is returned anyway (the settings store then keeps values in memory).
+std::string user_folder(const Options& o);
 
 // Code that needs to run once a world exists and before the first scene (the
 // game uses it to pass --level on). Registered from game or app files.
