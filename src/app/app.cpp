@@ -219,6 +219,16 @@ int run_headless(const Options& o) {
   return 0;
 }
 
+bool video_available() {
+  // A phone has no DISPLAY variable, only SDL's own video driver: ask SDL. It is
+  // started and stopped again, so the window sets its hints before the real start.
+  if (SDL_WasInit(SDL_INIT_VIDEO)) return SDL_GetNumVideoDisplays() > 0;
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+  bool any = SDL_GetNumVideoDisplays() > 0;
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  return any;
+}
+
 int run(int argc, char** argv) {
   Options o = parse_options(argc, argv);
   if (o.help) {
@@ -230,9 +240,7 @@ int run(int argc, char** argv) {
     std::cerr << usage();
     return 2;
   }
-  const char* display = std::getenv("DISPLAY");
-  const char* wayland = std::getenv("WAYLAND_DISPLAY");
-  bool has_display = (display && *display) || (wayland && *wayland);
+  bool has_display = !o.headless && video_available();
   if (!o.screenshot.empty() && (o.headless || !has_display || !window_runner())) {
     // A picture cannot be drawn without a display; saying so beats a run
     // that ends without the file it was asked for.

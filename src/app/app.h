@@ -62,6 +62,13 @@ void run_world_hooks(eng::World& w, const Options& o);
 using WindowRunner = std::function<int(const Options&)>;
 void set_window_runner(WindowRunner r);
 
+// The game's part of going to the background: a mission being played pauses
+// as by its pause button, so the pause panel shows on return.
+void pause_running_mission(eng::World& w);
+
+// Whether SDL finds a video device with a display to open the window on.
+bool video_available();
+
 int run(int argc, char** argv);
 int run_headless(const Options& o);
 // Runs the scenario o.script on `w` (a restart step replaces the world);

@@ -9,6 +9,8 @@
 //       with --bot the bot plays the mission meanwhile.
 // Environment: SNIPER_MAX_FPS (frame cap, default 60, 0 = none),
 // SNIPER_VSYNC=0 (no vsync), SNIPER_FRAME_TIMES=1 (the F3 counter from the start).
+#include <SDL.h>
+
 #include <cstdlib>
 #include <iostream>
 #include <nlohmann/json.hpp>
@@ -96,6 +98,7 @@ int run_window(const Options& o) {
     return run_headless(h);
   }
   win->show_frame_times(env_int("SNIPER_FRAME_TIMES", 0) != 0);
+  win->lifecycle().on_background = pause_running_mission;
   auto w = make_world(o);
   if (!start_world(w, o) && o.script.empty()) return 1;
   long limit = o.frames >= 0 ? o.frames : o.seconds >= 0 ? long(o.seconds * 60.0 + 0.5) : -1;
@@ -105,7 +108,12 @@ int run_window(const Options& o) {
     if (!win->poll_events(w.get())) break;
     w->step(dt);
     if (w->quit_requested()) break;
-    win->draw(*w, dt);
+    if (win->in_background()) {
+      // Nothing is drawn, so no swap waits for the display: idle instead of spinning.
+      SDL_Delay(50);
+    } else {
+      win->draw(*w, dt);
+    }
     dt = win->pace();
   }
   return 0;

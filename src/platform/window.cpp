@@ -24,6 +24,10 @@ bool init_video() {
   // must not invent mouse events from touches or touches from the mouse.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  // Phones: landscape either way up, and the back button reaches the game (as
+  // its back key) instead of closing the activity.
+  SDL_SetHint(SDL_HINT_ORIENTATIONS, "LandscapeLeft LandscapeRight");
+  SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     log_error("WINDOW", "SDL video cannot start: {}", SDL_GetError());
     return false;
@@ -44,9 +48,15 @@ std::unique_ptr<Window> Window::open(const WindowConfig& cfg) {
   SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
   SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
-  if (cfg.resizable) flags |= SDL_WINDOW_RESIZABLE;
+#ifdef __ANDROID__
+  // A phone's window is its whole screen, in landscape: never resized by the game.
+  const bool resizable = false, fullscreen = true;
+#else
+  const bool resizable = cfg.resizable, fullscreen = cfg.fullscreen;
+#endif
+  if (resizable) flags |= SDL_WINDOW_RESIZABLE;
   if (cfg.hidden) flags |= SDL_WINDOW_HIDDEN;
-  if (cfg.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  if (fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   SDL_Window* w =
       SDL_CreateWindow(cfg.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                        std::max(cfg.width, 64), std::max(cfg.height, 64), flags);
@@ -63,7 +73,7 @@ std::unique_ptr<Window> Window::open(const WindowConfig& cfg) {
   std::unique_ptr<Window> win(new Window());
   win->window_ = w;
   win->context_ = ctx;
-  win->fullscreen_ = cfg.fullscreen;
+  win->fullscreen_ = fullscreen;
   win->max_fps_ = std::max(cfg.max_fps, 0);
   // Adaptive vsync first, then plain vsync; some drivers offer neither.
   win->vsync_ = cfg.vsync && (SDL_GL_SetSwapInterval(-1) == 0 || SDL_GL_SetSwapInterval(1) == 0);
@@ -127,6 +137,7 @@ bool Window::poll_events(World* world) {
   refresh_size();
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
+    if (lifecycle_.handle_event(e.type, world)) continue;
     switch (e.type) {
       case SDL_QUIT:
         open = false;
@@ -152,6 +163,8 @@ bool Window::poll_events(World* world) {
 }
 
 void Window::draw(World& world, float frame_seconds) {
+  // In the background the surface may be gone; drawing waits for the return.
+  if (lifecycle_.in_background()) return;
   refresh_size();
   render(world, frame_seconds, 0, w_, h_);
   SDL_GL_SwapWindow(sdl(window_));

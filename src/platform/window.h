@@ -16,6 +16,7 @@
 
 #include "platform/render/renderer.h"
 #include "platform/render/ui_painter.h"
+#include "platform/window_lifecycle.h"
 
 namespace eng {
 
@@ -44,7 +45,8 @@ class Window {
   // Handles pending events, feeding input of `world` (may be null). False
   // once the user has asked to close the window.
   bool poll_events(World* world);
-  // Draws the world's cameras and UI, the counter when shown, then presents.
+  // Draws the world's cameras and UI, the counter when shown, then presents;
+  // nothing while the app is in the background.
   void draw(World& world, float frame_seconds);
   // Draws the same into framebuffer `fbo` of w x h pixels, without presenting.
   // A quality preset or render scale stored in the world's settings since the
@@ -63,6 +65,9 @@ class Window {
   Renderer& renderer() { return *renderer_; }
   UiPainter& ui() { return *ui_; }
   const FrameTimeCounter& frame_times() const { return times_; }
+  // Going to the background and back (platform/window_lifecycle.h).
+  AppLifecycle& lifecycle() { return lifecycle_; }
+  bool in_background() const { return lifecycle_.in_background(); }
 
  private:
   Window() = default;
@@ -74,6 +79,7 @@ class Window {
   std::unique_ptr<Renderer> renderer_;
   std::unique_ptr<UiPainter> ui_;
   FrameTimeCounter times_;
+  AppLifecycle lifecycle_;
   int w_ = 0, h_ = 0;
   int max_fps_ = 60;
   int refresh_hz_ = 60;  // the display's, when SDL knows it
