@@ -79,7 +79,10 @@ Quat Quat::look_rotation(Vec3 forward, Vec3 up) {
   if (r.sqr_length() < 1e-12f) r = cross(Vec3::forward(), f);
   if (r.sqr_length() < 1e-12f) r = Vec3::right();
   r = r.normalized();
-  Vec3 u = cross(f, r);
+  return Quat::from_basis(r, cross(f, r), f);
+}
+
+Quat Quat::from_basis(Vec3 r, Vec3 u, Vec3 f) {
   // Rotation matrix with columns r, u, f to quaternion.
   float m00 = r.x, m01 = u.x, m02 = f.x;
   float m10 = r.y, m11 = u.y, m12 = f.y;

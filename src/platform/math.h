@@ -78,6 +78,8 @@ struct Quat {
   static Quat angle_axis(float deg, Vec3 axis);
   // Rotation whose forward is `forward` and whose up is as close to `up` as possible.
   static Quat look_rotation(Vec3 forward, Vec3 up = Vec3::up());
+  // The rotation taking the axes to the unit columns r (right), u (up), f (forward).
+  static Quat from_basis(Vec3 r, Vec3 u, Vec3 f);
   // Euler angles in degrees, each in [0, 360).
   Vec3 euler_angles() const;
   Quat inverse() const { return {-x, -y, -z, w}; }

@@ -533,26 +533,7 @@ Quat rotation_of(const Mat4& a) {
   Vec3 c0{a.m[0], a.m[1], a.m[2]}, c1{a.m[4], a.m[5], a.m[6]}, c2{a.m[8], a.m[9], a.m[10]};
   float l0 = c0.length(), l1 = c1.length(), l2 = c2.length();
   if (l0 < 1e-12f || l1 < 1e-12f || l2 < 1e-12f) return {};
-  c0 = c0 / l0, c1 = c1 / l1, c2 = c2 / l2;
-  // Element (row r, column c).
-  float m00 = c0.x, m10 = c0.y, m20 = c0.z, m01 = c1.x, m11 = c1.y, m21 = c1.z, m02 = c2.x,
-        m12 = c2.y, m22 = c2.z;
-  float tr = m00 + m11 + m22;
-  Quat q;
-  if (tr > 0) {
-    float s = std::sqrt(tr + 1.f) * 2.f;
-    q = {(m21 - m12) / s, (m02 - m20) / s, (m10 - m01) / s, 0.25f * s};
-  } else if (m00 > m11 && m00 > m22) {
-    float s = std::sqrt(1.f + m00 - m11 - m22) * 2.f;
-    q = {0.25f * s, (m01 + m10) / s, (m02 + m20) / s, (m21 - m12) / s};
-  } else if (m11 > m22) {
-    float s = std::sqrt(1.f + m11 - m00 - m22) * 2.f;
-    q = {(m01 + m10) / s, 0.25f * s, (m12 + m21) / s, (m02 - m20) / s};
-  } else {
-    float s = std::sqrt(1.f + m22 - m00 - m11) * 2.f;
-    q = {(m02 + m20) / s, (m12 + m21) / s, 0.25f * s, (m10 - m01) / s};
-  }
-  return q.normalized();
+  return Quat::from_basis(c0 / l0, c1 / l1, c2 / l2);
 }
 
 void pose_rest(const Model& m, Pose& p) {
