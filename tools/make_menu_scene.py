@@ -8,6 +8,8 @@ after changing this file and commit the results.
 import json
 import os
 
+from gen_mission_gui import safe
+
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
 
 # ----------------------------------------------------------------- colours
@@ -338,7 +340,7 @@ def settings_panel():
                                 {"type": slider_cls, "sen_slider": {"ref": slider_path}}],
                      [panel("fill", rt(0, 0, 0, 0, (0, 0), (0, 0.5), (0, 1)), ORANGE, raycast=False),
                       panel("handle", rt(0, 0, 34, 64), CREAM, raycast=False)])
-        toggle = obj("toggle", [rt(300, 0, 140, 84, (0.5, 0.5)),
+        toggle = obj("toggle", [rt(300, 0, 140, 74, (0.5, 0.5)),
                                 {"type": "sprite_switch", "is_music": is_music,
                                  "Tick": {"ref": toggle_path + "/on"}, "cross": {"ref": toggle_path + "/off"}}],
                      [button("on", fill(), GREEN, [menu_call(off_op, {"ref": toggle_path})], "ON", "on", 26),
@@ -384,7 +386,7 @@ def settings_panel():
                                  "on_value_changed": call(G, "graphics_options", "on_scale_change")}],
                      [panel("fill", rt(0, 0, 0, 0, (0, 0), (0, 0.5), (0, 1)), ORANGE, raycast=False),
                       panel("handle", rt(0, 0, 34, 64), CREAM, raycast=False)])
-        scale = obj("scale", [rt(0, y - 88, 700, 80)], [
+        scale = obj("scale", [rt(0, y - 82, 700, 80)], [
             label("name", rt(-235, 0, 250, 60), "RESOLUTION", 26, CREAM, True, "middle_left", key="render_scale"),
             slider, label("value", rt(290, 0, 100, 60), "100%", 26, CREAM, True)])
         return obj("graphics", [fill(), {
@@ -394,12 +396,12 @@ def settings_panel():
             "scale_slider": {"ref": slider_path}, "scale_text": {"ref": G + "/scale/value"}}],
             [quality, scale])
 
-    # Below the coins box at the top of the screen.
-    dialog = framed("dialog", rt(0, -40, 820, 680), [
-        row("music", 200, "MUSIC", "music", True, "music_value"),
-        row("sound", 112, "SOUND", "sound", False, "sound_value"),
-        sensitivity_row(24),
-        graphics_rows(-64),
+    # Fits the shortest canvas (20:9 shows 679 units of height), beside the coins box.
+    dialog = framed("dialog", rt(0, -28, 820, 620), [
+        row("music", 196, "MUSIC", "music", True, "music_value"),
+        row("sound", 114, "SOUND", "sound", False, "sound_value"),
+        sensitivity_row(32),
+        graphics_rows(-50),
         button("back_btn", rt(0, 32, 260, 88, (0.5, 0), (0.5, 0)), ORANGE, [menu_call("back_of_setting_pressed")],
                "BACK", "back", 32, "#1c1a12ff"),
     ], title="SETTINGS", title_key="settings")
@@ -415,12 +417,13 @@ def level_panel():
     slots = []
     unlocked = [None]
     locked = [None]
+    # The row of tiles stays clear of the arrows on the narrowest canvas (4:3).
     for s in range(1, SLOTS + 1):
-        x = (s - 4) * 140
+        x = (s - 4) * 132
         y = 40 if s % 2 else -40
         upath = page + "/open_%d" % s
         lpath = page + "/locked_%d" % s
-        slots.append(button("open_%d" % s, rt(x, y, 130, 130), OLIVE_LIGHT,
+        slots.append(button("open_%d" % s, rt(x, y, 124, 124), OLIVE_LIGHT,
                             [menu_call("level_btn_pressed_2", {"ref": upath})],
                             children=[
                                 panel("marker", rt(0, 0, 12, 12, (0, 0), anchor_max=(1, 1)), "#00000000",
@@ -432,7 +435,7 @@ def level_panel():
                                 label("number", rt(0, 8, 0, 0, (0, 0), anchor_max=(1, 1)), str(s), 54, CREAM, True)],
                             extra=[{"type": "LevelUnlockedHandler", "MyLevel": s,
                                     "MyText": {"ref": upath + "/number"}}]))
-        slots.append(button("locked_%d" % s, rt(x, y, 130, 130), "#3a3a36ee", [menu_call("LOCKED")],
+        slots.append(button("locked_%d" % s, rt(x, y, 124, 124), "#3a3a36ee", [menu_call("LOCKED")],
                             children=[
                                 label("number", rt(0, 18, 0, 0, (0, 0), anchor_max=(1, 1)), str(s), 40, "#8c8c82ff", True),
                                 label("lock", rt(0, 16, 0, 30, (0, 0), (0.5, 0), (1, 0)), "LOCKED", 18, KHAKI,
@@ -448,10 +451,10 @@ def level_panel():
         label("mission", rt(0, -120, 900, 40, (0.5, 1), (0.5, 1)), "OPERATION DESERT HAWK", 26, KHAKI,
               key="mission_name"),
         page_obj,
-        button("prev_btn", rt(40, 0, 90, 160, (0, 0.5), (0, 0.5)), OLIVE,
-               [call(P, "level_next_controller", "pre_btn_click")], "<", None, 60),
-        button("next_btn", rt(-40, 0, 90, 160, (1, 0.5), (1, 0.5)), OLIVE,
-               [call(P, "level_next_controller", "next_btn_click")], ">", None, 60),
+        safe(button("prev_btn", rt(12, 0, 80, 160, (0, 0.5), (0, 0.5)), OLIVE,
+                    [call(P, "level_next_controller", "pre_btn_click")], "<", None, 60)),
+        safe(button("next_btn", rt(-12, 0, 80, 160, (1, 0.5), (1, 0.5)), OLIVE,
+                    [call(P, "level_next_controller", "next_btn_click")], ">", None, 60)),
         button("back_btn", rt(60, 40, 220, 88, (0, 0), (0, 0)), OLIVE,
                [menu_call("back_of_level_selection_pressed")], "BACK", "back", 30),
         button("store_btn", rt(-60, 40, 220, 88, (1, 0), (1, 0)), OLIVE, [menu_call("store_open", 1)],
@@ -519,19 +522,20 @@ def weapon_page(n, key, name, price, shape, rows):
     unlocked = obj("unlocked", [fill()], [
         button("equip_btn", rt(0, 40, 300, 88, (0.5, 0), (0.5, 0)), OLIVE_LIGHT,
                [call(P, "equip_weapon_buttons", "btn_equip")], "EQUIP", "equip", 36),
-        obj("equipped", [rt(-170, 40, 300, 88, (0.5, 0), (0.5, 0)), {"type": "Image", "color": "#00000066"}],
+        obj("equipped", [rt(-150, 40, 280, 88, (0.5, 0), (0.5, 0)), {"type": "Image", "color": "#00000066"}],
             [label("label", fill(), "EQUIPPED", 30, GREEN, True, key="equipped")]),
-        button("play_btn", rt(170, 40, 300, 88, (0.5, 0), (0.5, 0)), ORANGE,
+        # The row keeps clear of the corners' BACK and STORE on a 4:3 tablet.
+        button("play_btn", rt(150, 40, 280, 88, (0.5, 0), (0.5, 0)), ORANGE,
                [call("Canvas/Weapon_Selection", "weapon_selection", "next_pressed")], "PLAY", "play", 44,
                "#1c1a12ff"),
         button("upgrade_btn", rt(0, 138, 300, 80, (0.5, 0), (0.5, 0)), OLIVE_LIGHT,
                [call("Canvas/Weapon_Selection", "weapon_selection", "upgrade_weapon", n)], "UPGRADE", "upgrade", 30),
     ])
     locked_kids = [
-        obj("price_box", [rt(-170, 40, 300, 88, (0.5, 0), (0.5, 0)), {"type": "Image", "color": "#00000066"}], [
+        obj("price_box", [rt(-150, 40, 280, 88, (0.5, 0), (0.5, 0)), {"type": "Image", "color": "#00000066"}], [
             coin("coin", rt(-90, 0, 34, 34)),
             label("price", rt(30, 0, 200, 60), str(price), 38, "#f4d060ff", True)]),
-        button("buy_btn", rt(170, 40, 300, 88, (0.5, 0), (0.5, 0)), GREEN,
+        button("buy_btn", rt(150, 40, 280, 88, (0.5, 0), (0.5, 0)), GREEN,
                [call("Canvas/Weapon_Selection", "weapon_selection", "buy_weapon", {"ref": P + "/locked/price_box/price"})],
                "BUY", "buy", 40),
         label("lock", rt(0, 216, 400, 34, (0.5, 0), (0.5, 0)), "LOCKED", 26, KHAKI, True, key="locked")]
@@ -615,10 +619,10 @@ def weapon_panel():
     upgrades = [obj("upgrade_0", [fill()], active=False)] + [upgrade_page(n, k, nm, rows)
                                                              for n, k, nm, pr, sh, rows in WEAPONS]
     browse = obj("weapon_button", [fill()], pages + [
-        button("prev_btn", rt(50, 20, 80, 160, (0, 0.5), (0, 0.5)), OLIVE, [call(P, ws, "prev_weapon_btn_click")],
-               "<", None, 60),
-        button("next_btn", rt(-50, 20, 80, 160, (1, 0.5), (1, 0.5)), OLIVE, [call(P, ws, "next_weapon_btn_click")],
-               ">", None, 60),
+        safe(button("prev_btn", rt(12, 20, 80, 160, (0, 0.5), (0, 0.5)), OLIVE,
+                    [call(P, ws, "prev_weapon_btn_click")], "<", None, 60)),
+        safe(button("next_btn", rt(-12, 20, 80, 160, (1, 0.5), (1, 0.5)), OLIVE,
+                    [call(P, ws, "next_weapon_btn_click")], ">", None, 60)),
         button("back_btn", rt(60, 40, 220, 88, (0, 0), (0, 0)), OLIVE, [call(P, ws, "back_pressed")],
                "BACK", "back", 30),
         button("store_btn", rt(-60, 40, 220, 88, (1, 0), (1, 0)), OLIVE, [menu_call("store_open", 1)],
@@ -679,22 +683,25 @@ STORE_PAGES = [
 ]
 
 
+PACK_X = [-339, -113, 113, 339]  # the store's four tiles in a row
+
+
 def store_panel():
     P = "Canvas/store_panel"
     tabs, pages, tab_on = [], [], []
     for k, (i, key, title, op, packs) in enumerate(STORE_PAGES):
-        tabs.append(button("tab_%d" % i, rt(-300 + k * 300, 160, 280, 80), "#38442eff",
+        tabs.append(button("tab_%d" % i, rt(-300 + k * 300, 140, 280, 80), "#38442eff",
                            [call(P, "store_selection", "item_clicked", i)], title, key, 26))
-        tab_on.append(panel("tab_on_%d" % i, rt(-300 + k * 300, 160 - 44, 280, 8), ORANGE, raycast=False,
+        tab_on.append(panel("tab_on_%d" % i, rt(-300 + k * 300, 140 - 44, 280, 8), ORANGE, raycast=False,
                             active=False))
         kids = []
         for j, (count, price) in enumerate(packs):
             bpath = P + "/dialog/page_%d/pack_%d" % (i, j)
-            kids.append(button("pack_%d" % j, rt(-375 + j * 250, -10, 230, 250), OLIVE_LIGHT,
+            kids.append(button("pack_%d" % j, rt(PACK_X[j], -10, 210, 250), OLIVE_LIGHT,
                                [call(P, "store_selection", op, {"ref": bpath})], children=[
-                                   label("count", rt(0, 50, 220, 80), "x%d" % count, 64, CREAM, True),
-                                   label("what", rt(0, -4, 220, 30), title, 20, KHAKI, key=key),
-                                   obj("price_box", [rt(0, -80, 200, 60), {"type": "Image", "color": "#00000077",
+                                   label("count", rt(0, 50, 200, 80), "x%d" % count, 64, CREAM, True),
+                                   label("what", rt(0, -4, 200, 30), title, 20, KHAKI, key=key),
+                                   obj("price_box", [rt(0, -80, 190, 60), {"type": "Image", "color": "#00000077",
                                                                             "raycast_target": False}], [
                                        coin("coin", rt(-64, 0, 30, 30)),
                                        label("price", rt(24, 0, 130, 50), str(price), 34, "#f4d060ff", True)])],
@@ -702,12 +709,12 @@ def store_panel():
                                        "text_label": {"ref": bpath + "/price_box/price"}}]))
         if packs:
             vpath = P + "/dialog/page_%d/video_pack" % i
-            kids.append(no_video_note(rt(375, -10, 230, 250), 20))
-            kids.append(video_offer("video_pack", rt(375, -10, 230, 250), vpath,
+            kids.append(no_video_note(rt(PACK_X[3], -10, 210, 250), 20))
+            kids.append(video_offer("video_pack", rt(PACK_X[3], -10, 210, 250), vpath,
                                     {"ifMedicKit" if op == "buy_medic_pack" else "IfAirstrike": True}, children=[
-                                        label("count", rt(0, 50, 220, 80), "x1", 64, CREAM, True),
-                                        label("what", rt(0, -4, 220, 30), title, 20, CREAM, key=key),
-                                        obj("free_box", [rt(0, -80, 200, 60), {"type": "Image", "color": "#00000077",
+                                        label("count", rt(0, 50, 200, 80), "x1", 64, CREAM, True),
+                                        label("what", rt(0, -4, 200, 30), title, 20, CREAM, key=key),
+                                        obj("free_box", [rt(0, -80, 190, 60), {"type": "Image", "color": "#00000077",
                                                                                 "raycast_target": False}], [
                                             label("free", fill(), "FREE VIDEO", 26, "#f4d060ff", True,
                                                   key="free_video")])]))
@@ -715,7 +722,7 @@ def store_panel():
             kids.append(label("info", rt(0, 10, 800, 120),
                               "Rockets come with the rocket launcher and are refilled in missions.", 28, CREAM,
                               key="rockets_info"))
-        pages.append(obj("page_%d" % i, [rt(0, -20, 1000, 300)], kids, active=False))
+        pages.append(obj("page_%d" % i, [rt(0, -24, 900, 300)], kids, active=False))
     def count(name, x, kind, key, title):
         path = P + "/dialog/counts/" + name + "/value"
         return obj(name, [rt(x, 0, 280, 40), {"type": "Image", "color": "#00000066", "raycast_target": False}], [
@@ -723,11 +730,13 @@ def store_panel():
             obj("value", [rt(80, 0, 70, 36), {"type": "Text", "text": "0", "font_size": 30, "color": CREAM,
                                               "bold": True, "alignment": "middle_left", "raycast_target": False}]
                 + VALUE_DISPLAY(kind, path))])
-    counts = obj("counts", [rt(0, -80, 1000, 44, (0.5, 1), (0.5, 1))], [
+    counts = obj("counts", [rt(0, -78, 900, 44, (0.5, 1), (0.5, 1))], [
         count("medic", -300, 2, "medic_packs", "MEDIC KITS"),
         count("air", 0, 3, "air_strikes", "AIR STRIKES"),
         count("rockets", 300, 4, "rockets", "ROCKETS")])
-    dialog = framed("dialog", rt(0, -48, 1040, 664), [counts] + tabs + tab_on + pages + [
+    # Fits the shortest canvas (20:9 shows 679 units of height) and stays
+    # clear of the coins box in the corner.
+    dialog = framed("dialog", rt(0, -24, 920, 620), [counts] + tabs + tab_on + pages + [
         button("back_btn", rt(60, 30, 220, 88, (0, 0), (0, 0)), OLIVE_LIGHT,
                [call(P, "store_selection", "back_pressed")], "BACK", "back", 30),
         button("play_btn", rt(-60, 30, 220, 88, (1, 0), (1, 0)), ORANGE,

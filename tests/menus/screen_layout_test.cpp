@@ -174,4 +174,30 @@ TEST_F(ScreenLayout, PauseHoldsOnEveryShape) {
   }, {});
 }
 
+TEST_F(ScreenLayout, MenuPanelsHoldOnEveryShape) {
+  w->settings().set_int("language_selected", 1);
+  auto menu = [&](const char* button) {
+    return [this, button] {
+      ASSERT_TRUE(w->load_scene_now("main_menu"));
+      frames(90);
+      click(button);
+      frames(60);
+    };
+  };
+  check("the level pages", menu("Canvas/main_menu_panel/play_btn"), {});
+  check("the weapon screen", menu("Canvas/main_menu_panel/weapons_btn"), {});
+  check("the store", menu("Canvas/main_menu_panel/store_btn"), {});
+  check("the settings", menu("Canvas/main_menu_panel/settings_btn"), {});
+}
+
+TEST_F(ScreenLayout, ResultsHoldOnEveryShape) {
+  for (bool won : {true, false}) {
+    check(won ? "the success panel" : "the failure panel", [&] {
+      open_mission(2);
+      w->send_message(w->find_with_tag(eng::Name("ingamegui")), eng::Name("game_is_ended"), won);
+      frames(120);
+    }, {});
+  }
+}
+
 }  // namespace
