@@ -1,12 +1,11 @@
 // advertising_service.cpp - the local advertising networks and their records.
 #include "ads/advertising_service.h"
 
-#include <fstream>
 #include <memory>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
+#include "platform/files.h"
 #include "platform/json_read.h"
 #include "platform/log.h"
 #include "platform/services.h"
@@ -71,14 +70,12 @@ AdvertisingService::AdvertisingService(eng::World& w)
     : primary_(std::make_unique<AdNetwork>(w, "Vanta")),
       second_(std::make_unique<AdNetwork>(w, "Korvo")) {
   std::string path = w.config().data_dir + k_config_file;
-  std::ifstream in(path);
-  if (!in) {
+  std::string text;
+  if (!eng::content::read(path, text)) {
     eng::log_warning("ADS", "{}: missing; the ad networks have no placements", path);
     return;
   }
-  std::stringstream text;
-  text << in.rdbuf();
-  configure_from_text(text.str(), path);
+  configure_from_text(text, path);
 }
 
 AdNetwork* AdvertisingService::network(std::string_view name) {

@@ -1,14 +1,12 @@
 // analytics_service.cpp - the local journal of custom events.
 #include "ads/analytics_service.h"
 
-#include <cerrno>
-#include <cstring>
 #include <ctime>
-#include <filesystem>
 #include <memory>
 
 #include <nlohmann/json.hpp>
 
+#include "platform/files.h"
 #include "platform/log.h"
 #include "platform/services.h"
 
@@ -34,9 +32,7 @@ int AnalyticsService::Event::int_param(std::string_view key, int def) const {
 
 AnalyticsService::AnalyticsService(std::string journal_path) : path_(std::move(journal_path)) {}
 
-AnalyticsService::~AnalyticsService() {
-  if (file_) std::fclose(file_);
-}
+AnalyticsService::~AnalyticsService() = default;
 
 void AnalyticsService::custom_event(std::string_view name, Params params) {
   Event e{std::string(name), std::move(params)};
@@ -47,12 +43,12 @@ void AnalyticsService::custom_event(std::string_view name, Params params) {
 
 void AnalyticsService::write_line(const Event& e) {
   if (path_.empty() || open_failed_) return;
-  if (!file_) {
-    file_ = std::fopen(path_.c_str(), "a");
-    if (!file_) {
+  if (!file_.is_open()) {
+    std::string why;
+    if (!file_.open(path_, &why)) {
       open_failed_ = true;
       eng::log_error("ANALYTICS", "cannot write the journal {}: {}; events stay in memory", path_,
-                     std::strerror(errno));
+                     why);
       return;
     }
   }
@@ -62,8 +58,8 @@ void AnalyticsService::write_line(const Event& e) {
   nlohmann::json line = {{"time", utc_now()}, {"event", e.name}, {"params", params}};
   // Names come from data; replace what is not UTF-8 rather than lose the line.
   std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
-  if (std::fputs(text.c_str(), file_) < 0 || std::fflush(file_) != 0)
-    eng::log_error("ANALYTICS", "writing the journal {} failed: {}", path_, std::strerror(errno));
+  if (std::string why; !file_.append(text, &why))
+    eng::log_error("ANALYTICS", "writing the journal {} failed: {}", path_, why);
 }
 
 const AnalyticsService::Event* AnalyticsService::last(std::string_view name) const {
@@ -84,7 +80,7 @@ const eng::ServiceInstaller analytics_installer{
       const std::string& settings = w.settings().path();
       std::string journal;
       if (settings != ":memory:" && !settings.empty())
-        journal = (std::filesystem::path(settings).parent_path() / k_journal).string();
+        journal = eng::user_files::join(eng::user_files::parent(settings), k_journal);
       w.add_system(std::make_unique<AnalyticsService>(journal));
     }};
 }  // namespace

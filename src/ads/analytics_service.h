@@ -11,13 +11,13 @@
 // still kept in memory and the game carries on.
 #pragma once
 
-#include <cstdio>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <variant>
 #include <vector>
 
+#include "platform/files.h"
 #include "platform/world.h"
 
 class AnalyticsService : public eng::System {
@@ -45,7 +45,7 @@ class AnalyticsService : public eng::System {
  private:
   void write_line(const Event& e);
   std::string path_;
-  std::FILE* file_ = nullptr;
+  eng::user_files::Appender file_;
   bool open_failed_ = false;
   std::vector<Event> recent_;
 };

@@ -1,12 +1,11 @@
 // cross_promotion_table.cpp - reading the account table.
 #include "ads/cross_promotion_table.h"
 
-#include <fstream>
 #include <map>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
+#include "platform/files.h"
 #include "platform/json_read.h"
 #include "platform/log.h"
 #include "platform/world.h"
@@ -63,13 +62,11 @@ const CrossPromotionTable& cross_promotion_table(eng::World& w) {
   if (it != tables.end()) return it->second;
   CrossPromotionTable& t = tables[dir];
   std::string path = dir + "/ads/cross_promotion.json";
-  std::ifstream in(path);
-  if (!in) {
+  std::string text;
+  if (!eng::content::read(path, text)) {
     eng::log_warning("ADS", "{}: missing; no cross-promotion account", path);
     return t;
   }
-  std::stringstream text;
-  text << in.rdbuf();
-  t.parse(text.str(), path);
+  t.parse(text, path);
   return t;
 }

@@ -3,18 +3,15 @@
 
 #include <climits>
 #include <cmath>
-#include <filesystem>
-#include <fstream>
 #include <memory>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
+#include "platform/files.h"
 #include "platform/json_read.h"
 #include "platform/log.h"
 #include "platform/services.h"
 
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -25,14 +22,12 @@ constexpr size_t k_max_body = 64 * 1024;
 
 RemoteConfigService::Source read_source(const std::string& path) {
   RemoteConfigService::Source s;
-  std::ifstream in(path);
-  if (!in) {
+  std::string text;
+  if (!eng::content::read(path, text)) {
     eng::log_warning("REMOTECONFIG", "{}: missing; no configuration can be fetched", path);
     return s;
   }
-  std::stringstream text;
-  text << in.rdbuf();
-  nlohmann::json j = nlohmann::json::parse(text.str(), nullptr, false, true);
+  nlohmann::json j = nlohmann::json::parse(text, nullptr, false, true);
   if (!j.is_object()) {
     eng::log_error("REMOTECONFIG", "{}: not a JSON object; no configuration can be fetched", path);
     return s;
@@ -76,15 +71,13 @@ bool RemoteConfigService::has_key(std::string_view key) const {
 
 std::string RemoteConfigService::find_file() const {
   if (source_.file.empty()) return {};
-  fs::path f(source_.file);
-  if (f.is_absolute()) return f.string();
-  std::error_code ec;
+  if (source_.file.front() == '/') return source_.file;
   const std::string& settings = world_.settings().path();
   if (settings != ":memory:") {
-    fs::path beside = fs::path(settings).parent_path() / f;
-    if (fs::exists(beside, ec)) return beside.string();
+    std::string beside = eng::user_files::join(eng::user_files::parent(settings), source_.file);
+    if (eng::user_files::exists(beside)) return beside;
   }
-  return (fs::path(world_.config().data_dir) / "ads" / f).string();
+  return eng::content::path(world_.config().data_dir, "ads/" + source_.file);
 }
 
 void RemoteConfigService::fetch_configs(const Attributes&, const Attributes&) {
@@ -116,14 +109,15 @@ void RemoteConfigService::fetch_configs(const Attributes&, const Attributes&) {
     return;
   }
   std::string path = find_file();
-  std::ifstream in(path);
-  if (path.empty() || !in) {
+  std::string text;
+  // A file in the user folder (one put beside the settings) or the package's own.
+  bool read = !path.empty() && (eng::user_files::exists(path) ? eng::user_files::read(path, text)
+                                                               : eng::content::read(path, text));
+  if (!read) {
     fail(path.empty() ? "no source is configured" : path + " is missing");
     return;
   }
-  std::stringstream text;
-  text << in.rdbuf();
-  answer(text.str(), "file");
+  answer(text, "file");
 }
 
 void RemoteConfigService::answer(const std::string& body, std::string origin) {

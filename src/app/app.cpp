@@ -3,7 +3,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <iostream>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -12,14 +11,13 @@
 
 #include "app/bot.h"
 #include "app/scenario.h"
+#include "platform/files.h"
 #include "platform/log.h"
 #include "platform/screen.h"
 #include "platform/services.h"
 #include "platform/world.h"
 
 namespace app {
-
-namespace fs = std::filesystem;
 
 namespace {
 std::vector<WorldHook>& hooks() {
@@ -108,16 +106,26 @@ Options parse_options(int argc, char** argv) {
 
 std::string default_content_dir() {
   if (const char* env = std::getenv("SNIPER_CONTENT_DIR"); env && *env) return env;
-  std::error_code ec;
-  fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-  if (!ec) {
-    for (fs::path p : {exe.parent_path() / "data", exe.parent_path().parent_path() / "data"})
-      if (fs::exists(p / "scenes", ec)) return p.string();
+#ifdef __ANDROID__
+  // Relative: the package's assets, read in place through SDL's file streams.
+  return "data";
+#else
+  // Beside the program (an installed copy) or one folder up (the build tree),
+  // else the source tree's; a folder is known by its start-up scene.
+  auto has_content = [](const std::string& dir) {
+    return eng::content::exists(eng::content::path(dir, std::string("scenes/") + kStartupScene + ".json"));
+  };
+  if (char* base = SDL_GetBasePath()) {
+    std::string exe = base;
+    SDL_free(base);
+    for (std::string p : {exe + "data", exe + "../data"})
+      if (has_content(p)) return p;
   }
 #ifdef SNIPER_SOURCE_DATA_DIR
-  if (fs::exists(SNIPER_SOURCE_DATA_DIR, ec)) return SNIPER_SOURCE_DATA_DIR;
+  if (has_content(SNIPER_SOURCE_DATA_DIR)) return SNIPER_SOURCE_DATA_DIR;
 #endif
   return "data";
+#endif
 }
 
 std::string user_folder(const Options& o) {
@@ -133,15 +141,13 @@ std::string user_folder(const Options& o) {
       folder = eng::default_data_folder();
     }
   }
-  std::error_code ec;
-  fs::create_directories(folder, ec);
-  if (!fs::is_directory(folder, ec)) {
+  std::string why;
+  if (!eng::user_files::make_folder(folder, &why)) {
     // Logged once per folder: a scripted restart opens the same one again.
     static std::set<std::string> told;
     if (told.insert(folder).second)
       eng::log_error("APP", "the user folder {} cannot be created ({}); settings are kept in "
-                     "memory and progress cannot be saved", folder,
-                     ec ? ec.message() : "not a folder");
+                     "memory and progress cannot be saved", folder, why);
   }
   return folder;
 }
@@ -150,15 +156,14 @@ std::unique_ptr<eng::World> make_world(const Options& o) {
   eng::WorldConfig cfg;
   cfg.data_dir = o.content_dir.empty() ? default_content_dir() : o.content_dir;
   std::string folder = user_folder(o);
-  std::error_code ec;
   // In a folder that could not be made the store cannot open its file: it keeps the
   // values in memory and reports unsaved(), which the menus tell the player.
   cfg.settings_path = folder + "/settings.db";
   // A fresh start forgets what the player's runs stored: the settings and the
   // analytics journal. The navigation cache is only a cache and stays.
   if (o.fresh_data) {
-    for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(cfg.settings_path + suffix, ec);
-    fs::remove(folder + "/analytics.jsonl", ec);
+    for (const char* suffix : {"", "-wal", "-shm"}) eng::user_files::remove(cfg.settings_path + suffix);
+    eng::user_files::remove(folder + "/analytics.jsonl");
   }
   // A headless run on another screen shape lays its screens out for that shape.
   if (o.headless && o.screen_width > 0) eng::screen::set_size(o.screen_width, o.screen_height);
@@ -254,12 +259,11 @@ int run(int argc, char** argv) {
     o.headless = true;
     std::string demo = (o.content_dir.empty() ? default_content_dir() : o.content_dir) +
                        "/demo/headless_demo.json";
-    std::error_code ec;
-    if (o.script.empty() && o.scene.empty() && fs::exists(demo, ec)) {
+    if (o.script.empty() && o.scene.empty() && eng::content::exists(demo)) {
       o.script = demo;
       // The demo plays a first run: it keeps its own data, not the player's.
       if (o.data_dir.empty()) {
-        o.data_dir = (fs::temp_directory_path() / "sniper-demo").string();
+        o.data_dir = eng::user_files::join(eng::user_files::temp_folder(), "sniper-demo");
         o.fresh_data = true;
       }
     }

@@ -2,12 +2,11 @@
 #include "app/scenario.h"
 
 #include <cmath>
-#include <fstream>
 #include <iostream>
 #include <map>
-#include <sstream>
 
 #include "platform/audio.h"
+#include "platform/files.h"
 #include "platform/log.h"
 #include "platform/scene.h"
 #include "platform/world.h"
@@ -450,14 +449,12 @@ int run_scenario_text(std::unique_ptr<eng::World>& w, const std::string& text,
 
 namespace {
 bool read_script(const std::string& file, std::string& text, std::ostream& out) {
-  std::ifstream in(file);
-  if (!in) {
+  // A script is read like content: from a file on the desktop, from the
+  // package on a phone when the path is relative.
+  if (!eng::content::read(file, text)) {
     out << json{{"failed", "cannot read scenario " + file}}.dump() << std::endl;
     return false;
   }
-  std::stringstream ss;
-  ss << in.rdbuf();
-  text = ss.str();
   return true;
 }
 }  // namespace

@@ -10,11 +10,10 @@
 #include <nlohmann/json.hpp>
 
 #include <cmath>
-#include <fstream>
 #include <set>
-#include <sstream>
 #include <unordered_map>
 
+#include "platform/files.h"
 #include "platform/json_read.h"
 #include "platform/log.h"
 #include "platform/services.h"
@@ -238,14 +237,12 @@ AnimatorControllerRef parse_animator_controller(std::string_view text, std::stri
 AnimatorControllerRef load_animator_controller(const std::string& data_dir, std::string_view name) {
   std::string path = data_dir + "/animation/" + std::string(name) + ".json";
   if (auto it = controller_cache().find(path); it != controller_cache().end()) return it->second;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  std::string text;
+  if (!content::read(path, text)) {
     log_error("ANIMATION", "{}: no such controller file", path);
     return nullptr;
   }
-  std::stringstream ss;
-  ss << in.rdbuf();
-  AnimatorControllerRef c = parse_animator_controller(ss.str(), path);
+  AnimatorControllerRef c = parse_animator_controller(text, path);
   if (!c) return nullptr;
   auto named = std::make_shared<AnimatorController>(*c);
   named->name = std::string(name);

@@ -8,11 +8,10 @@
 #include <algorithm>
 #include <cstring>
 #include <cmath>
-#include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <unordered_map>
 
+#include "platform/files.h"
 #include "platform/log.h"
 #include "platform/render/camera.h"
 #include "platform/services.h"
@@ -268,42 +267,28 @@ AudioClipRef make_clip(std::string name, const std::vector<float>& mono, int rat
   return clip;
 }
 
-namespace {
-// The whole file in one read; false when it cannot be opened.
-bool read_file(const std::string& path, std::vector<unsigned char>& out) {
-  SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
-  if (!rw) return false;
-  Sint64 n = SDL_RWsize(rw);
-  bool ok = n >= 0;
-  if (ok) {
-    out.resize(size_t(n));
-    ok = n == 0 || SDL_RWread(rw, out.data(), 1, size_t(n)) == size_t(n);
-  }
-  SDL_RWclose(rw);
-  return ok;
-}
-}  // namespace
-
 AudioClipRef load_clip(World& w, const std::string& name) {
   // Keyed by full path; misses are kept too so that a missing file warns once.
   static std::unordered_map<std::string, AudioClipRef> cache;
-  namespace fs = std::filesystem;
   if (name.empty() || name.find("..") != std::string::npos || name.front() == '/') {
     log_warning("AUDIO", "bad clip name \"{}\"", name);
     return nullptr;
   }
-  fs::path base = fs::path(w.config().data_dir) / "sounds" / name;
-  std::string ext = base.extension().string();
+  std::string base = content::path(w.config().data_dir, "sounds/" + name);
+  size_t dot = base.rfind('.'), slash = base.rfind('/');
+  std::string ext = dot != std::string::npos && (slash == std::string::npos || dot > slash)
+                        ? base.substr(dot)
+                        : std::string();
   bool named_ext = ext == ".ogg" || ext == ".wav";
-  std::string key = named_ext ? base.string() : base.string() + ".*";
+  std::string key = named_ext ? base : base + ".*";
   if (auto it = cache.find(key); it != cache.end()) return it->second;
   AudioClipRef clip;
   std::vector<unsigned char> bytes;
-  std::string ogg = named_ext ? (ext == ".ogg" ? base.string() : "") : base.string() + ".ogg";
-  std::string wav = named_ext ? (ext == ".wav" ? base.string() : "") : base.string() + ".wav";
-  if (!ogg.empty() && read_file(ogg, bytes)) clip = decode_ogg(bytes.data(), bytes.size(), name);
-  else if (!wav.empty() && read_file(wav, bytes)) clip = decode_wav(bytes.data(), bytes.size(), name);
-  else log_warning("AUDIO", "no sound file {} for clip \"{}\"", named_ext ? base.string() : ogg, name);
+  std::string ogg = named_ext ? (ext == ".ogg" ? base : "") : base + ".ogg";
+  std::string wav = named_ext ? (ext == ".wav" ? base : "") : base + ".wav";
+  if (!ogg.empty() && content::read(ogg, bytes)) clip = decode_ogg(bytes.data(), bytes.size(), name);
+  else if (!wav.empty() && content::read(wav, bytes)) clip = decode_wav(bytes.data(), bytes.size(), name);
+  else log_warning("AUDIO", "no sound file {} for clip \"{}\"", named_ext ? base : ogg, name);
   cache[key] = clip;
   return clip;
 }

@@ -4,9 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cmath>
-#include <fstream>
 #include <limits>
-#include <sstream>
 
 #include "platform/scene.h"
 
@@ -73,16 +71,6 @@ bool parse_json(std::string_view text, Json& out, std::string& err, int max_dept
   }
   out = nullptr;
   return false;
-}
-
-bool read_text_file(const std::string& path, std::string& out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  if (in.bad()) return false;
-  out = std::move(ss).str();
-  return true;
 }
 
 bool json_int(const Json& j, int& out) {

@@ -28,10 +28,6 @@ inline constexpr int kMaxJsonDepth = 256;
 // when no place is known). Never throws.
 bool parse_json(std::string_view text, Json& out, std::string& err, int max_depth = kMaxJsonDepth);
 
-// Reads a whole file as bytes; false when it cannot be opened or read. The
-// one place our data files are read from disk.
-bool read_text_file(const std::string& path, std::string& out);
-
 // A whole number in int's range: an integer, or a float with no fraction.
 // False (and `out` untouched) for anything else, 1e30 and 5000000000 included.
 bool json_int(const Json& j, int& out);

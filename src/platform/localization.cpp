@@ -1,10 +1,9 @@
 // localization.cpp - language list, term tables and the labels that follow them.
 #include "platform/localization.h"
 
-#include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "platform/files.h"
 #include "platform/json_read.h"
 #include "platform/log.h"
 #include "platform/services.h"
@@ -13,17 +12,15 @@
 namespace eng {
 
 namespace {
-namespace fs = std::filesystem;
-
 // The parsed file, or null with a log line naming it.
-bool read_json(const fs::path& p, Json& out) {
+bool read_json(const std::string& p, Json& out) {
   std::string text, err;
-  if (!read_text_file(p.string(), text)) {
-    log_warning("LOCALIZATION", "{}: missing", p.string());
+  if (!content::read(p, text)) {
+    log_warning("LOCALIZATION", "{}: missing", p);
     return false;
   }
   if (!parse_json(text, out, err)) {
-    log_warning("LOCALIZATION", "{}: not valid JSON: {}", p.string(), err);
+    log_warning("LOCALIZATION", "{}: not valid JSON: {}", p, err);
     return false;
   }
   return true;
@@ -33,7 +30,7 @@ bool read_json(const fs::path& p, Json& out) {
 Localization::Localization(std::string data_dir, Settings* settings)
     : dir_(std::move(data_dir)), settings_(settings) {
   Json list;
-  if (read_json(fs::path(dir_) / "lang" / "languages.json", list) && list.contains("languages") &&
+  if (read_json(content::path(dir_, "lang/languages.json"), list) && list.contains("languages") &&
       list["languages"].is_array()) {
     for (const Json& l : list["languages"]) {
       if (!l.is_object() || !l.contains("code") || !l["code"].is_string()) continue;
@@ -62,7 +59,7 @@ const Localization::Language* Localization::find(std::string_view code) const {
 bool Localization::read_table(std::string_view code, Table& out) const {
   Json j;
   // Codes are checked against the list, so a code never names another path.
-  if (!read_json(fs::path(dir_) / "lang" / (std::string(code) + ".json"), j)) return false;
+  if (!read_json(content::path(dir_, "lang/" + std::string(code) + ".json"), j)) return false;
   if (!j.contains("terms") || !j["terms"].is_object()) {
     log_warning("LOCALIZATION", "{}.json has no \"terms\" object", code);
     return false;

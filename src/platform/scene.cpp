@@ -3,19 +3,16 @@
 
 #include <nlohmann/json.hpp>
 
-#include <filesystem>
-#include <fstream>
 #include <future>
 #include <sstream>
 #include <unordered_map>
 
+#include "platform/files.h"
 #include "platform/json_read.h"
 #include "platform/log.h"
 #include "platform/world.h"
 
 namespace eng {
-
-namespace fs = std::filesystem;
 
 std::string text_location(std::string_view text, size_t off) {
   size_t line = 1, col = 1;
@@ -32,7 +29,7 @@ std::string text_location(std::string_view text, size_t off) {
 
 namespace {
 
-bool read_file(const std::string& path, std::string& out) { return read_text_file(path, out); }
+bool read_file(const std::string& path, std::string& out) { return content::read(path, out); }
 
 // Parses JSON text; on failure `err` holds "line L, column C: what".
 std::shared_ptr<Json> parse(std::string_view text, std::string& err) {

@@ -8,15 +8,14 @@
 #include <condition_variable>
 #include <cstdlib>
 #include <ctime>
-#include <filesystem>
 #include <mutex>
 #include <thread>
 
+#include "platform/files.h"
 #include "platform/log.h"
 
 namespace eng {
 
-namespace fs = std::filesystem;
 
 // Folds the WAL into the main file from a second connection, so that the
 // frame loop's writes never run a checkpoint themselves.
@@ -145,8 +144,7 @@ static bool has_prefs(const std::string& name, int flags) {
 // Reads the file as it is on disk, ignoring any log beside it and taking no
 // lock (SQLite's immutable mode): nothing can be written through it.
 Settings::Open Settings::check_file(std::string* why) {
-  std::error_code ec;
-  if (!fs::exists(path_, ec) || fs::file_size(path_, ec) == 0) return Open::ok;
+  if (user_files::size(path_) <= 0) return Open::ok;
   auto verdict = [&](sqlite3* db, int rc) {
     if (rc == SQLITE_OK) {
       Stored v = quick_check(db, &rc);
@@ -165,7 +163,7 @@ Settings::Open Settings::check_file(std::string* why) {
   // The file is sound on its own. A log beside it is read through a
   // read-only connection (which never folds it into the file): one that
   // makes the database unreadable came from elsewhere, and goes aside.
-  if (fs::exists(path_ + "-wal", ec) && fs::file_size(path_ + "-wal", ec) > 0) {
+  if (user_files::size(path_ + "-wal") > 0) {
     bool ours_alone = has_prefs(uri, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
     db = nullptr;
     rc = sqlite3_open_v2(path_.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
@@ -187,9 +185,8 @@ Settings::Open Settings::try_open(std::string* why) {
   auto d = std::make_unique<Db>();
   bool memory = path_ == ":memory:";
   if (!memory) {
-    std::error_code ec;
-    fs::path parent = fs::path(path_).parent_path();
-    if (!parent.empty()) fs::create_directories(parent, ec);
+    std::string parent = user_files::parent(path_);
+    if (!parent.empty()) user_files::make_folder(parent);
   }
   auto fail = [&](int rc) {
     if (why->empty()) *why = d->db ? sqlite3_errmsg(d->db) : sqlite3_errstr(rc);
@@ -237,23 +234,20 @@ std::string Settings::aside_name() const {
   std::time_t t = std::time(nullptr);
   std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::gmtime(&t));
   std::string aside = path_ + ".corrupt-" + stamp;
-  std::error_code ec;
   // Never replace an earlier damaged copy: it may be the only one left of someone's progress.
-  for (int n = 2; fs::exists(aside, ec) || fs::exists(aside + "-wal", ec); ++n)
+  for (int n = 2; user_files::exists(aside) || user_files::exists(aside + "-wal"); ++n)
     aside = path_ + ".corrupt-" + stamp + "-" + std::to_string(n);
   return aside;
 }
 
 void Settings::move_aside(const std::string& why) {
   std::string aside = aside_name();
-  std::error_code ec;
-  fs::rename(path_, aside, ec);
-  for (const char* suffix : {"-wal", "-shm"}) {
-    std::error_code ec2;
-    if (fs::exists(path_ + suffix, ec2)) fs::rename(path_ + suffix, aside + suffix, ec2);
-  }
-  if (ec)
-    log_error("SETTINGS", "could not move {} aside: {}", path_, ec.message());
+  std::string why_not;
+  bool moved = user_files::rename(path_, aside, &why_not);
+  for (const char* suffix : {"-wal", "-shm"})
+    if (user_files::exists(path_ + suffix)) user_files::rename(path_ + suffix, aside + suffix);
+  if (!moved)
+    log_error("SETTINGS", "could not move {} aside: {}", path_, why_not);
   else
     log_error("SETTINGS", "{} is not a readable settings database ({}); moved to {} and started afresh",
               path_, why, aside);
@@ -261,12 +255,11 @@ void Settings::move_aside(const std::string& why) {
 
 void Settings::move_log_aside(const std::string& why) {
   std::string aside = aside_name();
-  std::error_code ec;
-  fs::rename(path_ + "-wal", aside + "-wal", ec);
-  std::error_code ec2;
-  if (fs::exists(path_ + "-shm", ec2)) fs::remove(path_ + "-shm", ec2);  // an index of that log only
-  if (ec)
-    log_error("SETTINGS", "could not move {}-wal aside: {}", path_, ec.message());
+  std::string why_not;
+  bool moved = user_files::rename(path_ + "-wal", aside + "-wal", &why_not);
+  user_files::remove(path_ + "-shm");  // an index of that log only
+  if (!moved)
+    log_error("SETTINGS", "could not move {}-wal aside: {}", path_, why_not);
   else
     log_error("SETTINGS", "{}-wal does not fit its database ({}); moved to {}-wal, the database is kept",
               path_, why, aside);
@@ -307,8 +300,7 @@ void Settings::open() {
   degraded_ = true;
   sqlite3* ro = nullptr;
   std::string uri = "file:" + path_ + "?immutable=1";
-  std::error_code ec;
-  if (fs::exists(path_, ec) &&
+  if (user_files::exists(path_) &&
       sqlite3_open_v2(uri.c_str(), &ro, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) == SQLITE_OK)
     load_all(ro, values_);
   sqlite3_close(ro);
@@ -565,8 +557,7 @@ std::string default_data_folder() {
   else
     base = ".";
   std::string dir = base + "/sniper";
-  std::error_code ec;
-  fs::create_directories(dir, ec);
+  user_files::make_folder(dir);
   return dir;
 }
 

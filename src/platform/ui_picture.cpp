@@ -10,9 +10,9 @@
 
 #include <csetjmp>
 #include <cstring>
-#include <filesystem>
 #include <unordered_map>
 
+#include "platform/files.h"
 #include "platform/json_read.h"
 #include "platform/log.h"
 #include "platform/ui.h"
@@ -180,29 +180,27 @@ PictureRef decode_picture(const void* bytes, size_t size, std::string source, si
 PictureRef load_picture(World& w, const std::string& dir, const std::string& name) {
   // Keyed by full path; misses are kept too so a missing file warns once.
   static std::unordered_map<std::string, PictureRef> cache;
-  namespace fs = std::filesystem;
   if (name.empty() || name.find("..") != std::string::npos || name.front() == '/') {
     log_warning("UI", "bad picture name \"{}\"", name);
     return nullptr;
   }
-  fs::path base = fs::path(w.config().data_dir) / dir;
-  std::string key = (base / name).string();
+  std::string base = content::path(w.config().data_dir, dir);
+  std::string key = content::path(base, name);
   if (auto it = cache.find(key); it != cache.end()) return it->second;
   PictureRef pic;
   bool found = false;
   for (const char* ext : {"", ".png", ".jpg", ".jpeg"}) {
-    fs::path p = base / (name + ext);
-    std::error_code ec;
-    if (!fs::is_regular_file(p, ec)) continue;
+    std::string p = key + ext;
+    if (!content::exists(p)) continue;
     found = true;
     std::string bytes;
-    if (read_text_file(p.string(), bytes))
-      pic = decode_picture(bytes.data(), bytes.size(), p.string());
+    if (content::read(p, bytes))
+      pic = decode_picture(bytes.data(), bytes.size(), p);
     else
-      log_warning("UI", "{}: cannot be read", p.string());
+      log_warning("UI", "{}: cannot be read", p);
     break;
   }
-  if (!found) log_warning("UI", "no picture \"{}\" in {}", name, base.string());
+  if (!found) log_warning("UI", "no picture \"{}\" in {}", name, base);
   cache[key] = pic;
   return pic;
 }

@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "http_fixture_server.h"
+#include "platform/files.h"
 #include "platform/json_read.h"
 #include "platform/log.h"
 #include "platform/ui.h"
@@ -49,7 +50,7 @@ TEST(PictureDecode, EveryPackagedPictureDecodes) {
   for (const char* dir : {"sprites", "textures"})
     for (const auto& e : fs::directory_iterator(fs::path(SNIPER_TEST_DIR) / ".." / "data" / dir)) {
       std::string bytes;
-      ASSERT_TRUE(eng::read_text_file(e.path().string(), bytes));
+      ASSERT_TRUE(eng::content::read(e.path().string(), bytes));
       eng::PictureRef p = eng::decode_picture(bytes.data(), bytes.size(), e.path().string());
       ASSERT_NE(p, nullptr) << e.path();
       EXPECT_EQ(p->rgba.size(), size_t(p->width) * size_t(p->height) * 4);

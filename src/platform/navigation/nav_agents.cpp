@@ -10,8 +10,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <filesystem>
 
+#include "platform/files.h"
 #include "platform/log.h"
 #include "platform/navigation/nav_impl.h"
 #include "platform/services.h"
@@ -540,7 +540,7 @@ ServiceInstaller navigation_installer{
       auto* n = w.add_system(std::make_unique<Navigation>());
       const std::string& sp = w.config().settings_path;
       if (!sp.empty() && sp != ":memory:")
-        n->cache_dir = (std::filesystem::path(sp).parent_path() / "navcache").string();
+        n->cache_dir = user_files::join(user_files::parent(sp), "navcache");
     }};
 }  // namespace
 

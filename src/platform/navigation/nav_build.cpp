@@ -9,17 +9,14 @@
 
 #include <cmath>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <unordered_map>
 
+#include "platform/files.h"
 #include "platform/log.h"
 #include "platform/navigation/nav_impl.h"
 #include "platform/physics.h"
 
 namespace eng::navigation_detail {
-
-namespace fs = std::filesystem;
 
 // ================================================================ [geometry]
 
@@ -237,41 +234,29 @@ std::string cache_file(const std::string& dir, const std::string& scene, uint64_
 }
 
 void write_file(const std::string& path, uint64_t key, const unsigned char* data, int size) {
-  std::error_code ec;
-  fs::create_directories(fs::path(path).parent_path(), ec);
-  std::string tmp = path + ".tmp";
-  {
-    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-    FileHeader h;
-    h.key = key;
-    h.size = static_cast<uint32_t>(size);
-    out.write(reinterpret_cast<const char*>(&h), sizeof h);
-    out.write(reinterpret_cast<const char*>(data), size);
-    if (!out) {
-      log_warning("NAVIGATION", "{}: could not write the mesh cache", tmp);
-      return;
-    }
-  }
-  fs::rename(tmp, path, ec);  // a reader never sees half a file
-  if (ec) log_warning("NAVIGATION", "{}: {}", path, ec.message());
+  FileHeader h;
+  h.key = key;
+  h.size = static_cast<uint32_t>(size);
+  std::string bytes(reinterpret_cast<const char*>(&h), sizeof h);
+  bytes.append(reinterpret_cast<const char*>(data), size_t(size));
+  if (std::string why; !user_files::write(path, bytes, &why))
+    log_warning("NAVIGATION", "{}: could not write the mesh cache: {}", path, why);
 }
 
 bool read_file(const std::string& path, uint64_t key, std::vector<unsigned char>& out,
                bool quiet_if_missing) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  std::vector<unsigned char> bytes;
+  if (!user_files::read(path, bytes)) {
     if (!quiet_if_missing) log_warning("NAVIGATION", "{}: no such mesh cache file", path);
     return false;
   }
   FileHeader h, want;
-  in.read(reinterpret_cast<char*>(&h), sizeof h);
-  bool good = in && std::memcmp(h.magic, want.magic, 4) == 0 && h.version == want.version &&
-              h.size > 0 && h.size < (1u << 30) && (key == 0 || h.key == key);
-  if (good) {
-    out.resize(h.size);
-    in.read(reinterpret_cast<char*>(out.data()), h.size);
-    good = static_cast<size_t>(in.gcount()) == h.size;
-  }
+  bool good = bytes.size() >= sizeof h;
+  if (good) std::memcpy(&h, bytes.data(), sizeof h);
+  good = good && std::memcmp(h.magic, want.magic, 4) == 0 && h.version == want.version &&
+         h.size > 0 && h.size < (1u << 30) && (key == 0 || h.key == key) &&
+         bytes.size() - sizeof h == h.size;
+  if (good) out.assign(bytes.begin() + sizeof h, bytes.end());
   if (!good) log_warning("NAVIGATION", "{}: mesh cache is damaged or for other geometry; ignoring it", path);
   return good;
 }
@@ -306,8 +291,7 @@ bool Impl::rebuild(World& w, const NavBuildSettings& s, const std::string& cache
     if (unsigned char* d = copy_out(it->second); d && install(d, static_cast<int>(it->second.size()))) {
       // Built earlier in this run for another scene name or cache folder:
       // leave a copy on disk for the next run too.
-      std::error_code ec;
-      if (!file.empty() && !fs::exists(file, ec))
+      if (!file.empty() && !user_files::exists(file))
         write_file(file, k, it->second.data(), static_cast<int>(it->second.size()));
       last_source = "memory";
       return true;

@@ -8,10 +8,9 @@
 #include <nlohmann/json.hpp>
 
 #include <cmath>
-#include <fstream>
-#include <sstream>
 #include <unordered_map>
 
+#include "platform/files.h"
 #include "platform/json_read.h"
 #include "platform/log.h"
 #include "platform/physics/physics_impl.h"
@@ -253,18 +252,16 @@ MeshRef load_mesh(const std::string& data_dir, std::string_view name) {
   std::string key(name);
   if (auto it = mesh_cache().find(key); it != mesh_cache().end()) return it->second;
   std::string path = data_dir + "/meshes/" + key + ".json";
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  std::string text;
+  if (!content::read(path, text)) {
     log_error("PHYSICS", "{}: no such mesh file", path);
     return nullptr;
   }
-  std::stringstream ss;
-  ss << in.rdbuf();
   auto m = std::make_shared<MeshData>();
   m->name = key;
   std::string err;
   Json j;
-  bool ok = parse_json(ss.str(), j, err);
+  bool ok = parse_json(text, j, err);
   try {
     ok = ok && mesh_from_json(j, *m, err);
   } catch (const Json::exception& e) {

@@ -1,12 +1,10 @@
 // material.cpp - material properties and material files.
 #include "platform/render/material.h"
 
-#include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <unordered_map>
 
+#include "platform/files.h"
 #include "platform/json_read.h"
 #include "platform/log.h"
 #include "platform/world.h"
@@ -30,7 +28,6 @@ const Name layer_colors[4] = {Name{"_Layer0Color"}, Name{"_Layer1Color"}, Name{"
                               Name{"_Layer3Color"}};
 }  // namespace prop
 
-namespace fs = std::filesystem;
 
 // ---------------------------------------------------------------------------
 // Properties
@@ -255,19 +252,17 @@ std::shared_ptr<Material> Material::from_json(const Json& j, LoadContext& c) {
 }
 
 std::shared_ptr<Material> Material::load(const std::string& data_dir, std::string_view name) {
-  std::string file = (fs::path(data_dir) / "materials" / (std::string(name) + ".json")).string();
+  std::string file = content::path(data_dir, "materials/" + std::string(name) + ".json");
   auto& cache = material_cache();
   if (auto it = cache.find(file); it != cache.end())
     if (auto live = it->second.lock()) return live;
-  std::ifstream in(file);
-  if (!in) {
+  std::string text;
+  if (!content::read(file, text)) {
     log_error("RENDER", "cannot open material {}", file);
     return nullptr;
   }
-  std::stringstream ss;
-  ss << in.rdbuf();
   Json j;
-  if (std::string err; !parse_json(ss.str(), j, err)) {
+  if (std::string err; !parse_json(text, j, err)) {
     log_error("RENDER", "{}: not valid JSON: {}", file, err);
     return nullptr;
   }

@@ -7,10 +7,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <filesystem>
 #include <mutex>
 #include <unordered_map>
 
+#include "platform/files.h"
 #include "platform/log.h"
 
 namespace eng {
@@ -442,16 +442,33 @@ int Model::find_clip(Name n) const {
   return -1;
 }
 
+namespace {
+// A glTF file's buffers and pictures named by relative paths are content too.
+bool content_file_exists(const std::string& path, void*) { return content::exists(path); }
+std::string same_path(const std::string& path, void*) { return path; }
+bool read_content_file(std::vector<unsigned char>* out, std::string* err, const std::string& path,
+                       void*) {
+  if (content::read(path, *out)) return true;
+  if (err) *err += "cannot read " + path + "\n";
+  return false;
+}
+bool refuse_write(std::string* err, const std::string&, const std::vector<unsigned char>&, void*) {
+  if (err) *err += "models are never written\n";
+  return false;
+}
+}  // namespace
+
 ModelRef load_model_file(const std::string& path, std::string_view label) {
-  namespace fs = std::filesystem;
-  std::error_code ec;
-  if (!fs::is_regular_file(path, ec)) {
+  std::vector<unsigned char> bytes;
+  if (!content::read(path, bytes)) {
     log_error("MODEL", "{}: no such file", path);
     return nullptr;
   }
   tinygltf::TinyGLTF loader;
+  loader.SetFsCallbacks({&content_file_exists, &same_path, &read_content_file, &refuse_write, nullptr});
   ImageSink images;
-  images.base_dir = fs::path(path).parent_path().string();
+  size_t slash = path.rfind('/');
+  images.base_dir = slash == std::string::npos ? std::string() : path.substr(0, slash);
   images.file = path;
   loader.SetImageLoader(&load_image, &images);
   tinygltf::Model g;
@@ -459,8 +476,11 @@ ModelRef load_model_file(const std::string& path, std::string_view label) {
   bool binary = path.size() >= 4 && path.compare(path.size() - 4, 4, ".glb") == 0;
   bool ok = false;
   try {
-    ok = binary ? loader.LoadBinaryFromFile(&g, &err, &warn, path)
-                : loader.LoadASCIIFromFile(&g, &err, &warn, path);
+    auto n = static_cast<unsigned int>(bytes.size());
+    ok = binary ? loader.LoadBinaryFromMemory(&g, &err, &warn, bytes.data(), n, images.base_dir)
+                : loader.LoadASCIIFromString(&g, &err, &warn,
+                                             reinterpret_cast<const char*>(bytes.data()), n,
+                                             images.base_dir);
   } catch (const std::exception& e) {
     err = e.what();
   }
@@ -497,8 +517,7 @@ ModelRef load_model(const std::string& data_dir, std::string_view name) {
   std::string path = base;
   bool has_ext = key.ends_with(".glb") || key.ends_with(".gltf");
   if (!has_ext) {
-    std::error_code ec;
-    path = std::filesystem::exists(base + ".gltf", ec) && !std::filesystem::exists(base + ".glb", ec)
+    path = content::exists(base + ".gltf") && !content::exists(base + ".glb")
                ? base + ".gltf"
                : base + ".glb";
   }

@@ -5,17 +5,14 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <string>
 #include <vector>
 
+#include "platform/files.h"
 #include "platform/log.h"
 #include "platform/render/renderer.h"
 
 namespace eng {
-
-namespace fs = std::filesystem;
 
 // Font pixel sizes baked into the atlas; text of other sizes scales the
 // nearest one (small sizes stay crisp, titles stay smooth).
@@ -43,23 +40,21 @@ float FrameTimeCounter::worst() const {
 namespace {
 
 // The file's bytes in memory ImGui may own, or null when unreadable.
-void* read_font(const fs::path& p, int& size) {
-  std::ifstream in(p, std::ios::binary);
-  if (!in) return nullptr;
-  std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (bytes.empty()) return nullptr;
+void* read_font(const std::string& p, int& size) {
+  std::string bytes;
+  if (!content::read(p, bytes) || bytes.empty()) return nullptr;
   size = int(bytes.size());
   void* mem = ImGui::MemAlloc(bytes.size());
   std::copy(bytes.begin(), bytes.end(), static_cast<char*>(mem));
   return mem;
 }
 
-void load_family(ImFontAtlas& atlas, const fs::path& file, ImFont* (&out)[2]) {
+void load_family(ImFontAtlas& atlas, const std::string& file, ImFont* (&out)[2]) {
   for (int i = 0; i < 2; ++i) {
     int size = 0;
     void* mem = read_font(file, size);
     if (!mem) {
-      log_warning("RENDER", "font {} missing; using the built-in font", file.string());
+      log_warning("RENDER", "font {} missing; using the built-in font", file);
       ImFontConfig cfg;
       cfg.SizePixels = kFontSizes[i];
       out[i] = atlas.AddFontDefault(&cfg);
@@ -80,9 +75,8 @@ UiPainter::UiPainter(Renderer& r, const std::string& data_dir) : renderer_(r) {
   ImGuiIO& io = ImGui::GetIO();
   io.IniFilename = nullptr;
   io.LogFilename = nullptr;
-  fs::path fonts = fs::path(data_dir) / "fonts";
-  load_family(*io.Fonts, fonts / "DejaVuSans.ttf", regular_);
-  load_family(*io.Fonts, fonts / "DejaVuSans-Bold.ttf", bold_);
+  load_family(*io.Fonts, content::path(data_dir, "fonts/DejaVuSans.ttf"), regular_);
+  load_family(*io.Fonts, content::path(data_dir, "fonts/DejaVuSans-Bold.ttf"), bold_);
   unsigned char* px = nullptr;
   int w = 0, h = 0;
   io.Fonts->GetTexDataAsRGBA32(&px, &w, &h);
