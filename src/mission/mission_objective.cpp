@@ -40,7 +40,7 @@ void mission_objective::count() {
       if (auto* points = w->get_component<ThisPositionPoints>())
         soldiers += static_cast<int>(points->positionPoints.size());
     }
-    escapes = level >= 5 && waves->escape_point;
+    escapes = waves->escapers_at(level) > 0 && waves->escape_point;
   }
   if (auto* spawner = world().find_object_of_type<enemy_spawner>()) {
     helicopters = entry(spawner->number_of_helis, level);

@@ -87,10 +87,16 @@ void Wave_manager::CheckForEnemies() {
   alert_survivors(soldiers);
 }
 
+int Wave_manager::escapers_at(int level) const {
+  if (escapers_per_death >= 0) return escapers_per_death;
+  return level < 5 ? 0 : 1 + level / 6;
+}
+
 void Wave_manager::alert_survivors(const std::vector<eng::SceneObject*>& soldiers) {
   int level = GameManager::level_no == 0 ? 1 : GameManager::level_no;
-  if (level < 5) return;
-  for (int i = 0; i <= level / 6; ++i) {
+  const int runners = escapers_at(level);
+  if (runners <= 0) return;
+  for (int i = 0; i < runners; ++i) {
     if (i >= static_cast<int>(soldiers.size())) break;
     eng::SceneObject* s = soldiers[static_cast<size_t>(i)];
     if (!s || s->is_destroy_pending()) continue;
@@ -116,6 +122,7 @@ void Wave_manager::reflect(eng::ClassBuilder<Wave_manager>& c) {
   c.field("wave", &Wave_manager::wave)
       .field("escape_point", &Wave_manager::escape_point)
       .field("wave_count", &Wave_manager::wave_count)
+      .field("escapers_per_death", &Wave_manager::escapers_per_death)
       .field("starter", &Wave_manager::starter)
       .field("player", &Wave_manager::player)
       .field("gui", &Wave_manager::gui)

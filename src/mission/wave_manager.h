@@ -7,8 +7,9 @@
 // (CheckForEnemies, called by the soldier's health behaviour) the next wave
 // comes; when none is left the mission is won. From level 5 on, every death
 // sends some of the survivors running for `escape_point` (1 on level 5 and
-// 1 + level / 6 from level 6), and the first to reach it loses the mission;
-// the HUD's escaping warning stands while one of them is running.
+// 1 + level / 6 from level 6, unless the level's environment sets
+// `escapers_per_death`), and the first to reach it loses the mission; the
+// HUD's escaping warning stands while one of them is running.
 #pragma once
 
 #include <vector>
@@ -24,6 +25,8 @@ class Wave_manager : public eng::Behaviour {
   std::vector<eng::Ref<eng::SceneObject>> wave;  // in order; every entry must be set
   eng::Ref<eng::SceneObject> escape_point;
   int wave_count = 0;  // index of the next wave to release
+  // Survivors sent running at each death; -1: by the level number, as above.
+  int escapers_per_death = -1;
 
   // --- run time
   eng::Ref<game_starter> starter;  // holds the soldier templates
@@ -36,6 +39,8 @@ class Wave_manager : public eng::Behaviour {
   void enable_next_wave();
   // After each soldier death (the dead soldier no longer carries "enemy_soldier").
   void CheckForEnemies();
+  // How many survivors each death sends running on `level` (0: none).
+  int escapers_at(int level) const;
   // Message target of the ambient movers; nothing to do here.
   void show_enemy() {}
 

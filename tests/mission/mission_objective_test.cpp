@@ -26,8 +26,8 @@ TEST(MissionObjective, TheStartPanelSaysWhatTheMissionAsksInTheShownLanguage) {
     bool escapes;
     const char *kill, *vehicles;
   };
-  for (Case c : {Case{1, 11, 0, 0, false, "Kill 11 soldiers", ""},
-                 Case{14, 11, 1, 2, true, "Kill 11 soldiers",
+  for (Case c : {Case{1, 13, 0, 0, false, "Kill 13 soldiers", ""},
+                 Case{14, 13, 1, 2, true, "Kill 13 soldiers",
                       "Vehicles coming - helicopters: 1, humvees: 2"}}) {
     SCOPED_TRACE("level " + std::to_string(c.level));
     gametest::GameWorld g;

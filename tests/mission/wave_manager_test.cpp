@@ -21,7 +21,8 @@ const char* kWalker = R"({"objects": [
     {"type": "Animator", "controller": "soldier_wave"}, {"type": "enemy_attacking_1"}]}]})";
 
 // The mission's objects, and an environment whose waves are given as JSON.
-std::string mission_text(const std::string& waves, const std::string& wave_refs) {
+std::string mission_text(const std::string& waves, const std::string& wave_refs,
+                         const std::string& manager_fields = "") {
   return R"({"objects": [
     {"name": "ingamegui", "tag": "ingamegui", "components": [{"type": "GameManager"},
       {"type": "InGameGUI", "escapingText": {"ref": "ingamegui/escaping"}}],
@@ -29,7 +30,8 @@ std::string mission_text(const std::string& waves, const std::string& wave_refs)
     {"name": "starter", "components": [{"type": "game_starter", "play_it_is": true,
       "enemy_templates": ["walker"]}]},
     {"name": "player", "tag": "Player", "position": [0, 0, -30]},
-    {"name": "env", "tag": "env", "components": [{"type": "Wave_manager",
+    {"name": "env", "tag": "env", "components": [{"type": "Wave_manager", )" +
+         manager_fields + R"(
       "escape_point": {"ref": "env/escape"}, "wave": [)" +
          wave_refs + R"(]}],
      "children": [{"name": "escape", "position": [0, 0, 40]})" +
@@ -66,8 +68,8 @@ struct Mission {
     w.add_prefab_from_text("walker", kWalker);
     GameManager::level_no = level;
   }
-  void load(const std::string& waves, const std::string& refs) {
-    ASSERT_TRUE(w.add_scene_from_text(mission_text(waves, refs), "wave_mission"));
+  void load(const std::string& waves, const std::string& refs, const std::string& fields = "") {
+    ASSERT_TRUE(w.add_scene_from_text(mission_text(waves, refs, fields), "wave_mission"));
     w.set_time_scale(1);  // past the start panel
     frames(1);
     wm = w.find_object_of_type<Wave_manager>();
@@ -146,15 +148,19 @@ TEST_F(Waves, AnEmptyWaveEntryStopsTheWaves) {
   EXPECT_FALSE(w.find_object_of_type<GameManager>()->is_game_status);
 }
 
+// By the level number, unless the level's environment sets its own count.
 TEST(WavesByLevel, DeathsSendSurvivorsToTheEscapePointByLevel) {
   struct Case {
     int level;
     size_t escaping;  // after one death out of five soldiers
+    int per_death = -1;  // the environment's own count (-1: none set)
   };
-  for (Case c : {Case{1, 0}, Case{4, 0}, Case{5, 1}, Case{6, 2}, Case{12, 3}, Case{23, 4}}) {
-    SCOPED_TRACE("level " + std::to_string(c.level));
+  for (Case c : {Case{1, 0}, Case{4, 0}, Case{5, 1}, Case{6, 2}, Case{12, 3}, Case{23, 4},
+                 Case{3, 1, 1}, Case{12, 1, 1}, Case{18, 2, 2}, Case{9, 0, 0}}) {
+    SCOPED_TRACE("level " + std::to_string(c.level) + ", set " + std::to_string(c.per_death));
     Mission t(c.level);
-    t.load(wave_text("w0", 5), R"({"ref": "env/w0"})");
+    t.load(wave_text("w0", 5), R"({"ref": "env/w0"})",
+           c.per_death < 0 ? "" : "\"escapers_per_death\": " + std::to_string(c.per_death) + ",");
     auto s = t.soldiers();
     t.kill(s[0]);
     auto left = t.soldiers();
