@@ -75,13 +75,11 @@ std::unique_ptr<Window> Window::open(const WindowConfig& cfg) {
   win->context_ = ctx;
   win->fullscreen_ = fullscreen;
   win->max_fps_ = std::max(cfg.max_fps, 0);
-  // Adaptive vsync first, then plain vsync; some drivers offer neither.
-  win->vsync_ = cfg.vsync && (SDL_GL_SetSwapInterval(-1) == 0 || SDL_GL_SetSwapInterval(1) == 0);
-  if (cfg.vsync && !win->vsync_) log_debug("WINDOW", "no vsync here; the frame cap paces frames");
-  if (!cfg.vsync) SDL_GL_SetSwapInterval(0);
   SDL_DisplayMode mode;
   if (SDL_GetCurrentDisplayMode(SDL_GetWindowDisplayIndex(w), &mode) == 0 && mode.refresh_rate > 0)
     win->refresh_hz_ = mode.refresh_rate;
+  win->want_vsync_ = cfg.vsync;
+  win->set_swap_interval();
   win->renderer_ = Renderer::create();
   if (!win->renderer_) return nullptr;
   win->ui_ = std::make_unique<UiPainter>(*win->renderer_, cfg.data_dir);
@@ -95,6 +93,39 @@ Window::~Window() {
   renderer_.reset();
   if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
   if (window_) SDL_DestroyWindow(sdl(window_));
+}
+
+int swap_interval_for(int refresh_hz, int max_fps) {
+  return max_fps > 0 && refresh_hz > max_fps ? std::max(1, refresh_hz / max_fps) : 1;
+}
+
+void Window::set_swap_interval() {
+  // The display paces frames: every n-th refresh, so a 120 Hz screen shows an
+  // even 60 under a cap of 60 (a 90 Hz one, which 60 does not divide, its own
+  // 90). Adaptive vsync first at one refresh a frame; some drivers offer
+  // neither, and then the cap sleeps out each frame.
+  int n = swap_interval_for(refresh_hz_, max_fps_);
+  vsync_ = want_vsync_ && ((n == 1 && SDL_GL_SetSwapInterval(-1) == 0) || SDL_GL_SetSwapInterval(n) == 0);
+  if (want_vsync_ && !vsync_) log_debug("WINDOW", "no vsync here; the frame cap paces frames");
+  if (!want_vsync_) SDL_GL_SetSwapInterval(0);
+}
+
+bool Window::recreate_context() {
+  SDL_GL_MakeCurrent(sdl(window_), nullptr);
+  SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
+  context_ = SDL_GL_CreateContext(sdl(window_));
+  if (!context_) {
+    log_error("WINDOW", "no new OpenGL ES 3.0 context: {}", SDL_GetError());
+    return false;
+  }
+  return rebuild_gpu_state();
+}
+
+bool Window::rebuild_gpu_state() {
+  set_swap_interval();
+  if (!renderer_->reset()) return false;
+  ui_->reset();
+  return true;
 }
 
 void Window::refresh_size() {
@@ -141,6 +172,13 @@ bool Window::poll_events(World* world) {
     switch (e.type) {
       case SDL_QUIT:
         open = false;
+        break;
+      case SDL_RENDER_DEVICE_RESET:
+        // On Android SDL sends this after making a new context in place of
+        // one lost in the background; it is current already.
+        context_ = SDL_GL_GetCurrentContext();
+        log_warning("WINDOW", "the GL context was lost; rebuilding what the renderer draws with");
+        rebuild_gpu_state();
         break;
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
@@ -192,18 +230,12 @@ void Window::render(World& world, float frame_seconds, uint32_t fbo, int w, int 
 
 float Window::pace() {
   const double freq = double(SDL_GetPerformanceFrequency());
-  // With vsync the swap already waits for the display; a cap at or above its
-  // rate would only make frames miss a refresh now and then.
-  bool cap = max_fps_ > 0 && (!vsync_ || max_fps_ < refresh_hz_ - 1);
-  if (cap) {
-    double budget = 1.0 / max_fps_;
-    for (;;) {
-      double spent = double(SDL_GetPerformanceCounter() - last_tick_) / freq;
-      if (spent >= budget) break;
-      double left = budget - spent;
-      // Sleep most of the remainder, then spin the last millisecond.
-      if (left > 0.002) SDL_Delay(Uint32((left - 0.001) * 1000.0));
-    }
+  // With vsync the swap interval paces the frames. Without it the cap sleeps
+  // out the rest of the frame; a sleep that wakes a little late costs a
+  // fraction of a millisecond, which beats spinning a core on a phone.
+  if (max_fps_ > 0 && !vsync_) {
+    double left = 1.0 / max_fps_ - double(SDL_GetPerformanceCounter() - last_tick_) / freq;
+    if (left > 0.0005) SDL_Delay(Uint32(left * 1000.0));
   }
   uint64_t now = SDL_GetPerformanceCounter();
   float dt = float(double(now - last_tick_) / freq);

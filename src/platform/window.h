@@ -34,6 +34,10 @@ struct WindowConfig {
   std::string data_dir;  // fonts are read from here
 };
 
+// Refreshes a frame is shown for with vsync: a cap of `max_fps` on a faster
+// display waits for every n-th refresh (120 Hz and a cap of 60: 2).
+int swap_interval_for(int refresh_hz, int max_fps);
+
 class Window {
  public:
   // Null, with a "WINDOW:" error line, without a display or without OpenGL ES 3.
@@ -56,6 +60,11 @@ class Window {
   // since the previous call (clamped to 0.25 s, so a stall is not a leap).
   float pace();
 
+  // Drops the GL context and makes a new one, then rebuilds every GL object
+  // of the renderer and the UI in it, as after the platform lost the context.
+  // False (with a "WINDOW:" line) when no new context can be had.
+  bool recreate_context();
+
   void toggle_fullscreen();
   bool fullscreen() const { return fullscreen_; }
   bool frame_times_shown() const { return show_times_; }
@@ -73,6 +82,10 @@ class Window {
   Window() = default;
   void refresh_size();
   void handle_key(int sdl_key, bool down, bool repeat, World* world);
+  // The context is a new one (SDL made it, or recreate_context did): the swap
+  // interval and every GL object are set up again in it.
+  bool rebuild_gpu_state();
+  void set_swap_interval();
 
   void* window_ = nullptr;   // SDL_Window
   void* context_ = nullptr;  // SDL_GLContext
@@ -83,6 +96,7 @@ class Window {
   int w_ = 0, h_ = 0;
   int max_fps_ = 60;
   int refresh_hz_ = 60;  // the display's, when SDL knows it
+  bool want_vsync_ = true;
   bool vsync_ = false;   // the swap waits for the display
   bool fullscreen_ = false;
   bool show_times_ = false;

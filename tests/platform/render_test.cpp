@@ -972,3 +972,15 @@ TEST_F(DrawFixture, TheDemoFieldShowsSkyGroundHudAndAScopeInset) {
 }
 
 }  // namespace
+
+TEST(FramePacing, TheSwapIntervalShowsEachFrameForWholeRefreshesUnderTheCap) {
+  struct Case {
+    int refresh_hz, max_fps, interval;
+  };
+  // 90 Hz: 60 does not divide it, so frames keep the display's own even pace.
+  const Case cases[] = {{60, 60, 1}, {120, 60, 2}, {90, 60, 1}, {144, 60, 2},
+                        {240, 60, 4}, {120, 0, 1}, {30, 60, 1}, {120, 30, 4}};
+  for (const Case& c : cases)
+    EXPECT_EQ(eng::swap_interval_for(c.refresh_hz, c.max_fps), c.interval)
+        << c.refresh_hz << " Hz, cap " << c.max_fps;
+}

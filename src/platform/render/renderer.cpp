@@ -326,6 +326,9 @@ struct Renderer::Impl {
   GLuint sky_vao = 0;
   GLuint ui_vao = 0, ui_vbo = 0, ui_ibo = 0;
   GLuint white_tex = 0, font_tex = 0;
+  // The font atlas as uploaded, to upload it again into a new context.
+  std::vector<uint8_t> font_pixels;
+  int font_w = 0, font_h = 0;
   GLuint repeat_sampler = 0, clamp_sampler = 0, sky_sampler = 0;
   // The 3D view below full resolution (render scale under 1), stretched over
   // the target afterwards.
@@ -1371,6 +1374,38 @@ std::unique_ptr<Renderer> Renderer::create() {
   return r;
 }
 
+bool Renderer::reset() {
+  // In a new context the old names mean nothing, and deleting them there is
+  // harmless as long as nothing new has been made yet; in the old context
+  // (still alive) it frees them.
+  impl_->destroy();
+  // A program name unknown to the new context is an error there; no harm done.
+  while (glGetError() != GL_NO_ERROR) {
+  }
+  auto fresh = std::make_unique<Impl>();
+  fresh->stats = &stats_;
+  fresh->time = impl_->time;
+  fresh->shadow_size = impl_->shadow_size;
+  fresh->clouds = impl_->clouds;
+  fresh->font_pixels = std::move(impl_->font_pixels);
+  fresh->font_w = impl_->font_w;
+  fresh->font_h = impl_->font_h;
+  impl_ = std::move(fresh);
+  if (!impl_->init()) {
+    log_error("RENDER", "the renderer could not be rebuilt in the new context");
+    return false;
+  }
+  glSamplerParameteri(impl_->repeat_sampler, GL_TEXTURE_MIN_FILTER,
+                      quality_.blended_mips() ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR_MIPMAP_NEAREST);
+  impl_->particles.set_thinned(quality_.preset == QualityPreset::low);
+  if (!impl_->font_pixels.empty()) {
+    std::vector<uint8_t> px = std::move(impl_->font_pixels);
+    set_font_atlas(px.data(), impl_->font_w, impl_->font_h);
+  }
+  log_debug("RENDER", "GL objects rebuilt in a new context");
+  return true;
+}
+
 void Renderer::set_shadow_map_size(int texels) {
   Impl& m = *impl_;
   if (m.shadow_tex) glDeleteTextures(1, &m.shadow_tex);
@@ -1443,6 +1478,9 @@ void Renderer::set_quality(const GraphicsQuality& q) {
 void* Renderer::set_font_atlas(const unsigned char* rgba, int w, int h) {
   Impl& m = *impl_;
   if (!m.font_tex) glGenTextures(1, &m.font_tex);
+  m.font_pixels.assign(rgba, rgba + size_t(std::max(w, 0)) * size_t(std::max(h, 0)) * 4);
+  m.font_w = w;
+  m.font_h = h;
   glBindTexture(GL_TEXTURE_2D, m.font_tex);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);

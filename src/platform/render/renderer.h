@@ -78,6 +78,17 @@ class Renderer {
   // Writes them as a PNG; false (and a "RENDER:" line) when it cannot.
   static bool write_png(const std::string& path, int w, int h, const std::vector<uint8_t>& rgba);
 
+  // Builds every GL object again in the current context, which replaces one
+  // that was lost with all its objects (a phone's app sent to the background
+  // may lose it): programs, buffers, samplers, the font atlas (from the pixels
+  // kept here), and on first use again the pictures, meshes, models, bone
+  // palettes and shadow maps, from the data the world holds. Nothing is
+  // reloaded from disk. Objects of the old context, were it still alive, are
+  // deleted first. False (with a "RENDER:" line) when a shader does not
+  // build. The ImGui texture id of the font atlas may change: see
+  // font_texture_id().
+  bool reset();
+
   // Waits until the GPU has drawn everything asked so far (benchmarks).
   static void finish();
 

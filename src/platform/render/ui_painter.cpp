@@ -87,6 +87,13 @@ UiPainter::UiPainter(Renderer& r, const std::string& data_dir) : renderer_(r) {
 
 UiPainter::~UiPainter() { ImGui::DestroyContext(ctx_); }
 
+void UiPainter::reset() {
+  ImGuiContext* previous = ImGui::GetCurrentContext();
+  ImGui::SetCurrentContext(ctx_);
+  ImGui::GetIO().Fonts->SetTexID(renderer_.font_texture_id());
+  ImGui::SetCurrentContext(previous);
+}
+
 ImFont* UiPainter::font_for(float pixels, bool bold) const {
   const auto& set = bold ? bold_ : regular_;
   return pixels <= kFontSizes[0] * 1.3f ? set[0] : set[1];

@@ -51,6 +51,8 @@ class UiPainter {
   // The frame-time counter in the top-right corner.
   void draw_frame_times(const FrameTimeCounter& c);
   void end_frame(uint32_t fbo = 0);
+  // After Renderer::reset(): the font atlas is another texture now.
+  void reset();
 
  private:
   Renderer& renderer_;
