@@ -136,11 +136,24 @@ def wall_concrete(p):  # (16, 3, 0.6), centred
 
 
 def bunker(p):  # (8, 2.5, 6), centred
-    box(p, (0, -0.25, 0), (8, 2.0, 6), "concrete", ulen=8, vspan=(-1.25, 1.25))
-    box(p, (0, 0.95, 0), (8.3, 0.6, 6.3), "concrete", ulen=8, vspan=(-1.25, 1.25))
-    # A dark firing slit along the front (-z) and back.
-    for z in (-3.01, 3.01):
-        box(p, (0, 0.45, z), (6, 0.3, 0.02), "window_snow", ulen=12)
+    span = (-1.25, 1.25)
+    # Firing slits cut into the front (-z) and back under the roof's overhang,
+    # below eye height (so they are not a thin line on the horizon from the
+    # post) and split by two concrete posts: the walls are built round them.
+    s0, s1, depth = 0.0, 0.3, 0.35
+    box(p, (0, (-1.25 + s0) / 2, 0), (8, 1.25 + s0, 6), "concrete", ulen=8, vspan=span)
+    box(p, (0, (s1 + 0.75) / 2, 0), (8, 0.75 - s1, 6), "concrete", ulen=8, vspan=span)
+    for x in (-3.5, 3.5):
+        box(p, (x, (s0 + s1) / 2, 0), (1, s1 - s0, 6), "concrete", ulen=8, vspan=span)
+    for x in (-1.0, 1.0):
+        for z in (-1, 1):
+            box(p, (x, (s0 + s1) / 2, z * (3 - depth / 2)), (0.3, s1 - s0, depth), "concrete",
+                ulen=8, vspan=span)
+    # The slits' dark inside: the lower, darker rows of the window glass.
+    h = (s1 - s0) / 0.33
+    box(p, (0, (s0 + s1) / 2, 0), (6, s1 - s0, 6 - 2 * depth), "window_snow",
+        vspan=(s0 - 0.1 * h, s0 + 0.9 * h), top="concrete")
+    box(p, (0, 0.95, 0), (8.3, 0.6, 6.3), "concrete", ulen=8, vspan=span)
 
 
 def tower(p):  # (3, 8, 3), centred
