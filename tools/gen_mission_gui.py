@@ -390,7 +390,7 @@ def screens_canvas():
         title("NOT ENOUGH COINS", color="#ff7a6aff", size=40),
         icon("coin", "hud_coin", pos=(-30, 112), size=(40, 40)),
         coins,
-        text("hint", "Win missions to earn more coins.", 28, pos=(0, 56), box=(540, 44)),
+        text("hint", "Win missions to earn more coins.", 28, pos=(0, 56), box=(540, 64)),
         no_video,
         video_offer(N + "free_coins_btn", "free_coins_btn", "FREE +100", (0, -40),
                     {"is_any_panel_to_enable": True, "how_much_coins_to_give": 100,
@@ -503,7 +503,7 @@ def results_canvas():
                anchor=(0.5, 0), pos=(140, 36), size=(240, 96), color=GREY, font=30)])
     share = dialog("share_us_panel", (600, 340), [
         title("SHARE THE GAME", size=40),
-        text("offer", "Tell your friends and get 100 coins.", 26, pos=(0, 30), box=(540, 44)),
+        text("offer", "Tell your friends and get 100 coins.", 26, pos=(0, 30), box=(560, 70)),
         button("share_btn", "SHARE +100", call("share_game"), anchor=(0.5, 0), pos=(-140, 36),
                size=(260, 96), color=BLUE, font=30),
         button("close_btn", "CLOSE", call("share_close_btn"), anchor=(0.5, 0), pos=(150, 36),

@@ -282,25 +282,63 @@ def main_menu_panel():
 
 LANGS = [("en", "English"), ("fr", "Français"), ("es", "Español"), ("de", "Deutsch"), ("it", "Italiano"),
          ("pt", "Português")]
-FLAGS = {  # stripes, left to right (vertical) or top to bottom (horizontal)
-    "en": ("cross", ["#ffffffff", "#ce1124ff"]),
+FLAGS = {  # stripes, left to right (vertical) or top to bottom (horizontal), with their widths
+    "en": ("union", ["#012169ff", "#ffffffff", "#c8102eff"]),
     "fr": ("v", ["#1f3c88ff", "#ffffffff", "#d22630ff"]),
     "es": ("h", ["#c60b1eff", "#ffc400ff", "#ffc400ff", "#c60b1eff"]),
     "de": ("h", ["#111111ff", "#dd0000ff", "#ffce00ff"]),
     "it": ("v", ["#009246ff", "#ffffffff", "#ce2b37ff"]),
-    "pt": ("v", ["#046a38ff", "#da291cff", "#da291cff"]),
+    "pt": ("portugal", ["#046a38ff", "#da291cff", "#ffe000ff"]),
 }
+
+
+def union_flag(name, rect, cols, active):
+    """The United Kingdom's flag for English: white and red saltires under the
+    white-edged red cross, on blue. Drawn in the rectangle's own units, as the
+    diagonals are turned panels."""
+    import math
+    blue, white, red = cols
+    w, h = rect["size"]
+    diag = math.hypot(w, h)
+    angle = math.degrees(math.atan2(h, w))
+    kids = []
+    for i, a in enumerate((angle, -angle)):
+        # Shortened by the band's width so the turned ends stay inside the flag.
+        kids.append(obj("saltire_%d" % i, [rt(0, 0, diag - h * 0.3, h * 0.2),
+                                            {"type": "Panel", "color": white, "raycast_target": False}],
+                        rotation=[0, 0, a]))
+        kids.append(obj("saltire_red_%d" % i, [rt(0, 0, diag - h * 0.3, h * 0.067),
+                                                {"type": "Panel", "color": red, "raycast_target": False}],
+                        rotation=[0, 0, a]))
+    kids += [panel("cross_h", rt(0, 0, w, h / 3), white, raycast=False),
+             panel("cross_v", rt(0, 0, h / 3, h), white, raycast=False),
+             panel("cross_red_h", rt(0, 0, w, h / 5), red, raycast=False),
+             panel("cross_red_v", rt(0, 0, h / 5, h), red, raycast=False)]
+    return panel(name, rect, blue, kids, active, raycast=False)
+
+
+def portugal_flag(name, rect, cols, active):
+    """Green at the hoist (two fifths), red beyond, and on the line between them
+    the yellow armillary sphere holding the white-bordered red shield."""
+    green, red, yellow = cols
+    h = rect["size"][1]
+    kids = [panel("green", rt(0, 0, 0, 0, (0, 0), anchor_max=(0.4, 1)), green, raycast=False),
+            panel("red", rt(0, 0, 0, 0, (0.4, 0), anchor_max=(1, 1)), red, raycast=False),
+            obj("sphere", [rt(0, 0, h * 0.5, h * 0.5, (0.4, 0.5)),
+                           {"type": "Image", "sprite": "hud_ring", "color": yellow, "raycast_target": False}]),
+            panel("shield", rt(0, -h * 0.01, h * 0.22, h * 0.26, (0.4, 0.5)), "#ffffffff", raycast=False,
+                  children=[panel("inner", rt(0, 0, h * 0.15, h * 0.19), red, raycast=False)])]
+    return panel(name, rect, "#00000000", kids, active, raycast=False)
 
 
 def flag(name, code, rect, active=True):
     kind, cols = FLAGS[code]
+    if kind == "union":
+        return union_flag(name, rect, cols, active)
+    if kind == "portugal":
+        return portugal_flag(name, rect, cols, active)
     kids = []
     n = len(cols)
-    if kind == "cross":
-        # St George's cross: a red cross, a fifth of the flag's height wide, on white.
-        kids = [panel("cross_h", rt(0, 0, 0, 0, (0, 0.4), anchor_max=(1, 0.6)), cols[1], raycast=False),
-                panel("cross_v", rt(0, 0, 0, 0, (0.4333, 0), anchor_max=(0.5667, 1)), cols[1], raycast=False)]
-        return panel(name, rect, cols[0], kids, active, raycast=False)
     for i, c in enumerate(cols):
         if kind == "v":
             r = rt(0, 0, 0, 0, (i / n, 0), anchor_max=((i + 1) / n, 1))
@@ -785,20 +823,22 @@ def languages_panel():
             if i >= len(LANGS):
                 break
             code, name = LANGS[i]
-            kids.append(button("lang_" + code, rt(-300 + k * 300, 0, 260, 220), OLIVE_LIGHT, [
+            # Clear of the arrows on a 4:3 tablet.
+            kids.append(button("lang_" + code, rt(-270 + k * 270, 0, 240, 220), OLIVE_LIGHT, [
                 call(MENU, "SetLanguage", "set_language", code),
                 menu_call("language_has_been_changed", i + 1),
                 menu_call("language_selection_panel", i + 1)], children=[
                     flag("flag", code, rt(0, 30, 150, 100)),
-                    label("name", rt(0, -70, 240, 40), name, 30, CREAM, True)]))
+                    label("name", rt(0, -70, 230, 40), name, 30, CREAM, True)]))
         pages.append(obj("page_%d" % (p + 1), [rt(0, -10, 900, 300)], kids, active=False))
     kids = [panel("shade", fill(), "#000000a8"),
-            label("title", rt(0, -80, 900, 70, (0.5, 1), (0.5, 1)), "CHOOSE YOUR LANGUAGE", 48, ORANGE, True,
+            # Below the coins box, which a 4:3 canvas brings over the middle.
+            label("title", rt(0, -130, 900, 70, (0.5, 1), (0.5, 1)), "CHOOSE YOUR LANGUAGE", 48, ORANGE, True,
                   key="choose_language")] + pages + [
-        button("prev_btn", rt(110, -10, 80, 160, (0, 0.5), (0, 0.5)), OLIVE,
-               [call(P, "language_panels", "prev_btn_click")], "<", None, 60),
-        button("next_btn", rt(-110, -10, 80, 160, (1, 0.5), (1, 0.5)), OLIVE,
-               [call(P, "language_panels", "next_btn_click")], ">", None, 60),
+        safe(button("prev_btn", rt(12, -10, 80, 160, (0, 0.5), (0, 0.5)), OLIVE,
+                    [call(P, "language_panels", "prev_btn_click")], "<", None, 60)),
+        safe(button("next_btn", rt(-12, -10, 80, 160, (1, 0.5), (1, 0.5)), OLIVE,
+                    [call(P, "language_panels", "next_btn_click")], ">", None, 60)),
         # Leaves the language as it is.
         button("back_btn", rt(60, 40, 220, 88, (0, 0), (0, 0)), OLIVE,
                [call(P, "SceneObject", "set_active", False),

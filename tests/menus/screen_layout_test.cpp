@@ -1,11 +1,14 @@
 // Every screen on every phone shape: the controls a player can touch on the
 // menu and the mission's screens stay on the screen, out of the safe margins
-// of the long edges, and clear of each other. Laid out headless on the UI
-// model at each size; a failure names the control, the screen and the size.
+// of the long edges, and clear of each other, and every text shown fits its
+// box in every language (measured with the renderer's fonts). Laid out
+// headless on the UI model at each size; a failure names the control or
+// text, the screen and the size.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,6 +16,8 @@
 #include "mission/game_manager.h"
 #include "mission/game_starter.h"
 #include "mission/tutorial.h"
+#include "platform/localization.h"
+#include "platform/render/ui_text.h"
 #include "platform/screen.h"
 #include "platform/ui.h"
 
@@ -56,6 +61,18 @@ bool related(const eng::SceneObject* a, const eng::SceneObject* b) {
   return inside_control(a, b) || inside_control(b, a);
 }
 
+// Whether `control` lies under a panel that holds `hit` (the control found at
+// its centre) but not `control` itself: a dialog drawn over it.
+bool covered(eng::UiSystem& ui, const eng::SceneObject* control, const eng::SceneObject* hit,
+             eng::Vec2 at) {
+  for (const eng::SceneObject* a = hit; a; a = a->parent()) {
+    if (inside_control(control, a)) return false;
+    auto* g = a->get_component<eng::Graphic>();
+    if (g && g->enabled() && g->raycast_target && ui.contains(a, at)) return true;
+  }
+  return false;
+}
+
 // The problems of what is shown now, one line each.
 std::vector<std::string> check_shown(eng::World& w, const std::string& screen, const Size& s,
                                      std::vector<std::string>& seen) {
@@ -75,7 +92,7 @@ std::vector<std::string> check_shown(eng::World& w, const std::string& screen, c
     bool reachable = hit && std::any_of(all.begin(), all.end(), [&](eng::SceneObject* o) {
                        return inside_control(hit, o);
                      });
-    if (!reachable) continue;
+    if (!reachable || covered(*ui, c, hit, r.center())) continue;
     controls.push_back(c);
     rects.push_back(r);
     seen.push_back(path_of(c));
@@ -102,7 +119,33 @@ std::vector<std::string> check_shown(eng::World& w, const std::string& screen, c
   return bad;
 }
 
+// The texts shown now that do not fit their boxes, one line each.
+std::vector<std::string> check_texts(eng::World& w, const eng::TextMeasure& fonts,
+                                     const std::string& at) {
+  std::vector<eng::UiDrawItem> items;
+  w.system<eng::UiSystem>()->build_draw_list(w, items);
+  std::vector<std::string> bad;
+  for (const eng::UiDrawItem& it : items) {
+    if (!it.graphic->class_info().is_a(&eng::class_of<eng::Text>())) continue;
+    const auto& t = static_cast<const eng::Text&>(*it.graphic);
+    float x0 = it.corners[0].x, x1 = x0, y0 = it.corners[0].y, y1 = y0;
+    for (const eng::Vec2& p : it.corners) {
+      x0 = std::min(x0, p.x), x1 = std::max(x1, p.x);
+      y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+    }
+    if (t.text.empty() || fonts.fits(t, it.scale, x1 - x0, y1 - y0)) continue;
+    eng::TextMeasure::Layout l = fonts.measure(t, it.scale, x1 - x0);
+    bad.push_back(path_of(t.object()) + " \"" + t.text + "\" needs " + std::to_string(int(l.width)) +
+                  " x " + std::to_string(int(l.height)) + (l.word_split ? " (a word cut)" : "") +
+                  " in " + std::to_string(int(x1 - x0)) + " x " + std::to_string(int(y1 - y0)) + at);
+  }
+  return bad;
+}
+
 struct ScreenLayout : ::testing::Test, gametest::GameWorld {
+  static inline std::unique_ptr<eng::TextMeasure> fonts;
+  static void SetUpTestSuite() { fonts = std::make_unique<eng::TextMeasure>(SNIPER_SOURCE_DATA_DIR); }
+  static void TearDownTestSuite() { fonts.reset(); }
   void TearDown() override {
     eng::screen::reset();
     GameManager::level_no = 0;
@@ -120,6 +163,16 @@ struct ScreenLayout : ::testing::Test, gametest::GameWorld {
       for (const std::string& e : expected)
         EXPECT_NE(std::find(seen.begin(), seen.end(), e), seen.end())
             << e << " is not shown on " << screen << " at " << s.w << "x" << s.h;
+      auto* loc = w->system<eng::Localization>();
+      for (const auto& lang : loc->languages()) {
+        loc->set_language(lang.code);
+        frames(1);
+        for (const std::string& line :
+             check_texts(*w, *fonts, " (" + lang.code + ") on " + screen + " at " +
+                                         std::to_string(s.w) + "x" + std::to_string(s.h)))
+          ADD_FAILURE() << line;
+      }
+      loc->set_language("en");
     }
     eng::screen::reset();
   }
@@ -130,16 +183,39 @@ struct ScreenLayout : ::testing::Test, gametest::GameWorld {
     o->get_component<eng::Button>()->click();
     frames(2);
   }
+  // Shows what the game shows by switching an object on (a dialog, a page).
+  void show(const char* path) {
+    eng::SceneObject* o = obj(path);
+    ASSERT_NE(o, nullptr) << path;
+    o->set_active(true);
+    frames(40);  // dialogs pop in
+  }
+  // The menu after the language was chosen, then `clicks` pressed in turn.
+  void open_menu(std::vector<const char*> clicks) {
+    w->settings().set_int("language_selected", 1);
+    ASSERT_TRUE(w->load_scene_now("main_menu"));
+    frames(90);  // the column has slid in
+    for (const char* c : clicks) {
+      click(c);
+      frames(40);
+    }
+  }
+  void tell_mission(const char* message) {
+    w->send_message(w->find_with_tag(eng::Name("ingamegui")), eng::Name(message));
+    frames(40);
+  }
   // A mission with a sniper rifle in hand (`weapon`: the stored weapon).
-  void open_mission(int level, int weapon = 1) {
+  void open_mission(int level, int weapon = 1, int lesson_step = tutorial::k_complete,
+                    bool start = true) {
     w->settings().set_int("weapon_sel_1", weapon);
     tutorial::is_tut_running = false;
-    w->settings().set_int("tut", 6);
+    w->settings().set_int("tut", lesson_step);
     GameManager::level_no = level;
     ASSERT_TRUE(w->load_scene_now("assult_scene"));
     frames(1);
     game_starter* starter = w->find_object_of_type<game_starter>();
     ASSERT_NE(starter, nullptr);
+    if (!start) return;
     starter->start_the_game();
     frames(30);
   }
@@ -198,6 +274,102 @@ TEST_F(ScreenLayout, ResultsHoldOnEveryShape) {
       frames(120);
     }, {});
   }
+}
+
+TEST_F(ScreenLayout, StartUpHoldsOnEveryShape) {
+  check("the consent prompt", [&] {
+    ASSERT_TRUE(w->load_scene_now("preloading"));
+    frames(10);
+  }, {"Canvas/dialog/yes", "Canvas/dialog/no"});
+  check("the loading screen", [&] { click("Canvas/dialog/yes"); frames(30); }, {});
+}
+
+TEST_F(ScreenLayout, EveryMenuPageAndDialogHoldsOnEveryShape) {
+  const char* M = "Canvas/main_menu_panel/";
+  const char* W = "Canvas/Weapon_Selection/weapon_button/";
+  struct Screen {
+    const char* name;
+    std::vector<std::string> clicks;  // from the main menu, in turn
+    const char* shown = nullptr;      // then switched on, as the game does
+    const char* inner = nullptr;      // and a part of it
+  } screens[] = {
+      {"the language pages", {std::string(M) + "language_btn"}},
+      {"the second language page",
+       {std::string(M) + "language_btn", "Canvas/languages_panel/next_btn"}},
+      {"the second level page",
+       {std::string(M) + "play_btn", "Canvas/level_selection_panel/next_btn"}},
+      {"the third level page",
+       {std::string(M) + "play_btn", "Canvas/level_selection_panel/next_btn",
+        "Canvas/level_selection_panel/next_btn"}},
+      {"the rocket launcher's page", {std::string(M) + "weapons_btn", std::string(W) + "next_btn"}},
+      {"the heavy sniper's page",
+       {std::string(M) + "weapons_btn", std::string(W) + "next_btn", std::string(W) + "next_btn"}},
+      {"the machine gun's page",
+       {std::string(M) + "weapons_btn", std::string(W) + "next_btn", std::string(W) + "next_btn",
+        std::string(W) + "next_btn"}},
+      {"the upgrades",
+       {std::string(M) + "weapons_btn", std::string(W) + "gun_1/unlocked/upgrade_btn",
+        "Canvas/Weapon_Selection/upgrade_panel/upgrade_1/tab_damage"}},
+      {"the upgrade message", {std::string(M) + "weapons_btn"},
+       "Canvas/Weapon_Selection/upgrade_message"},
+      {"the weapon unlocked message", {std::string(M) + "weapons_btn"},
+       "Canvas/Weapon_Selection/weapon_unlocked"},
+      {"the air strikes in the store", {std::string(M) + "store_btn", "Canvas/store_panel/dialog/tab_2"}},
+      {"the rockets in the store", {std::string(M) + "store_btn", "Canvas/store_panel/dialog/tab_3"}},
+      {"the rate prompt", {}, "Canvas/rate_us_panel"},
+      {"the rating question", {}, "Canvas/want_to_rate"},
+      {"the not-enough-coins dialog", {}, "Canvas/not_enough_panel"},
+      {"the not-enough-coins payout", {}, "Canvas/not_enough_panel", "Canvas/not_enough_panel/dialog/paid"},
+      {"the free coins", {std::string(M) + "free_coins_btn"}},
+      {"the free coins payout", {std::string(M) + "free_coins_btn"}, "Canvas/free_coins_panel/dialog/paid"},
+      {"the level unlocked message", {}, "Canvas/level_unlocked_panel"},
+      {"the loading screen", {std::string(M) + "play_btn"}, "Canvas/loading_panel"},
+  };
+  for (const Screen& sc : screens) {
+    check(sc.name, [&] {
+      std::vector<const char*> clicks;
+      for (const std::string& c : sc.clicks) clicks.push_back(c.c_str());
+      open_menu(clicks);
+      if (sc.shown) show(sc.shown);
+      if (sc.inner) show(sc.inner);
+    }, {});
+  }
+}
+
+TEST_F(ScreenLayout, EveryMissionScreenHoldsOnEveryShape) {
+  check("the start panel", [&] { open_mission(2, 1, tutorial::k_complete, false); },
+        {"start_canvas/start_panel/start_btn"});
+  struct Screen {
+    const char* name;
+    const char* message;  // told to the mission
+    const char* shown;    // or switched on
+  } screens[] = {
+      {"the mission's store", "buy_button_pressed", nullptr},
+      {"the revive offer", "open_respwan_panel", nullptr},
+      {"the mission's not-enough-coins dialog", nullptr, "mission_screens/not_enough_panel"},
+      {"the rating check", nullptr, "mission_results/rate_us_check"},
+      {"the rating dialog", nullptr, "mission_results/rate_us_panel"},
+      {"the share offer", nullptr, "mission_results/share_us_panel"},
+      {"the share reward", nullptr, "mission_results/share_added_coins"},
+      {"the doubled reward", nullptr, "mission_results/doubled_panel"},
+      {"the no-video notice", nullptr, "mission_results/ad_not_available_panel"},
+      {"the out-of-rockets offer", nullptr, "hud_canvas/hud_status/out_of_rockets"},
+      {"the escape warning", nullptr, "hud_canvas/hud_status/escapingText"},
+  };
+  for (const Screen& sc : screens) {
+    check(sc.name, [&] {
+      open_mission(2);
+      if (sc.message) tell_mission(sc.message);
+      if (sc.shown) show(sc.shown);
+    }, {});
+  }
+}
+
+TEST_F(ScreenLayout, EveryLessonCardHoldsOnEveryShape) {
+  for (int step = tutorial::k_not_started; step < tutorial::k_complete; ++step)
+    check("the lesson card of step " + std::to_string(step), [&] {
+      open_mission(tutorial::k_lesson_level, 1, step);
+    }, {});
 }
 
 }  // namespace

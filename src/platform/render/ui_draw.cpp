@@ -110,37 +110,18 @@ void UiPainter::draw_text(const Text& t, const UiDrawItem& it) {
     y1 = std::max(y1, float(h_) - p.y);
   }
   float box_w = std::max(x1 - x0, 1.f);
-  float scale = px / font->FontSize;
-  // Break into lines: at newlines, and by words where a line is too wide.
-  struct Line {
-    const char* b;
-    const char* e;
-    float w;
-  };
-  Line lines[64];
-  int n = 0;
-  const char* s = t.text.c_str();
-  const char* end = s + t.text.size();
-  while (s < end && n < 64) {
-    const char* nl = std::find(s, end, '\n');
-    const char* wrap = font->CalcWordWrapPositionA(scale, s, nl, box_w);
-    const char* e = wrap > s ? wrap : nl;
-    float lw = font->CalcTextSizeA(px, FLT_MAX, 0, s, e).x;
-    lines[n++] = {s, e, lw};
-    s = e;
-    while (s < end && *s == ' ') ++s;
-    if (s < end && *s == '\n') ++s;
-  }
-  float line_h = px * 1.15f;
+  TextLine lines[kMaxTextLines];
+  int n = break_text_lines(font, px, t.text, box_w, lines);
+  float line_h = text_line_height(px);
   float block_h = line_h * float(n);
   int col = int(t.alignment) % 3, row = int(t.alignment) / 3;
   float y = row == 0 ? y0 : row == 1 ? (y0 + y1 - block_h) * 0.5f : y1 - block_h;
   ImU32 c = to_imgui(it.color);
   ImDrawList* dl = draw_list();
   for (int i = 0; i < n; ++i) {
-    float x = col == 0 ? x0 : col == 1 ? (x0 + x1 - lines[i].w) * 0.5f : x1 - lines[i].w;
+    float x = col == 0 ? x0 : col == 1 ? (x0 + x1 - lines[i].width) * 0.5f : x1 - lines[i].width;
     dl->AddText(font, px, ImVec2(std::floor(x), std::floor(y + (line_h - px) * 0.5f)), c,
-                lines[i].b, lines[i].e);
+                lines[i].begin, lines[i].end);
     y += line_h;
   }
 }

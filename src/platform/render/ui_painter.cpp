@@ -5,18 +5,10 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <string>
-#include <vector>
 
-#include "platform/files.h"
-#include "platform/log.h"
 #include "platform/render/renderer.h"
 
 namespace eng {
-
-// Font pixel sizes baked into the atlas; text of other sizes scales the
-// nearest one (small sizes stay crisp, titles stay smooth).
-constexpr float kFontSizes[2] = {18.f, 40.f};
 
 void FrameTimeCounter::add(float s) {
   samples_[next_] = s;
@@ -37,37 +29,6 @@ float FrameTimeCounter::worst() const {
   return w;
 }
 
-namespace {
-
-// The file's bytes in memory ImGui may own, or null when unreadable.
-void* read_font(const std::string& p, int& size) {
-  std::string bytes;
-  if (!content::read(p, bytes) || bytes.empty()) return nullptr;
-  size = int(bytes.size());
-  void* mem = ImGui::MemAlloc(bytes.size());
-  std::copy(bytes.begin(), bytes.end(), static_cast<char*>(mem));
-  return mem;
-}
-
-void load_family(ImFontAtlas& atlas, const std::string& file, ImFont* (&out)[2]) {
-  for (int i = 0; i < 2; ++i) {
-    int size = 0;
-    void* mem = read_font(file, size);
-    if (!mem) {
-      log_warning("RENDER", "font {} missing; using the built-in font", file);
-      ImFontConfig cfg;
-      cfg.SizePixels = kFontSizes[i];
-      out[i] = atlas.AddFontDefault(&cfg);
-      continue;
-    }
-    // The atlas frees `mem` (FontDataOwnedByAtlas is the default).
-    out[i] = atlas.AddFontFromMemoryTTF(mem, size, kFontSizes[i], nullptr,
-                                        atlas.GetGlyphRangesDefault());
-  }
-}
-
-}  // namespace
-
 UiPainter::UiPainter(Renderer& r, const std::string& data_dir) : renderer_(r) {
   ImGuiContext* previous = ImGui::GetCurrentContext();
   ctx_ = ImGui::CreateContext();
@@ -75,8 +36,7 @@ UiPainter::UiPainter(Renderer& r, const std::string& data_dir) : renderer_(r) {
   ImGuiIO& io = ImGui::GetIO();
   io.IniFilename = nullptr;
   io.LogFilename = nullptr;
-  load_family(*io.Fonts, content::path(data_dir, "fonts/DejaVuSans.ttf"), regular_);
-  load_family(*io.Fonts, content::path(data_dir, "fonts/DejaVuSans-Bold.ttf"), bold_);
+  fonts_.load(*io.Fonts, data_dir);
   unsigned char* px = nullptr;
   int w = 0, h = 0;
   io.Fonts->GetTexDataAsRGBA32(&px, &w, &h);
@@ -94,10 +54,7 @@ void UiPainter::reset() {
   ImGui::SetCurrentContext(previous);
 }
 
-ImFont* UiPainter::font_for(float pixels, bool bold) const {
-  const auto& set = bold ? bold_ : regular_;
-  return pixels <= kFontSizes[0] * 1.3f ? set[0] : set[1];
-}
+ImFont* UiPainter::font_for(float pixels, bool bold) const { return fonts_.font_for(pixels, bold); }
 
 void UiPainter::begin_frame(int w, int h, float dt) {
   ImGui::SetCurrentContext(ctx_);

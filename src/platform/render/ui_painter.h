@@ -1,7 +1,6 @@
 // ui_painter.h - draws 2D screen overlays with Dear ImGui draw lists.
 //
-// Owns a Dear ImGui context and the UI fonts (data/fonts/DejaVuSans.ttf and
-// -Bold.ttf; ImGui's built-in font when they are missing). One frame:
+// Owns a Dear ImGui context and the UI fonts (ui_text.h). One frame:
 //   painter.begin_frame(w, h, dt);
 //   painter.draw_list() ... add shapes, text, images (or draw_world_ui)
 //   painter.end_frame(fbo);        // hands the draw data to the Renderer
@@ -12,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/render/ui_text.h"
 #include "platform/ui.h"
 
 struct ImDrawList;
@@ -57,8 +57,7 @@ class UiPainter {
  private:
   Renderer& renderer_;
   ImGuiContext* ctx_ = nullptr;
-  ImFont* regular_[2] = {};
-  ImFont* bold_[2] = {};
+  UiFonts fonts_;
   int w_ = 0, h_ = 0;
   std::vector<UiDrawItem> items_;
   // Pictures by name, so that drawing does not build file paths every frame.
