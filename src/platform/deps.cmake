@@ -18,3 +18,14 @@ target_include_directories(eng SYSTEM PUBLIC ${RECAST_INCLUDE_DIR} ${STB_INCLUDE
 target_link_libraries(eng PUBLIC
   PkgConfig::SDL2 PkgConfig::BULLET PkgConfig::GLES PkgConfig::CURL PkgConfig::IMGUI PkgConfig::VORBISFILE
   PkgConfig::PNG PkgConfig::TURBOJPEG ${RECAST_LIB} ${DETOUR_LIB} ${DETOUR_CROWD_LIB} TinyGLTF::TinyGLTF)
+
+# https trusts the certificate authorities of Debian's ca-certificates, built
+# into the program (a phone has no store curl could read).
+set(SNIPER_CA_BUNDLE /etc/ssl/certs/ca-certificates.crt CACHE FILEPATH
+    "PEM bundle of the certificate authorities built into the program")
+if(NOT EXISTS "${SNIPER_CA_BUNDLE}")
+  message(FATAL_ERROR "${SNIPER_CA_BUNDLE} is missing: apt-get install ca-certificates")
+endif()
+set_source_files_properties(${CMAKE_SOURCE_DIR}/src/platform/ca_bundle.cpp PROPERTIES
+  COMPILE_DEFINITIONS "SNIPER_CA_BUNDLE=\"${SNIPER_CA_BUNDLE}\""
+  OBJECT_DEPENDS "${SNIPER_CA_BUNDLE}")

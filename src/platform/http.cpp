@@ -4,8 +4,9 @@
 
 #include <SDL.h>
 #include <curl/curl.h>
-#include <spawn.h>
-#include <sys/wait.h>
+#ifdef __ANDROID__
+#include <jni.h>
+#endif
 
 #include <algorithm>
 #include <cctype>
@@ -140,6 +141,13 @@ CURL* make_easy(Transfer& t) {
   curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, long(t.opt.connect_timeout_seconds * 1000));
   curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(t.opt.max_body_bytes));
   curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, t.opt.verify_tls ? 1L : 0L);
+  if (t.opt.verify_tls) {
+    // The certificate authorities travel inside the program: a phone has no
+    // store curl could read, and the desktop then trusts the same ones.
+    std::string_view cas = ca_bundle();
+    curl_blob blob{const_cast<char*>(cas.data()), cas.size(), CURL_BLOB_NOCOPY};
+    curl_easy_setopt(e, CURLOPT_CAINFO_BLOB, &blob);
+  }
   curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, t.opt.verify_tls ? 2L : 0L);
   curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");  // gzip and friends, decoded by curl
   curl_easy_setopt(e, CURLOPT_USERAGENT, "sniper-game/1.0");
@@ -217,7 +225,6 @@ Http::~Http() {
   }
   if (multi_) curl_multi_cleanup(static_cast<CURLM*>(multi_));
   for (auto& p : pending_) p.request->owner_ = nullptr;
-  reap_children();
 }
 
 bool Http::is_web_url(std::string_view url) {
@@ -309,7 +316,6 @@ void Http::finish(Pending& p, Done& d) {
 }
 
 void Http::pre_frame(World&) {
-  reap_children();
   {
     std::lock_guard lock(mutex_);
     if (finished_.empty()) return;
@@ -428,25 +434,48 @@ bool Http::open_url(std::string_view url) {
   opened_.push_back(u);
   log_debug("HTTP", "open link {}", u);
   if (!launch_links_) return true;
-  // No shell: the URL is one argument of xdg-open.
-  pid_t pid = 0;
-  std::string prog = "xdg-open";
-  char* argv[] = {prog.data(), u.data(), nullptr};
-  if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ) != 0) {
-    log_warning("HTTP", "could not start xdg-open for {}", u);
-    return true;
-  }
-  children_.push_back(pid);
+  // The platform's browser: an intent on Android, xdg-open on a Linux desktop
+  // (the URL one argument, no shell).
+  if (SDL_OpenURL(u.c_str()) != 0) log_warning("HTTP", "could not open {}: {}", u, SDL_GetError());
   return true;
 }
 
-void Http::reap_children() {
-  std::erase_if(children_, [](int pid) { return waitpid(pid, nullptr, WNOHANG) != 0; });
+#ifdef __ANDROID__
+namespace {
+// The phone's share sheet: SniperActivity.shareText(title, subject, text).
+bool share_on_phone(const std::string& title, const std::string& subject, const std::string& text) {
+  auto* env = static_cast<JNIEnv*>(SDL_AndroidGetJNIEnv());
+  auto activity = static_cast<jobject>(SDL_AndroidGetActivity());
+  if (!env || !activity) return false;
+  jclass cls = env->GetObjectClass(activity);
+  jmethodID m = cls ? env->GetStaticMethodID(cls, "shareText",
+                                             "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V")
+                    : nullptr;
+  bool ok = m != nullptr;
+  if (ok) {
+    jstring a = env->NewStringUTF(title.c_str()), b = env->NewStringUTF(subject.c_str()),
+            c = env->NewStringUTF(text.c_str());
+    env->CallStaticVoidMethod(cls, m, a, b, c);
+    ok = !env->ExceptionCheck();
+    env->DeleteLocalRef(a);
+    env->DeleteLocalRef(b);
+    env->DeleteLocalRef(c);
+  }
+  if (env->ExceptionCheck()) env->ExceptionClear();
+  if (cls) env->DeleteLocalRef(cls);
+  env->DeleteLocalRef(activity);
+  return ok;
 }
+}  // namespace
+#endif
 
 void Http::share(std::string_view title, std::string_view subject, std::string_view text) {
   last_share_ = std::string(text);
   log_debug("SHARE", "{} | {} | {}", title, subject, text);
+#ifdef __ANDROID__
+  if (launch_links_ && share_on_phone(std::string(title), std::string(subject), last_share_)) return;
+#endif
+  // The desktop has no share sheet: the text goes to the clipboard.
   if (SDL_WasInit(SDL_INIT_VIDEO) && SDL_SetClipboardText(last_share_.c_str()) == 0)
     log_debug("SHARE", "the text is on the clipboard");
 }

@@ -20,10 +20,13 @@
 //   while (!req->is_done()) co_await eng::next_frame();
 //
 // Links: open_url() opens only http and https links (anything else is
-// refused with a log line); on a desktop it starts the system's browser
-// (xdg-open, the URL passed as one argument, no shell); headless it only logs.
-// share() stands in for the phone's share sheet: on a desktop the text goes
-// to the clipboard and the log.
+// refused with a log line) through SDL_OpenURL: the phone's browser, or the
+// desktop's (xdg-open, the URL one argument, no shell); headless it only logs.
+// share() opens the phone's share sheet (a small call into the activity); on
+// a desktop the text goes to the clipboard and the log.
+//
+// https is verified against the certificate authorities of Debian's
+// ca-certificates, built into the program (ca_bundle()), on every platform.
 #pragma once
 
 #include <cstdint>
@@ -40,6 +43,10 @@
 #include "platform/world.h"
 
 namespace eng {
+
+// The certificate authorities https trusts (PEM, Debian's ca-certificates
+// bundle as it was at build time).
+std::string_view ca_bundle();
 
 struct HttpOptions {
   // The whole request from when it is sent, connection included. A request
@@ -167,7 +174,6 @@ class Http final : public System {
   void finish(Pending& p, Done& d);
   void ensure_worker();
   void worker_main();
-  void reap_children();
 
   // Frame loop side.
   std::vector<Pending> pending_;
@@ -177,7 +183,6 @@ class Http final : public System {
   bool launch_links_ = false;
   std::vector<std::string> opened_;
   std::string last_share_;
-  std::vector<int> children_;  // browser processes to reap
 
   // Shared with the network thread, under mutex_.
   std::mutex mutex_;

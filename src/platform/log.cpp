@@ -1,6 +1,8 @@
 // log.cpp - the line sink and the test capture.
 #include "platform/log.h"
 
+#include <SDL_log.h>
+
 #include <cstdio>
 
 namespace eng::logging {
@@ -17,6 +19,33 @@ const char* level_name(LogLevel l) {
   }
   return "?";
 }
+SDL_LogPriority priority(LogLevel l) {
+  switch (l) {
+    case LogLevel::debug: return SDL_LOG_PRIORITY_DEBUG;
+    case LogLevel::warning: return SDL_LOG_PRIORITY_WARN;
+    case LogLevel::error: return SDL_LOG_PRIORITY_ERROR;
+  }
+  return SDL_LOG_PRIORITY_INFO;
+}
+#ifndef __ANDROID__
+// The desktop keeps its plain lines on stderr ("[warning] TAG: text").
+void to_stderr(void*, int, SDL_LogPriority, const char* message) {
+  std::fprintf(stderr, "%s\n", message);
+}
+#endif
+// Lines go through SDL's log, which reaches the platform's own: logcat on
+// Android, stderr here. Every level is let through; our own filter decides.
+// (SDL_Quit puts the priorities back, hence the look each time.)
+void print(LogLevel level, const std::string& text) {
+#ifndef __ANDROID__
+  static const bool ready = (SDL_LogSetOutputFunction(&to_stderr, nullptr), true);
+  (void)ready;
+#endif
+  if (SDL_LogGetPriority(SDL_LOG_CATEGORY_APPLICATION) > SDL_LOG_PRIORITY_DEBUG)
+    SDL_LogSetPriority(SDL_LOG_CATEGORY_APPLICATION, SDL_LOG_PRIORITY_DEBUG);
+  SDL_LogMessage(SDL_LOG_CATEGORY_APPLICATION, priority(level), "[%s] %s", level_name(level),
+                 text.c_str());
+}
 }  // namespace
 
 void write(LogLevel level, std::string_view tag, std::string_view message) {
@@ -27,7 +56,7 @@ void write(LogLevel level, std::string_view tag, std::string_view message) {
   }
   text.append(message);
   if (g_stderr_on && level >= g_stderr_level)
-    std::fprintf(stderr, "[%s] %s\n", level_name(level), text.c_str());
+    print(level, text);
   // Halve the capture rather than grow without bound in long runs.
   if (g_lines.size() >= kMaxLines) g_lines.erase(g_lines.begin(), g_lines.begin() + kMaxLines / 2);
   g_lines.push_back({level, std::move(text)});

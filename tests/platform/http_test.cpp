@@ -198,4 +198,15 @@ TEST_F(HttpFixture, OnlyWebLinksAreOpened) {
   EXPECT_TRUE(eng::logging::captured_contains("SHARE: Sniper | Try this game | Play it"));
 }
 
+TEST(CaBundle, TheBuiltInAuthoritiesAreAWholePemBundle) {
+  std::string_view pem = eng::ca_bundle();
+  const std::string_view begin = "-----BEGIN CERTIFICATE-----", end = "-----END CERTIFICATE-----";
+  size_t certificates = 0;
+  for (size_t at = pem.find(begin); at != std::string_view::npos; at = pem.find(begin, at + 1))
+    ++certificates;
+  EXPECT_GT(certificates, 100u) << "Debian's bundle holds well over a hundred";
+  EXPECT_EQ(pem.find(begin), 0u);
+  EXPECT_EQ(pem.rfind(end), pem.size() - end.size() - 1) << "ends with the last certificate";
+}
+
 }  // namespace
