@@ -4,6 +4,7 @@
 #include <cmath>
 #include <iostream>
 #include <map>
+#include <vector>
 
 #include "platform/audio.h"
 #include "platform/files.h"
@@ -309,7 +310,33 @@ void builtin_steps() {
     if (eng::SceneObject* o = c.target_object(s)) o->set_active(s.value("active", true));
   });
   register_step("destroy", [](ScenarioContext& c, const json& s) {
-    if (eng::SceneObject* o = c.target_object(s)) c.world.destroy(o);
+    if (!s.value("all", false)) {
+      if (eng::SceneObject* o = c.target_object(s)) c.world.destroy(o);
+      return;
+    }
+    // Every active object with the tag but the one at "keep" (a path).
+    std::vector<eng::SceneObject*> found;
+    c.world.find_all_with_tag(eng::Name(s.value("tag", "")), found);
+    eng::SceneObject* keep = s.contains("keep") ? c.world.find(s.value("keep", ""), true) : nullptr;
+    if (s.contains("keep") && !keep) return c.fail("no active object with path " + s.value("keep", ""));
+    for (eng::SceneObject* o : found)
+      if (o != keep) c.world.destroy(o);
+  });
+  register_step("look_at", [](ScenarioContext& c, const json& s) {
+    // Turns "from" (the player's camera unless given) toward the target's
+    // position plus "offset", upright: screenshots aim at what they show.
+    eng::SceneObject* target = c.target_object(s);
+    std::string from = s.value("from", "player/main_camera");
+    eng::SceneObject* eye = c.world.find(from, true);
+    if (!target) return;
+    if (!eye) return c.fail("no active object with path " + from);
+    const json& off = s.contains("offset") ? s["offset"] : json::array({0, 0, 0});
+    if (!off.is_array() || off.size() != 3) return c.fail("offset needs [x, y, z]");
+    eng::Vec3 to = target->position() +
+                   eng::Vec3{off[0].get<float>(), off[1].get<float>(), off[2].get<float>()};
+    eng::Vec3 d = to - eye->position();
+    if (d.length() < 1e-4f) return c.fail("look_at: the target is where " + from + " is");
+    eye->set_rotation(eng::Quat::look_rotation(d));
   });
   register_step("spawn", [](ScenarioContext& c, const json& s) {
     std::string name = s.value("prefab", "");

@@ -12,6 +12,9 @@
 //   {"do":"set","tag":"t","field":"position","value":[x,y,z]}   (also local_position,
 //     euler_angles: an object's placement when no component is named)
 //   {"do":"activate","path":"x","active":false}   {"do":"destroy","tag":"t"}
+//   {"do":"destroy","tag":"t","all":true,"keep":"path"}  (every one with the tag but one)
+//   {"do":"look_at","path":"x","offset":[x,y,z],"from":"player/main_camera"}  (turns
+//     "from", upright, toward the target's position plus offset)
 //   {"do":"spawn","prefab":"effect_explosion","position":[x,y,z],"euler_angles":[x,y,z]}
 //   {"do":"time_scale","value":0}   {"do":"log","text":"..."}   {"do":"clear_log"}
 // `get`/`expect` read a component "field", an object's "active", "active_self",

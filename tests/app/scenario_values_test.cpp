@@ -1,4 +1,5 @@
-// Scenario get / expect steps reading one element of a list value.
+// Scenario steps: get / expect reading one element of a list value, the
+// sounds of a source, destroying all of a tag but one, and aiming a camera.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -53,6 +54,38 @@ TEST(ScenarioValues, SoundsListTheClipsASourceSoundsAndContainsTestsThem) {
     {"do": "step", "seconds": 0.2},
     {"do": "expect", "path": "radio", "field": "sounds", "contains": "line_a"}])", out),
             4);
+}
+
+TEST(ScenarioSteps, DestroyAllButOneAndLookAtAimUprightAtTheTarget) {
+  eng::World w;
+  eng::SceneObject* keep = nullptr;
+  for (const char* n : {"a", "b", "c"}) {
+    eng::SceneObject* o = w.create_object(n);
+    o->set_tag(eng::Name("enemy"));
+    if (*n == 'b') keep = o;
+  }
+  keep->set_position({10, 0, 10});
+  eng::SceneObject* cam = w.create_object("player");
+  w.create_object("main_camera")->set_parent(cam);
+  cam->set_position({0, 2, 0});
+  std::ostringstream out;
+  EXPECT_EQ(app::run_scenario_text(w, R"([
+    {"do": "destroy", "tag": "enemy", "all": true, "keep": "b"},
+    {"do": "step", "frames": 1},
+    {"do": "expect", "what": "count_with_tag", "tag": "enemy", "equals": 1},
+    {"do": "expect", "path": "b", "field": "exists", "equals": true},
+    {"do": "look_at", "path": "b", "offset": [0, 2, 0]}])", out),
+            0)
+      << out.str();
+  eng::Vec3 f = w.find("player/main_camera", true)->forward();
+  EXPECT_NEAR(f.x, 0.7071f, 1e-3f);
+  EXPECT_NEAR(f.y, 0.f, 1e-3f);
+  EXPECT_NEAR(f.z, 0.7071f, 1e-3f);
+  // A keep path that is not there, and a target where the camera stands.
+  EXPECT_EQ(app::run_scenario_text(w, R"([
+    {"do": "destroy", "tag": "enemy", "all": true, "keep": "nobody"},
+    {"do": "look_at", "path": "player", "offset": [0, 0, 0]}])", out),
+            2);
 }
 
 }  // namespace
