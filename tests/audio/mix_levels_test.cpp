@@ -1,5 +1,5 @@
-// The mix as the player hears it: radio lines over the music, and each
-// environment's own wind and echo.
+// The mix as the player hears it: radio lines over the music, each
+// environment's own wind and echo, impacts and soldiers where they are.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "audio/animals_sfx.h"
 #include "audio/interactive_sound_player.h"
 #include "sound_fixture.h"
 
@@ -104,6 +105,23 @@ TEST_F(SoundFixture, EachImpactSoundsItsMaterialWhereItLandsForTheWholeSound) {
     EXPECT_TRUE(ref.get() && ref->is_playing()) << h.effect << " cut its own sound short";
     step_seconds(1.5f);
     EXPECT_FALSE(ref.get()) << h.effect << " stays behind";
+  }
+}
+
+TEST_F(SoundFixture, EverySoldierIsHeardFromWhereHeStands) {
+  // Both designs and the prefabs made from them: the voice and the death cry
+  // are placed in the world, still heard from the farthest firing points.
+  for (const char* name : {"soldier_ragdoll", "soldier_simple", "soldier", "soldier_active", "soldier_tower",
+                           "soldier_wave", "soldier_wander", "paratrooper", "paratrooper_tower"}) {
+    eng::SceneObject* o = w.instantiate(w.prefab(name), {3, 0, 40}, {});
+    ASSERT_TRUE(o) << name;
+    auto* sfx = o->get_component_in_children<AnimalsSFX>(true);
+    ASSERT_TRUE(sfx) << name;
+    auto* s = sfx->object()->get_component<eng::AudioSource>();
+    ASSERT_TRUE(s) << name;
+    EXPECT_EQ(s->spatial_blend, 1.f) << name;
+    EXPECT_GE(s->max_distance, 200.f) << name;
+    EXPECT_GE(s->min_distance, 5.f) << name;
   }
 }
 
