@@ -518,7 +518,7 @@ WEAPONS = [
     (2, "weapon_2", "RL-7 ROCKET LAUNCHER", 2500, "rocket",
      [("damage", 4, [0, 0, 700, 1400, 2200]), ("clipsize", 3, [0, 0, 800, 1600]),
       ("zoom", 3, [0, 0, 400, 900]), ("stability", 3, [0, 0, 400, 900])]),
-    (3, "weapon_3", "SR-50 HEAVY SNIPER", 5000, "heavy",
+    (3, "weapon_3", "SR-50 HEAVY SNIPER", 3500, "heavy",
      [("damage", 5, [0, 0, 600, 1200, 2000, 3000]), ("clipsize", 5, [0, 0, 500, 1000, 1800, 2600]),
       ("zoom", 5, [0, 0, 400, 800, 1400, 2000]), ("stability", 5, [0, 0, 400, 800, 1400, 2000])]),
     (4, "weapon_4", "MG-4 MACHINE GUN", 8000, "mg",

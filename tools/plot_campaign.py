@@ -52,6 +52,40 @@ def by_level(runs, key):
     return {lvl: statistics.median(v) for lvl, v in sorted(levels.items())}
 
 
+def ranks(values):
+    """Ranks from 1, ties sharing the mean of their ranks."""
+    order = sorted(range(len(values)), key=lambda i: values[i])
+    r = [0.0] * len(values)
+    i = 0
+    while i < len(order):
+        j = i
+        while j + 1 < len(order) and values[order[j + 1]] == values[order[i]]:
+            j += 1
+        for k in range(i, j + 1):
+            r[order[k]] = (i + j) / 2 + 1
+        i = j + 1
+    return r
+
+
+def spearman(xs, ys):
+    """Spearman's rho: the correlation of the ranks (0 when either is constant)."""
+    a, b = ranks(xs), ranks(ys)
+    ma, mb = sum(a) / len(a), sum(b) / len(b)
+    sab = sum((x - ma) * (y - mb) for x, y in zip(a, b))
+    saa = sum((x - ma) ** 2 for x in a)
+    sbb = sum((y - mb) ** 2 for y in b)
+    return sab / (saa * sbb) ** 0.5 if saa > 0 and sbb > 0 else 0.0
+
+
+def damage_rho(tries):
+    """Rho of one run: the mean damage taken of each level's tries against the level."""
+    levels = {}
+    for t in tries:
+        levels.setdefault(t["level"], []).append(t["damage_taken"])
+    lv = sorted(levels)
+    return spearman(lv, [sum(levels[k]) / len(levels[k]) for k in lv]) if len(lv) > 1 else 0.0
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     ap.add_argument("runs", nargs="+", help="campaign outputs (JSON lines)")
@@ -75,6 +109,11 @@ def main():
             ax.axhspan(band[0], band[1], color="#88aa66", alpha=0.15, label="goal")
         ax.set_ylabel(label)
         ax.grid(alpha=0.3)
+        if key == "damage_taken":
+            pooled = spearman(list(med), list(med.values()))
+            each = ", ".join("%.2f" % damage_rho(t) for t in runs if t)
+            ax.set_title(f"Spearman rho against the level: {pooled:.2f} for the medians; runs {each}",
+                         fontsize=9)
     spent = by_level(runs, "coins_spent")
     axes[2].plot(list(spent), list(spent.values()), "-s", color="#8a3a3a", label="coins spent (median)")
     axes[0].legend(loc="upper left")

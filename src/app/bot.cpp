@@ -178,6 +178,9 @@ class Bot final : public BotPlayer {
   bool ended_ = false, won_ = false;
   bool trace_ = std::getenv("SNIPER_BOT_TRACE") != nullptr;
   int head_shots_ = 0;
+  int medic_kits_used_ = 0, air_strikes_used_ = 0;  // items used up
+  int medic_kits_seen_ = 0, air_strikes_seen_ = 0;  // the HUD's counts last frame
+  int health_seen_ = 100, damage_taken_ = 0;
   int golden_bullets_ = 0;  // golden-bullet kills seen
   bool in_golden_ = false;
   HumanLimits human_;
@@ -402,6 +405,11 @@ bool Bot::press(eng::Name operation) {
 bool Bot::use_items(InGameGUI* gui) {
   // As a player would: the medic kit when badly hurt, the air strike when
   // the field is crowded.
+  // (What was used is counted off the HUD's item counts as they fall.)
+  if (gui->total_medic_packs < medic_kits_seen_) ++medic_kits_used_;
+  if (gui->total_air_strikes < air_strikes_seen_) ++air_strikes_used_;
+  medic_kits_seen_ = gui->total_medic_packs;
+  air_strikes_seen_ = gui->total_air_strikes;
   if (cooldown_ > 0 || tap_frames_ > 0) return false;
   if (gui->player_health < 40 && gui->total_medic_packs > 0 && press(k_medi_kit_pressed))
     return true;
@@ -482,6 +490,10 @@ bool Bot::think() {
   InGameGUI* gui = hud();
   if (trace_ && w_.time().frame_count % 60 == 0) trace_state(gui);
   if (!gui) return !ended_;
+  // Every fall of the health shown counts as damage taken (a medic kit
+  // fills it up again, and what comes after counts too).
+  if (gui->player_health < health_seen_) damage_taken_ += health_seen_ - gui->player_health;
+  health_seen_ = gui->player_health;
   if (ended_) return ++settle_frames_ < 120;
   if (gui->is_game_ended) {
     ended_ = true;
@@ -637,6 +649,9 @@ nlohmann::json Bot::report() const {
           {"coins", hud() ? hud()->total_coins : 0},
           {"golden_bullets", golden_bullets_},
           {"health", hud() ? hud()->player_health : 0},
+          {"damage_taken", damage_taken_},
+          {"medic_kits", medic_kits_used_},
+          {"air_strikes", air_strikes_used_},
           {"mission_time", std::round(t * 10) / 10},
           {"frames", w_.time().frame_count},
           {"tut", w_.settings().get_int("tut")}};

@@ -13,31 +13,40 @@
 // and the price labels on screen, and it writes no stored value.
 //
 // Buying policy, each time it is on the weapon screen before a mission:
-//   1. once the first rifle's damage is at level 3, save for the next weapon
-//      in the order SR-50 heavy sniper, RL-7 rocket launcher, MG-4 machine
-//      gun, and buy it as soon as the coins reach its price;
-//   2. otherwise upgrade the rifle in hand (the heavy sniper once owned): the
-//      next step of damage, else clip size, else stability, else zoom, the
-//      first whose price leaves at least a fifth of the coins;
-//   3. keep one medic kit and one air strike in stock: buy the smallest pack
-//      in the item store when the count is 0 and the coins allow;
-//   4. hold the best sniper rifle owned (the heavy sniper, else the first).
-// It watches no video offers (headless runs have no video to show).
+//   0. open the free-coins panel and watch its video when one is ready (the
+//      offer shows only then), to its end;
+//   1. work down one list of goals, saving for the first not reached yet:
+//      the first rifle's damage and clip size to level 3, the RL-7 rocket
+//      launcher, the rifle's damage to 4, the SR-50 heavy sniper, the
+//      rifle's clip size to 4, its stability and zoom, every step of the heavy
+//      sniper (damage, clip size, stability, zoom), the MG-4 machine gun;
+//   2. a weapon is bought as soon as the coins reach its price, an upgrade
+//      when its price leaves at least a fifth of the coins;
+//   3. (saving does not stop the item store);
+//   4. keep medic kits and air strikes in stock (one air strike; one medic
+//      kit, two from level 10, three from level 15): buy the smallest pack in the item store when short
+//      and the coins allow;
+//   5. hold the first rifle until every step of it is bought, then the
+//      heavy sniper once its damage is above the first rifle's (its steps
+//      are then the ones bought).
 //
 // Output: one JSON line per try, then a Markdown table of the tries (level,
 // try, outcome, mission time, kills, head shots, health left, damage taken,
 // coins earned and spent, purchases). Exit code 0 when all twenty levels
 // were won.
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <iostream>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 #include "app/app.h"
+#include "ads/test_ad_screen.h"
 #include "app/bot.h"
 #include "menus/inventory.h"
 #include "menus/level_unlocked_handler.h"
@@ -58,9 +67,11 @@ constexpr int kTries = 3;
 constexpr int kTapFinger = 4;
 constexpr int kStepPatience = 600;  // frames a step may wait for its button
 constexpr double kMissionLimit = 900;  // seconds of play before a mission is given up
-const std::string kWeapons = "Canvas/Weapon_Selection/weapon_button";
+const std::string kWeaponScreen = "Canvas/Weapon_Selection";
+const std::string kWeapons = kWeaponScreen + "/weapon_button";
 const std::string kUpgrades = "Canvas/Weapon_Selection/upgrade_panel";
 const std::string kStore = "Canvas/store_panel/dialog";
+const std::string kFreeCoins = "Canvas/free_coins_panel";
 const char* const kStats[] = {"damage", "clipsize", "stability", "zoom"};
 const eng::Name k_yes_consent{"yes_consent"};
 const eng::Name k_set_language{"set_language"};
@@ -132,8 +143,9 @@ struct Try {
   int level = 0, attempt = 0;
   nlohmann::json mission;  // the bot's report
   int coins_at_menu = 0, coins_at_start = 0, coins_after = 0;
+  int video_coins = 0;  // paid by the free-coins video before the mission
   std::vector<std::string> purchases;
-  int spent() const { return std::max(0, coins_at_menu - coins_at_start); }
+  int spent() const { return std::max(0, coins_at_menu + video_coins - coins_at_start); }
   int earned() const { return std::max(0, coins_after - coins_at_start); }
 };
 
@@ -161,6 +173,15 @@ class Campaign {
     eng::SceneObject* o = w_.find(path, true);
     return o && o->active_in_hierarchy();
   }
+  // A video offer a player can see: shown, and its picture on (it hides while
+  // no video is ready).
+  bool offer_ready(const std::string& path) const {
+    eng::Button* b = hands_.shown(path);
+    auto* img = b ? b->get_component<eng::Image>() : nullptr;
+    return img && img->enabled();
+  }
+  // A rewarded video playing: its screen says when the reward is earned.
+  bool video_playing() const;
   std::string gun(int n) const { return kWeapons + "/gun_" + std::to_string(n); }
   int label_number(const std::string& path) const;
   // The price of the next step of `stat` on weapon `n` (-1 at its top).
@@ -168,11 +189,13 @@ class Campaign {
 
   bool close_dialogs();
   void plan_shopping();
+  int held_weapon() const;
   void plan_to_level();
   void plan_play(int weapon);
   void buy_weapon(int n, int price);
   void upgrade(int n, const char* stat, int price);
   void buy_item(int page, const char* count_key, const char* what, int price);
+  void watch_free_coins();
   bool run_steps();
   void mission_frame();
   void start_try();
@@ -182,6 +205,8 @@ class Campaign {
   uint64_t seed_;
   std::ostream& out_;
   int level_ = 1, attempt_ = 1;
+  bool video_asked_ = false;  // the free-coins panel opened on this visit
+  int coins_before_video_ = 0;
   Phase phase_ = Phase::to_level;
   std::vector<Step> steps_;
   int patience_ = 0;
@@ -212,15 +237,44 @@ int Campaign::upgrade_price(int n, const char* stat) const {
   return row->upgrade_prices[static_cast<size_t>(next)];
 }
 
+bool Campaign::video_playing() const {
+  auto* ad = w_.find_object_of_type<test_ad_screen>();
+  return ad && ad->rewarded && ad->countdown &&
+         ad->countdown->text.rfind("Reward earned", 0) == std::string::npos;
+}
+
+void Campaign::watch_free_coins() {
+  const std::string d = kFreeCoins + "/dialog";
+  steps_.push_back({[this] {
+                      coins_before_video_ = coins();
+                      return true;
+                    },
+                    ""});
+  steps_.push_back({[this] { return active(kFreeCoins); }, kWeaponScreen + "/free_coins_btn"});
+  // Watch when the offer shows (it checks for a video as the panel opens).
+  steps_.push_back({[this, d] { return active(d + "/paid") || !offer_ready(d + "/watch_btn"); },
+                    d + "/watch_btn"});
+  steps_.push_back({[this, d] { return !active(d + "/paid"); }, d + "/paid/close_btn"});
+  steps_.push_back({[this, d] { return !active(kFreeCoins); }, d + "/back_btn"});
+  steps_.push_back({[this] {
+                      int paid = coins() - coins_before_video_;
+                      current_.video_coins += paid;
+                      if (paid > 0) current_.purchases.push_back("video +" + std::to_string(paid));
+                      return true;
+                    },
+                    ""});
+}
+
 bool Campaign::close_dialogs() {
   for (const char* path :
        {"Canvas/level_unlocked_panel/dialog/ok_btn",
         "Canvas/Weapon_Selection/upgrade_message/dialog/ok_btn",
         "Canvas/Weapon_Selection/weapon_unlocked/dialog/ok_btn",
-        "Canvas/not_enough_panel/dialog/ok_btn", "Canvas/free_coins_panel/dialog/back_btn",
-        "Canvas/want_to_rate/dialog/no_btn", "Canvas/rate_us_panel/dialog/back_btn"})
+        "Canvas/not_enough_panel/dialog/ok_btn", "Canvas/want_to_rate/dialog/no_btn",
+        "Canvas/rate_us_panel/dialog/back_btn"})
     if (hands_.tap(path)) return true;
-  return false;
+  // The free-coins panel, unless the bot opened it to watch its video.
+  return steps_.empty() && hands_.tap(kFreeCoins + "/dialog/back_btn");
 }
 
 void Campaign::plan_to_level() {
@@ -286,32 +340,56 @@ void Campaign::plan_play(int weapon) {
 // The buying policy (see the top of the file): one purchase at a time, each
 // decided on the coins left by the one before; none left to make: play.
 void Campaign::plan_shopping() {
-  const int have = coins();
-  const int held = owns(3) ? 3 : 1;
-  if (level_of(1, keys::stat_damage) >= 3)
-    for (int n : {3, 2, 4}) {
-      if (owns(n)) continue;
-      int price = label_number(gun(n) + "/locked/price_box/price");
-      if (price > 0 && price <= have) return buy_weapon(n, price);
-      break;  // saving for it
-    }
-  // The first statistic in the order of the list whose next step is
-  // affordable: damage first, as long as the weapon to save for allows.
-  bool saving = level_of(1, keys::stat_damage) >= 3 && !(owns(2) && owns(3) && owns(4));
-  for (const char* stat : kStats) {
-    int price = upgrade_price(held, stat);
-    if (price > 0 && !saving && price <= have - have / 5) return upgrade(held, stat, price);
+  if (!video_asked_) {
+    video_asked_ = true;
+    return watch_free_coins();
   }
-  // The item store's smallest packs: read their prices from the labels.
+  const int have = coins();
+  // 1-3. The first goal of the list not reached yet, bought once the coins
+  // allow (an upgrade leaving a fifth of them); until then the bot saves.
+  struct Goal {
+    int weapon;
+    const char* stat;  // null: buy the weapon
+    int level;         // the statistic's level to reach (0: its top)
+  };
+  static const Goal kGoals[] = {
+      {1, keys::stat_damage, 3}, {1, keys::stat_clipsize, 3}, {2, nullptr, 0},
+      {1, keys::stat_damage, 4}, {3, nullptr, 0},              {1, keys::stat_clipsize, 4},
+      {1, kStats[2], 0},         {1, kStats[3], 0},           {3, kStats[0], 0},
+      {3, kStats[1], 0},         {3, kStats[2], 0},           {3, kStats[3], 0},
+      {4, nullptr, 0}};
+  for (const Goal& g : kGoals) {
+    if (!g.stat) {
+      if (owns(g.weapon)) continue;
+      int price = label_number(gun(g.weapon) + "/locked/price_box/price");
+      if (price > 0 && price <= have) return buy_weapon(g.weapon, price);
+      break;
+    }
+    int price = upgrade_price(g.weapon, g.stat);
+    if (price < 0 || (g.level > 0 && level_of(g.weapon, g.stat) >= g.level)) continue;
+    if (price <= have - have / 5) return upgrade(g.weapon, g.stat, price);
+    break;
+  }
+  // 4. The item store's smallest packs: read their prices from the labels.
+  const int medics = level_ >= 15 ? 3 : level_ >= 10 ? 2 : 1;
   int medic = label_number(kStore + "/page_1/pack_0/price_box/price");
-  if (stored().get_int(keys::medic_pack_count) < 1 && medic > 0 && medic <= have)
+  if (stored().get_int(keys::medic_pack_count) < medics && medic > 0 && medic <= have)
     return buy_item(1, keys::medic_pack_count, "medic kit", medic);
   int strike = label_number(kStore + "/page_2/pack_0/price_box/price");
   if (stored().get_int(keys::air_strike_count) < 1 && strike > 0 && strike <= have)
     return buy_item(2, keys::air_strike_count, "air strike", strike);
   current_.coins_at_start = have;
-  plan_play(held);
+  plan_play(held_weapon());
   phase_ = Phase::play;
+}
+
+int Campaign::held_weapon() const {
+  // 5. The first rifle until it is done, then the heavy sniper once it hits harder.
+  bool first_done = true;
+  for (const char* stat : kStats) first_done = first_done && upgrade_price(1, stat) < 0;
+  if (first_done && owns(3) && level_of(3, keys::stat_damage) > level_of(1, keys::stat_damage))
+    return 3;
+  return 1;
 }
 
 bool Campaign::run_steps() {
@@ -334,6 +412,7 @@ void Campaign::start_try() {
   current_.level = level_;
   current_.attempt = attempt_;
   current_.coins_at_menu = coins();
+  video_asked_ = false;
   phase_ = Phase::to_level;
 }
 
@@ -382,7 +461,9 @@ bool Campaign::think() {
   hands_.frame();
   if (done_) return false;
   const std::string scene = w_.active_scene();
-  // An advert over the screen: close it as soon as it lets the player.
+  // An advert over the screen: close it as soon as it lets the player, a
+  // rewarded video once it has paid.
+  if (video_playing()) return true;
   if (hands_.tap(hands_.calling(k_close_pressed))) return true;
   if (scene == "preloading") {
     hands_.tap(hands_.calling(k_yes_consent,
@@ -444,11 +525,46 @@ nlohmann::json line_of(const Try& t) {
           {"kills", t.mission.value("kills", 0)},
           {"head_shots", t.mission.value("head_shots", 0)},
           {"health", t.mission.value("health", 0)},
-          {"damage_taken", 100 - t.mission.value("health", 0)},
+          {"damage_taken", t.mission.value("damage_taken", 100 - t.mission.value("health", 0))},
           {"coins_earned", t.earned()},
+          {"coins_from_videos", t.video_coins},
           {"coins_spent", t.spent()},
+          {"medic_kits", t.mission.value("medic_kits", 0)},
+          {"air_strikes", t.mission.value("air_strikes", 0)},
           {"coins", t.coins_after},
           {"purchases", t.purchases}};
+}
+
+// Ranks from 1, ties sharing the mean of their ranks.
+std::vector<double> ranks(const std::vector<double>& v) {
+  std::vector<size_t> order(v.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return v[a] < v[b]; });
+  std::vector<double> r(v.size());
+  for (size_t i = 0; i < order.size();) {
+    size_t j = i;
+    while (j + 1 < order.size() && v[order[j + 1]] == v[order[i]]) ++j;
+    for (size_t k = i; k <= j; ++k) r[order[k]] = (double(i + j) / 2) + 1;
+    i = j + 1;
+  }
+  return r;
+}
+
+std::string summary_text(const nlohmann::json& s) {
+  char line[512];
+  std::snprintf(line, sizeof line,
+                "\nDamage taken by level (mean of its tries) against the level number: Spearman "
+                "rho %.2f over %d levels. Median mission time %.1f s (levels' medians %.1f-%.1f "
+                "s). Coins earned %d (%d from videos), left unspent %d (%.0f %%). Items used: "
+                "%d medic kits, %d air strikes.\n",
+                s.value("damage_rho", 0.0), s.value("levels", 0), s.value("median_time", 0.0),
+                s.value("lowest_level_median", 0.0), s.value("highest_level_median", 0.0),
+                s.value("coins_earned", 0), s.value("coins_from_videos", 0),
+                s.value("coins_left", 0), 100 * s.value("unspent_share", 0.0),
+                s.value("medic_kits_used", 0), s.value("air_strikes_used", 0));
+  std::string bought;
+  for (const auto& w : s["weapons_bought"]) bought += (bought.empty() ? "" : ", ") + w.get<std::string>();
+  return line + std::string("Weapons bought: ") + (bought.empty() ? "none" : bought) + ".\n";
 }
 
 std::string table(const std::vector<Try>& tries) {
@@ -464,7 +580,7 @@ std::string table(const std::vector<Try>& tries) {
                   t.level, t.attempt, t.mission.value("outcome", "").c_str(),
                   t.mission.value("mission_time", 0.0), t.mission.value("kills", 0),
                   t.mission.value("head_shots", 0), t.mission.value("health", 0),
-                  100 - t.mission.value("health", 0), t.earned(), t.spent());
+                  t.mission.value("damage_taken", 0), t.earned(), t.spent());
     out += line + bought + " |\n";
   }
   return out;
@@ -487,10 +603,84 @@ nlohmann::json play_campaign(const Options& o, std::ostream& out) {
   // Twenty levels of at most three tries, each well under the bot's own limit.
   const double limit = o.seconds > 0 ? o.seconds : 4 * 3600.0;
   while (c.think() && w->time().unscaled_time < limit && !w->quit_requested()) w->step(kFrame);
-  out << table(c.tries()) << std::flush;
   nlohmann::json lines = nlohmann::json::array();
   for (const Try& t : c.tries()) lines.push_back(line_of(t));
+  nlohmann::json summary = campaign_summary(lines);
+  out << summary.dump() << "\n" << table(c.tries()) << summary_text(summary) << std::flush;
   return lines;
+}
+
+nlohmann::json campaign_summary(const nlohmann::json& tries) {
+  std::map<int, std::vector<const nlohmann::json*>> by_level;
+  int earned = 0, videos = 0, medics = 0, strikes = 0, left = 0, won = 0;
+  nlohmann::json weapons = nlohmann::json::array();
+  std::vector<double> times;
+  for (const auto& t : tries) {
+    by_level[t.value("level", 0)].push_back(&t);
+    earned += t.value("coins_earned", 0) + t.value("coins_from_videos", 0);
+    videos += t.value("coins_from_videos", 0);
+    medics += t.value("medic_kits", 0);
+    strikes += t.value("air_strikes", 0);
+    left = t.value("coins", 0);
+    won += t.value("outcome", "") == "won";
+    times.push_back(t.value("mission_time", 0.0));
+    for (const auto& p : t.value("purchases", nlohmann::json::array())) {
+      std::string what = p.get<std::string>();
+      // "weapon N (price)": a weapon bought (an upgrade names its statistic).
+      int n = 0, price = 0;
+      if (std::sscanf(what.c_str(), "weapon %d (%d)", &n, &price) == 2) weapons.push_back(what);
+    }
+  }
+  auto median = [](std::vector<double> v) {
+    if (v.empty()) return 0.0;
+    std::sort(v.begin(), v.end());
+    size_t m = v.size() / 2;
+    return v.size() % 2 ? v[m] : (v[m - 1] + v[m]) / 2;
+  };
+  std::vector<double> levels, damage;
+  double lowest = 1e9, highest = 0;
+  for (const auto& [level, ts] : by_level) {
+    double sum = 0;
+    std::vector<double> level_times;
+    for (const auto* t : ts) {
+      sum += t->value("damage_taken", 0);
+      level_times.push_back(t->value("mission_time", 0.0));
+    }
+    levels.push_back(level);
+    damage.push_back(sum / double(ts.size()));
+    lowest = std::min(lowest, median(level_times));
+    highest = std::max(highest, median(level_times));
+  }
+  // Spearman's rho: the correlation of the ranks.
+  double rho = 0;
+  if (levels.size() > 1) {
+    std::vector<double> a = ranks(levels), b = ranks(damage);
+    double ma = 0, mb = 0;
+    for (size_t i = 0; i < a.size(); ++i) ma += a[i], mb += b[i];
+    ma /= double(a.size());
+    mb /= double(b.size());
+    double sab = 0, saa = 0, sbb = 0;
+    for (size_t i = 0; i < a.size(); ++i) {
+      sab += (a[i] - ma) * (b[i] - mb);
+      saa += (a[i] - ma) * (a[i] - ma);
+      sbb += (b[i] - mb) * (b[i] - mb);
+    }
+    rho = saa > 0 && sbb > 0 ? sab / std::sqrt(saa * sbb) : 0;
+  }
+  return {{"campaign", "summary"},
+          {"levels", int(by_level.size())},
+          {"levels_won", won},
+          {"damage_rho", std::round(rho * 1000) / 1000},
+          {"median_time", median(times)},
+          {"lowest_level_median", by_level.empty() ? 0 : lowest},
+          {"highest_level_median", highest},
+          {"coins_earned", earned},
+          {"coins_from_videos", videos},
+          {"coins_left", left},
+          {"unspent_share", earned > 0 ? std::round(1000.0 * left / earned) / 1000 : 0.0},
+          {"weapons_bought", weapons},
+          {"medic_kits_used", medics},
+          {"air_strikes_used", strikes}};
 }
 
 int run_campaign(const Options& o) {

@@ -54,16 +54,42 @@ TEST(Campaign, PlaysTheLevelsInOrderOnOneSaveAndPaysOnlyWithCoinsItEarned) {
       EXPECT_EQ(t["coins_earned"], 0);
     }
     int spent = t["coins_spent"], earned = t["coins_earned"], left = t["coins"];
+    int videos = t["coins_from_videos"];
     if (coins >= 0) {
-      EXPECT_EQ(coins - spent + earned, left);
+      EXPECT_EQ(coins + videos - spent + earned, left);
     }
     EXPECT_GE(left, 0);
     coins = left;
     bought = bought || !t["purchases"].empty();
-    EXPECT_EQ(t["damage_taken"], 100 - t["health"].get<int>());
+    // Every fall of the health counts (a medic kit may fill it up again).
+    EXPECT_GE(t["damage_taken"], 100 - t["health"].get<int>());
     EXPECT_GT(t["mission_time"], 0);
   }
   EXPECT_TRUE(bought) << "the bot buys through the weapon screen and the store";
+
+  // The campaign's goals: every level won within three tries; missions of one
+  // to three minutes (a won one never under 45 s); damage taken rising with
+  // the level, a try lost somewhere in the second half; two weapons bought
+  // beyond the first rifle, items used and no more than a quarter of the
+  // coins left unspent.
+  nlohmann::json s = app::campaign_summary(tries);
+  SCOPED_TRACE(s.dump());
+  EXPECT_EQ(s["levels_won"], 20);
+  EXPECT_GE(s["median_time"], 60);
+  EXPECT_LE(s["median_time"], 180);
+  bool lost_late = false;
+  for (const auto& t : tries) {
+    if (t["outcome"] == "won") {
+      EXPECT_GE(t["mission_time"], 45) << t.dump();
+    }
+    lost_late = lost_late || (t["level"] >= 11 && t["outcome"] != "won");
+  }
+  EXPECT_TRUE(lost_late);
+  EXPECT_GE(s["damage_rho"], 0.6);
+  EXPECT_GE(s["weapons_bought"].size(), 2u);
+  EXPECT_GT(s["medic_kits_used"].get<int>() + s["air_strikes_used"].get<int>(), 0);
+  EXPECT_GT(s["coins_from_videos"], 0);
+  EXPECT_LE(s["unspent_share"], 0.25);
   // The table: a header row and one row per try.
   std::string text = out.str();
   EXPECT_NE(text.find("| level | try | outcome |"), std::string::npos);

@@ -14,7 +14,6 @@
 #include "enemies/class_of_trans.h"
 #include "enemies/humvee_controller.h"
 #include "mission/enemy_spawner.h"
-#include "mission/game_starter.h"
 #include "platform/navigation.h"
 
 namespace {
@@ -34,8 +33,8 @@ eng::Vec3 hull_middle(eng::SceneObject* humvee) {
 
 TEST(VehicleLevels, HelicoptersHaveOneCircuitAndEveryHumveeStopsInSightOfThePlayer) {
   int vehicle_levels = 0;
-  // Levels on the same environment at the same place play alike: drive each
-  // layout once.
+  // Levels on the same map, placed alike, with the player holding out at the
+  // same spot play alike: drive each layout once.
   std::set<std::tuple<std::string, float, float, float>> driven;
   for (int level = 1; level <= leveltest::kLevels; ++level) {
     SCOPED_TRACE("level " + std::to_string(level));
@@ -64,11 +63,8 @@ TEST(VehicleLevels, HelicoptersHaveOneCircuitAndEveryHumveeStopsInSightOfThePlay
     }
     if (humvees == 0) continue;
 
-    auto* starter = g->find_object_of_type<game_starter>();
-    ASSERT_TRUE(starter && lvl < starter->env_array.size() && starter->env_array[lvl]);
     eng::SceneObject* env = leveltest::root_of(view.env);
-    eng::Vec3 at = env->position();
-    if (!driven.insert({starter->env_array[lvl]->name, at.x, at.z, env->local_euler_angles().y})
+    if (!driven.insert({view.env->name(), view.eye.x, view.eye.z, env->local_euler_angles().y})
              .second)
       continue;
     class_of_trans* starts = points(*g, "humvee_spawn_pos");

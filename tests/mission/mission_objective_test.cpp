@@ -26,9 +26,9 @@ TEST(MissionObjective, TheStartPanelSaysWhatTheMissionAsksInTheShownLanguage) {
     bool escapes;
     const char *kill, *vehicles;
   };
-  for (Case c : {Case{1, 13, 0, 0, false, "Kill 13 soldiers", ""},
-                 Case{14, 13, 1, 2, true, "Kill 13 soldiers",
-                      "Vehicles coming - helicopters: 1, humvees: 2"}}) {
+  for (Case c : {Case{1, 14, 0, 0, false, "Kill 14 soldiers", ""},
+                 Case{14, 15, 1, 1, true, "Kill 15 soldiers",
+                      "Vehicles coming - helicopters: 1, humvees: 1"}}) {
     SCOPED_TRACE("level " + std::to_string(c.level));
     gametest::GameWorld g;
     GameManager::level_no = c.level;
