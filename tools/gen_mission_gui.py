@@ -265,8 +265,6 @@ def hud_status():
         icon("skull", "hud_skull", anchor=(0, 0.5), pos=(40, 0), size=(44, 44)),
         text("enemies_killed_count", "0", 38, anchor=(0, 0.5), pos=(76, 0), box=(130, 56),
              bold=True, align="middle_left", pivot=(0, 0.5))])
-    weight = text("meatCollectedText", "0Kg", 20, anchor=(0.5, 1), pos=(0, -88), box=(200, 28),
-                  color="#ffffffb0", pivot=(0.5, 1))
     pause = button("pause_btn", None, call("paused_btn_pressed"), anchor=(1, 1), pos=(-24, -20),
                    size=(96, 96), color="#00000088",
                    children=[icon("icon", "hud_pause", size=(56, 56))])
@@ -296,7 +294,7 @@ def hud_status():
     scraths = obj("scrath_panel", [fill(), {"type": "Panel", "color": "#5a0000a0",
                                             "raycast_target": False}], active=False)
     return obj("hud_status", [fill()],
-               [scraths, safe(health), safe(armour), kills, weight, escaping, blip, safe(pause),
+               [scraths, safe(health), safe(armour), kills, escaping, blip, safe(pause),
                 out_of_rockets])
 
 
@@ -421,8 +419,6 @@ def results_canvas():
         stat_row("headshot_row", "HEAD SHOTS", "game_end_headshot_count", -254),
         stat_row("reward_row", "REWARD", "game_end_total_coins", -318, sprite="hud_coin"),
         stat_row("total_row", "TOTAL COINS", "coins_value", -382),
-        text("enemies_killed_meat", "0Kg", 20, anchor=(0.5, 1), pos=(0, -448), box=(300, 26),
-             color="#ffffff80", pivot=(0.5, 1)),
         button("home_btn", "HOME", call("home_btn_pressed"), anchor=(0.5, 0), pos=(-230, 30),
                size=(180, 96), color=GREY, font=30),
         button("restart_btn", "RESTART", call("restart_btn_pressed"), anchor=(0.5, 0),
@@ -547,7 +543,6 @@ def scene_fields():
         "health_value_count": ref(H + "health/health_value_count"),
         "armour_value_count": ref(H + "armour_label/armour_value_count"),
         "current_coins_are": ref(H + "out_of_rockets/box/current_coins_are"),
-        "meatCollectedText": ref(H + "meatCollectedText"),
         "health_img": ref(H + "health/health_img"),
         "rocket_count_left": ref(I + "rocket_count_left"),
         "SlowTimerImage": ref(I + "medic_btn/SlowTimerImage"),
@@ -569,7 +564,6 @@ def scene_fields():
             ref(R + "level_success_panel/box/kills_row/game_end_enimies_killed_count"),
         "game_end_headshot_count":
             ref(R + "level_success_panel/box/headshot_row/game_end_headshot_count"),
-        "enemies_killed_meat": ref(R + "level_success_panel/box/enemies_killed_meat"),
         "double_coins_text": ref(R + "doubled_panel/box/double_coins_text"),
         "respwan_image_fill": ref(R + "level_respwan_panel/box/respwan_image_fill"),
     }

@@ -73,13 +73,13 @@ def panel(name, rect, color, children=None, active=True, raycast=True, tag=None,
     return obj(name, comps, children, active, tag)
 
 
-def label(name, rect, text, size=28, color=CREAM, bold=False, align="middle_center", key=None):
+def label(name, rect, text, size=28, color=CREAM, bold=False, align="middle_center", key=None, active=True):
     comps = [rect, {"type": "Text", "text": text, "font_size": size, "color": color, "bold": bold,
                     "alignment": align, "raycast_target": False}]
     if key:
         EN[key] = text
         comps.append({"type": "Localize", "Term": key})
-    return obj(name, comps)
+    return obj(name, comps, active=active)
 
 
 def call(target, component, op, arg=None):
@@ -608,7 +608,7 @@ def upgrade_page(n, key, name, rows):
     for i, (stat, final, prices) in enumerate(rows):
         skey, sname = STAT_NAMES[stat]
         tpath = P + "/tab_%s" % stat
-        y = 150 - i * 86
+        y = 126 - i * 86  # the rows start below the weapon's name on the shortest canvas
         tabs.append(button("tab_%s" % stat, rt(-200, y, 520, 74), OLIVE_LIGHT,
                            [call(P, "InventoryHandler", "ChangeInventory", i + 1)], children=[
                                panel("marker", rt(0, 0, 10, 0, (0, 0), (0, 0.5), (0, 1)), CREAM, raycast=False),
@@ -622,17 +622,23 @@ def upgrade_page(n, key, name, rows):
                                      "middle_right")],
                            extra=[{"type": "inventory", "inventory_name": stat, "weapon_number": n,
                                    "initial_value": 1, "final_value": final, "upgrade_prices": prices,
-                                   "upgrade_price_text": {"ref": P + "/tray_%s/price" % stat},
+                                   "upgrade_price_text": {"ref": P + "/tray_%s/cost/price" % stat},
                                    "percentage": {"ref": tpath + "/percent"},
                                    "bar_image": {"ref": tpath + "/bar"},
                                    "upgrade_btn": {"ref": P + "/upgrade_btn_%s" % stat},
+                                   "cost_obj": {"ref": P + "/tray_%s/cost" % stat},
+                                   "max_obj": {"ref": P + "/tray_%s/max" % stat},
                                    "not_enough_coinobj": {"ref": "Canvas/not_enough_panel"}}]))
         images.append({"ref": tpath + "/marker"})
-        trays.append(obj("tray_%s" % stat, [rt(300, 60, 300, 70), {"type": "Image", "color": "#00000066"}], [
-            coin("coin", rt(-100, 0, 34, 34)),
-            label("price", rt(30, 0, 200, 60), str(prices[2] if len(prices) > 2 else 0), 38, "#f4d060ff", True)],
+        # The price of the next level, or MAX once the statistic is finished.
+        trays.append(obj("tray_%s" % stat, [rt(300, 36, 300, 70), {"type": "Image", "color": "#00000066"}], [
+            obj("cost", [fill()], [
+                coin("coin", rt(-100, 0, 34, 34)),
+                label("price", rt(30, 0, 200, 60), str(prices[2] if len(prices) > 2 else 0), 38, "#f4d060ff",
+                      True)]),
+            label("max", fill(), "MAX", 38, ORANGE, True, key="max")],
             active=False))
-        buttons_.append(button("upgrade_btn_%s" % stat, rt(300, -40, 300, 84), GREEN,
+        buttons_.append(button("upgrade_btn_%s" % stat, rt(300, -64, 300, 84), GREEN,
                                [call(tpath, "inventory", "upgrade_pressed")], "UPGRADE", "upgrade", 34,
                                active=False,
                                extra=[{"type": "upgradeText", "Stringtext": "upgraded_" + stat,
@@ -643,10 +649,12 @@ def upgrade_page(n, key, name, rows):
     tray_refs = [None] + [{"ref": P + "/" + t["name"]} for t in trays]
     btn_refs = [None] + [{"ref": P + "/" + b["name"]} for b in buttons_]
     kids = [label("name", rt(0, -116, 900, 60, (0.5, 1), (0.5, 1)), name, 40, CREAM, True, key=key),
-            label("hint", rt(300, 150, 320, 40), "Pick a statistic to improve", 20, KHAKI, key="pick_stat")]
+            label("hint", rt(300, 126, 320, 40), "Pick a statistic to improve", 20, KHAKI, key="pick_stat",
+                  active=False)]
     kids += tabs + trays + buttons_
     return obj("upgrade_%d" % n, [fill(), {"type": "InventoryHandler", "upgradeButtons": btn_refs,
-                                           "coinsTrays": tray_refs, "fillImages": images}], kids, active=False)
+                                           "coinsTrays": tray_refs, "fillImages": images,
+                                           "hint": {"ref": P + "/hint"}}], kids, active=False)
 
 
 def weapon_panel():
@@ -1216,6 +1224,12 @@ VIDEO_TR = {
            "weapon_unlocked_text": "Está equipada e pronta para a próxima missão."},
 }
 for _code, _terms in VIDEO_TR.items():
+    TR[_code].update(_terms)
+
+# A finished upgrade.
+UPGRADE_TR = {"fr": {"max": "MAX"}, "es": {"max": "MÁX"}, "de": {"max": "MAX"}, "it": {"max": "MAX"},
+              "pt": {"max": "MÁX"}}
+for _code, _terms in UPGRADE_TR.items():
     TR[_code].update(_terms)
 
 

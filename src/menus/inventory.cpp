@@ -3,6 +3,7 @@
 
 #include "menus/menu_common.h"
 #include "menus/upgrade_text.h"
+#include "platform/localization.h"
 #include "platform/log.h"
 #include "startup/stored_keys.h"
 
@@ -12,6 +13,7 @@ const eng::Name k_set_prev_panel{"set_prev_panel"};
 const eng::Name k_show_total_coins{"show_total_coins"};
 const eng::Name k_ON_UpgradePanelForText{"ON_UpgradePanelForText"};
 constexpr const char* k_screen = "Weapon_Selection";
+constexpr const char* k_max_term = "max";
 
 // The weapon screen: the object of that name at the top of the scene, or
 // directly under a top-level canvas (UI panels live under one).
@@ -32,10 +34,17 @@ void inventory::awake() {
 
 void inventory::show_bar() {
   const int level = world().settings().get_int(weapon_name, initial_value);
-  const float fill = static_cast<float>(level) * 0.2f;
+  const bool finished = level >= final_value;
+  const float fill = final_value > 0 ? eng::clamp01(float(level) / float(final_value)) : 1.f;
   if (bar_image) bar_image->set_fill(fill);
-  if (percentage) percentage->set_text(std::to_string(static_cast<int>(fill * 100.f + 0.5f)) + " %");
-  if (level < final_value) {
+  if (percentage) {
+    auto* loc = world().system<eng::Localization>();
+    percentage->set_text(finished ? (loc ? loc->translate(k_max_term) : std::string("MAX"))
+                                  : std::to_string(static_cast<int>(fill * 100.f + 0.5f)) + " %");
+  }
+  menu::show(cost_obj, !finished);
+  menu::show(max_obj, finished);
+  if (!finished) {
     next_invent_no = level + 1;
     const size_t i = static_cast<size_t>(next_invent_no);
     if (next_invent_no < 0 || i >= upgrade_prices.size()) {
@@ -92,6 +101,8 @@ void inventory::reflect(eng::ClassBuilder<inventory>& c) {
       .field("percentage", &inventory::percentage)
       .field("bar_image", &inventory::bar_image)
       .field("upgrade_btn", &inventory::upgrade_btn)
+      .field("cost_obj", &inventory::cost_obj)
+      .field("max_obj", &inventory::max_obj)
       .field("not_enough_coinobj", &inventory::not_enough_coinobj)
       .field("weapon_name", &inventory::weapon_name)
       .field("next_invent_no", &inventory::next_invent_no)

@@ -2,10 +2,13 @@
 // the next level and its upgrade button.
 //
 // The level lives in the stored "weapon_" + weapon_number + "_" +
-// inventory_name (initial_value when missing). The bar fills 20 % per level;
-// below final_value the price label shows upgrade_prices[level + 1],
-// at final_value the upgrade button hides. An upgrade takes the price in the
-// label from the coins, or opens the not-enough-coins panel (when set).
+// inventory_name (initial_value when missing). The bar fills by level out of
+// final_value (full at the last level) and the percentage says so; below
+// final_value the price label shows upgrade_prices[level + 1]. At
+// final_value the statistic is finished: the upgrade button and the price
+// (cost_obj) hide, max_obj shows and the percentage reads the term "max".
+// An upgrade takes the price in the label from the coins, or opens the
+// not-enough-coins panel (when set).
 #pragma once
 
 #include <string>
@@ -23,6 +26,7 @@ class inventory : public eng::Behaviour {
   eng::Ref<eng::Text> upgrade_price_text, percentage;
   eng::Ref<eng::Image> bar_image;
   eng::Ref<eng::SceneObject> upgrade_btn;
+  eng::Ref<eng::SceneObject> cost_obj, max_obj;  // optional: the price, and MAX in its place
   eng::Ref<eng::SceneObject> not_enough_coinobj;
   std::string weapon_name;  // the stored key
   int next_invent_no = 0;

@@ -4,12 +4,19 @@
 #include "menus/inventory.h"
 #include "menus/menu_common.h"
 
+void InventoryHandler::on_enable() { menu::show(hint, true); }
+
 void InventoryHandler::start() {
-  ChangeInventory(1);
+  select(1);
   once_tut = true;
 }
 
 void InventoryHandler::ChangeInventory(int index) {
+  select(index);
+  menu::show(hint, false);
+}
+
+void InventoryHandler::select(int index) {
   menu::show_only(coinsTrays, index);
   menu::show_only(upgradeButtons, index);
   // A statistic at its last level keeps its upgrade button hidden.
@@ -25,6 +32,7 @@ void InventoryHandler::reflect(eng::ClassBuilder<InventoryHandler>& c) {
   c.field("upgradeButtons", &InventoryHandler::upgradeButtons)
       .field("coinsTrays", &InventoryHandler::coinsTrays)
       .field("fillImages", &InventoryHandler::fillImages)
+      .field("hint", &InventoryHandler::hint)
       .field("once_tut", &InventoryHandler::once_tut)
       .op("ChangeInventory", &InventoryHandler::ChangeInventory);
 }

@@ -55,7 +55,6 @@ void InGameGUI::awake() {
   last_animal_die = -1;
   meatCollected = 0;
   hud::show(SlowTimerImage, false);
-  if (meatCollectedText) meatCollectedText->object()->set_active(true);
   CameraMain = world().find_with_tag(k_MainCamera);
   gunObj = world().find_with_tag(k_gun);
   player = world().find_with_tag(k_Player);
@@ -87,7 +86,6 @@ void InGameGUI::start() {
 }
 
 void InGameGUI::update() {
-  hud::set_text(meatCollectedText, std::to_string(meatCollected) + "Kg");
   tick_respwan_countdown();
 }
 
@@ -316,7 +314,6 @@ void InGameGUI::reflect(eng::ClassBuilder<InGameGUI>& c) {
       .field("medi_kit_count", &InGameGUI::medi_kit_count)
       .field("rocket_count", &InGameGUI::rocket_count)
       .field("current_coins_are", &InGameGUI::current_coins_are)
-      .field("meatCollectedText", &InGameGUI::meatCollectedText)
       .field("health_img", &InGameGUI::health_img)
       .field("CameraMain", &InGameGUI::CameraMain)
       .field("gunObj", &InGameGUI::gunObj)
@@ -355,7 +352,6 @@ void InGameGUI::reflect(eng::ClassBuilder<InGameGUI>& c) {
       .field("game_end_total_coins", &InGameGUI::game_end_total_coins)
       .field("game_end_enimies_killed_count", &InGameGUI::game_end_enimies_killed_count)
       .field("game_end_headshot_count", &InGameGUI::game_end_headshot_count)
-      .field("enemies_killed_meat", &InGameGUI::enemies_killed_meat)
       .field("double_coins_text", &InGameGUI::double_coins_text)
       .field("respwan_image_fill", &InGameGUI::respwan_image_fill)
       .field("can_fill_respwan_image", &InGameGUI::can_fill_respwan_image)

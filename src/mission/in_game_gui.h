@@ -72,7 +72,6 @@ class InGameGUI : public eng::Behaviour {
   eng::Ref<eng::SceneObject> crouch_btn;
   eng::Ref<eng::Text> enemies_killed_count, health_value_count, armour_value_count;
   eng::Ref<eng::Text> air_strike_count, medi_kit_count, rocket_count, current_coins_are;
-  eng::Ref<eng::Text> meatCollectedText;
   eng::Ref<eng::Image> health_img;
 
   // Found at run time.
@@ -101,7 +100,7 @@ class InGameGUI : public eng::Behaviour {
   eng::Ref<eng::SceneObject> share_added_coins, doubled_panel, ad_not_available_panel;
   std::vector<eng::Ref<eng::SceneObject>> animals;  // hidden at the end
   eng::Ref<eng::Text> game_end_total_coins, game_end_enimies_killed_count;
-  eng::Ref<eng::Text> game_end_headshot_count, enemies_killed_meat, double_coins_text;
+  eng::Ref<eng::Text> game_end_headshot_count, double_coins_text;
   eng::Ref<eng::Image> respwan_image_fill;
   // Revive countdown: the fill runs 0.5 per second up to 10 (20 s).
   bool can_fill_respwan_image = false;

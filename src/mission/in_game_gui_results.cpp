@@ -113,7 +113,6 @@ void InGameGUI::calculate_scores() {
   hud::show(level_success_panel, true);
   hud::set_text(game_end_total_coins, std::to_string(total_coins));
   hud::set_text(game_end_headshot_count, std::to_string(head_shots));
-  hud::set_text(enemies_killed_meat, std::to_string(meatCollected) + "Kg");
   if (level_no > 1) run_rate_check();
 }
 

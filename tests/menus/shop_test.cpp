@@ -121,9 +121,14 @@ TEST(WeaponScreen, UpgradeBarsPricesAndTheLastLevel) {
   const std::string up = "Canvas/Weapon_Selection/upgrade_panel/upgrade_1";
   EXPECT_TRUE(m.active(up.c_str()));
   EXPECT_FALSE(m.active("Canvas/Weapon_Selection/weapon_button"));
-  // Damage (tab 1) shows first: level 1 of 4, next level at 400.
-  EXPECT_EQ(m.text((up + "/tab_damage/percent").c_str()), "20 %");
-  EXPECT_EQ(m.text((up + "/tray_damage/price").c_str()), "400");
+  // Damage (tab 1) shows first: level 1 of 4, next level at 400, with the
+  // hint to pick a statistic until a tab is pressed.
+  EXPECT_EQ(m.text((up + "/tab_damage/percent").c_str()), "25 %");
+  EXPECT_EQ(m.text((up + "/tray_damage/cost/price").c_str()), "400");
+  EXPECT_FALSE(m.active((up + "/tray_damage/max").c_str()));
+  EXPECT_TRUE(m.active((up + "/hint").c_str()));
+  m.press((up + "/tab_damage").c_str());
+  EXPECT_FALSE(m.active((up + "/hint").c_str()));
   EXPECT_TRUE(m.active((up + "/upgrade_btn_damage").c_str()));
   EXPECT_FALSE(m.active((up + "/upgrade_btn_zoom").c_str()));
   std::vector<std::string> percents;
@@ -132,7 +137,11 @@ TEST(WeaponScreen, UpgradeBarsPricesAndTheLastLevel) {
     m.press((up + "/upgrade_btn_damage").c_str());
     percents.push_back(m.text((up + "/tab_damage/percent").c_str()));
   }
-  EXPECT_EQ(percents, (std::vector<std::string>{"40 %", "60 %", "80 %"}));
+  // The last level fills the bar and reads MAX, in place of a price.
+  EXPECT_EQ(percents, (std::vector<std::string>{"50 %", "75 %", "MAX"}));
+  EXPECT_FLOAT_EQ(m.find<eng::Image>((up + "/tab_damage/bar").c_str())->fill_amount, 1.f);
+  EXPECT_TRUE(m.active((up + "/tray_damage/max").c_str()));
+  EXPECT_FALSE(m.active((up + "/tray_damage/cost").c_str()));
   EXPECT_EQ(m.setting(keys::weapon_stat(1, keys::stat_damage).c_str()), 4);
   EXPECT_EQ(m.setting(keys::total_coins), 5000 - 1500);
   EXPECT_FALSE(m.active((up + "/upgrade_btn_damage").c_str()));  // at the last level
@@ -161,7 +170,7 @@ TEST(WeaponScreen, BarsOfAThreeLevelStatistic) {
                                      "row"));
   auto* row = g.find<inventory>("c/row");
   EXPECT_EQ(g->settings().get_int("weapon_7_zoom"), 1);  // written on creation
-  for (auto [level, pct, button] : {std::tuple{1, "20 %", true}, {2, "40 %", true}, {3, "60 %", false}}) {
+  for (auto [level, pct, button] : {std::tuple{1, "33 %", true}, {2, "67 %", true}, {3, "MAX", false}}) {
     g->settings().set_int("weapon_7_zoom", level);
     row->show_bar();
     EXPECT_EQ(g.find<eng::Text>("c/pct")->text, pct);
@@ -294,16 +303,17 @@ TEST(WeaponScreen, TheWholeShopBoughtWithExactlyItsPrice) {
       SCOPED_TRACE(stat);
       m.press((up + "/tab_" + stat).c_str());
       for (int level = row->initial_value; level < row->final_value; ++level) {
-        EXPECT_EQ(m.text((up + "/tab_" + stat + "/percent").c_str()), std::to_string(level * 20) + " %");
+        EXPECT_EQ(m.text((up + "/tab_" + stat + "/percent").c_str()),
+                  std::to_string((level * 100 + row->final_value / 2) / row->final_value) + " %");
         const int price = row->upgrade_prices[static_cast<size_t>(level + 1)];
-        EXPECT_EQ(m.text((up + "/tray_" + stat + "/price").c_str()), std::to_string(price));
+        EXPECT_EQ(m.text((up + "/tray_" + stat + "/cost/price").c_str()), std::to_string(price));
         m.press((up + "/upgrade_btn_" + stat).c_str());
         m.press("Canvas/Weapon_Selection/upgrade_message/dialog/ok_btn");
         coins -= price;
         ASSERT_EQ(m.setting(keys::total_coins), coins);
         ASSERT_EQ(m.setting(keys::weapon_stat(n, stat).c_str()), level + 1);
       }
-      EXPECT_EQ(m.text((up + "/tab_" + stat + "/percent").c_str()), std::to_string(row->final_value * 20) + " %");
+      EXPECT_EQ(m.text((up + "/tab_" + stat + "/percent").c_str()), "MAX");
       EXPECT_FALSE(m.active((up + "/upgrade_btn_" + stat).c_str()));
     }
     // Choosing a finished tab again brings no upgrade button back.
