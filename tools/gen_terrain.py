@@ -10,7 +10,8 @@
                                   vertices, north (+Z) at the top
   data/textures/terrain_N_layers.png  the brightness of the four layer tiles
                                   (tools/make_terrain_textures.py) packed into
-                                  the four channels of one tile
+                                  the four channels of one tile, drawn at twice
+                                  their size with a fine grain (the detail)
   data/materials/terrain_N.json   the terrain material naming the splat map
                                   and the packed layers with their colours
 
@@ -170,16 +171,40 @@ def mountain_splat(x, z, h, s):
 ENVS = {
     1: dict(height=desert_height, splat=desert_splat,
             layers=["terrain_sand", "terrain_gravel", "terrain_rock", "terrain_earth"], tiling=0.45,
+            grain=[0.35, 0.4, 0.3, 0.3],
             color=[1, 1, 1], comment="Desert outpost: sand, gravel, rock and cracked earth."),
     2: dict(height=harbour_height, splat=harbour_splat,
             layers=["terrain_concrete", "terrain_asphalt", "terrain_grey_rock", "terrain_coast_grass"],
-            tiling=0.5,
+            tiling=0.5, grain=[0.1, 0.25, 0.3, 0.35],
             color=[1, 1, 1], comment="Harbour docks: concrete quay, asphalt, shore rock and coastal grass."),
     3: dict(height=mountain_height, splat=mountain_splat,
             layers=["terrain_grey_rock", "terrain_snow", "terrain_alpine", "terrain_snow_trodden"],
-            tiling=0.3,
+            tiling=0.3, grain=[0.3, 0.12, 0.35, 0.14],
             color=[1, 1, 1], comment="Mountain base: rock, snow, alpine grass and trodden snow."),
 }
+
+
+DETAIL_SIZE = 512  # the packed layers' side, twice the layer tiles' (`grain`: how strong each layer's fine grain is)
+
+
+def upsample_periodic(a, size):
+    """A seamless tile scaled up smoothly: the 3 x 3 repeat is resized and its
+    middle kept, so the edges blend into the opposite side."""
+    n = a.shape[0]
+    big = Image.fromarray(np.tile(a, (3, 3)).astype(np.float32), "F").resize(
+        (3 * size, 3 * size), Image.BICUBIC)
+    return np.asarray(big, float)[size:2 * size, size:2 * size]
+
+
+def grain(size, seed):
+    """Seamless fine grain, mostly within -1..1 (a third of that typical):
+    noise of periods from 2.5 to 6 texels."""
+    rng = np.random.default_rng(seed)
+    f = np.fft.fftfreq(size) * size
+    r = np.hypot(*np.meshgrid(f, f))
+    amp = np.where((r > size / 6) & (r < size / 2.5), 1.0, 0.0)
+    v = np.real(np.fft.ifft2(amp * np.exp(2j * np.pi * rng.random((size, size)))))
+    return np.clip(v / (3 * v.std() + 1e-9), -1, 1)
 
 
 def write(n, env):
@@ -214,12 +239,16 @@ def write(n, env):
                       "offset": [0.5, 0.5]},
            "_Layers": {"texture": "terrain_%d_layers" % n, "scale": [env["tiling"]] * 2}}
     # The layers' brightness in the four channels of one picture (0.5 = the
-    # tile's mean), their mean colours as the layer colours.
+    # tile's mean), their mean colours as the layer colours. The tiles are
+    # drawn at twice their size with a fine grain folded in (the ground's
+    # detail texture, read in the same look-up), so the ground at the
+    # player's feet is not a smear.
     packed = []
     for i, tex in enumerate(env["layers"]):
         px = np.asarray(Image.open(os.path.join(ROOT, "textures", tex + ".png")).convert("RGB"),
                         float) / 255
         lum = px @ np.array([0.3, 0.59, 0.11])
+        lum = upsample_periodic(lum, DETAIL_SIZE) * (1 + env["grain"][i] * grain(DETAIL_SIZE, 70 + i))
         packed.append(np.clip(0.5 * lum / lum.mean(), 0, 1))
         mat["_Layer%dColor" % i] = [round(float(v), 3) for v in px.reshape(-1, 3).mean(axis=0)]
     Image.fromarray((np.stack(packed, -1) * 255 + 0.5).astype(np.uint8), "RGBA").save(
