@@ -234,9 +234,9 @@ def main_menu_panel():
         # The column fits the shortest canvas (19.5:9 shows 687 units of height):
         # the title block ends above PLAY there.
         with_slide(label("title", rt(90, -40, 700, 110, (0, 1), (0, 1)), "SNIPER", 104, ORANGE, True,
-                         "middle_left"), {"next_obj": [{"ref": P + "/subtitle"}]}),
+                         "middle_left", key="game_name_1"), {"next_obj": [{"ref": P + "/subtitle"}]}),
         with_slide(label("title_2", rt(96, -140, 700, 70, (0, 1), (0, 1)), "STRIKE", 64, CREAM, True,
-                         "middle_left")),
+                         "middle_left", key="game_name_2")),
         label("subtitle", rt(100, -212, 700, 36, (0, 1), (0, 1)), "ELITE SHOOTER", 26, KHAKI, False,
               "middle_left", key="subtitle"),
         with_slide(button("play_btn", rt(90, 300, 420, 100, (0, 0), (0, 0)), ORANGE,
@@ -973,7 +973,7 @@ def loading_panel():
                                           "percentage_loaded": {"ref": P + "/percent"},
                                           "loading_bar": {"ref": P + "/bar"}}], [
         panel("back", fill(), "#101410ff"),
-        label("title", rt(0, 120, 900, 90), "SNIPER STRIKE", 72, ORANGE, True),
+        label("title", rt(0, 120, 900, 90), "SNIPER STRIKE", 72, ORANGE, True, key="game_name"),
         label("loading", rt(0, 30, 600, 50), "LOADING...", 34, CREAM, True, key="loading"),
         panel("bar_back", rt(0, -40, 900, 36), "#000000cc", raycast=False),
         obj("bar", [rt(0, -40, 892, 28), {"type": "Image", "color": ORANGE, "image_type": "filled",
@@ -1225,6 +1225,94 @@ VIDEO_TR = {
 }
 for _code, _terms in VIDEO_TR.items():
     TR[_code].update(_terms)
+
+# Texts of the hand-written screens (data/scenes/preloading.json, the lesson
+# cards of data/prefabs/tutorial_panel.json, the scope controls of
+# data/prefabs/gun_hud.json) and the game's name: term, then English, French,
+# Spanish, German, Italian and Portuguese. Their labels carry Localize.
+HAND_TERMS = {
+    "game_name": ["SNIPER STRIKE"] * 6,
+    "game_name_1": ["SNIPER"] * 6,
+    "game_name_2": ["STRIKE"] * 6,
+    "consent_title": ["Your data, your choice", "Tes données, ton choix", "Tus datos, tu decisión",
+                      "Deine Daten, deine Wahl", "I tuoi dati, la tua scelta", "Os teus dados, a tua escolha"],
+    "consent_text": [
+        "This game is free thanks to ads. May our advertising partner use data from this device to show you "
+        "ads that suit your interests? If you say no, you will still see ads, but less personal ones.",
+        "Ce jeu est gratuit grâce à la publicité. Notre partenaire publicitaire peut-il utiliser les données de "
+        "cet appareil pour te montrer des annonces adaptées à tes goûts ? Si tu refuses, tu verras toujours des "
+        "annonces, mais moins personnalisées.",
+        "Este juego es gratis gracias a los anuncios. ¿Puede nuestro socio publicitario usar datos de este "
+        "dispositivo para mostrarte anuncios según tus intereses? Si dices que no, seguirás viendo anuncios, "
+        "pero menos personalizados.",
+        "Dieses Spiel ist dank Werbung kostenlos. Darf unser Werbepartner Daten dieses Geräts nutzen, um dir "
+        "passende Werbung zu zeigen? Wenn du ablehnst, siehst du weiter Werbung, aber weniger persönliche.",
+        "Questo gioco è gratuito grazie alla pubblicità. Il nostro partner pubblicitario può usare i dati di "
+        "questo dispositivo per mostrarti annunci adatti ai tuoi interessi? Se rispondi di no, vedrai comunque "
+        "annunci, ma meno personalizzati.",
+        "Este jogo é gratuito graças aos anúncios. O nosso parceiro de publicidade pode usar dados deste "
+        "dispositivo para te mostrar anúncios do teu interesse? Se disseres que não, continuarás a ver "
+        "anúncios, mas menos personalizados."],
+    "scope": ["SCOPE", "LUNETTE", "MIRA", "VISIER", "MIRINO", "MIRA"],
+    "zoom_dial": ["ZOOM", "ZOOM", "ZOOM", "ZOOM", "ZOOM", "ZOOM"],
+    "tut_title_0": ["BASIC TRAINING", "ENTRAÎNEMENT DE BASE", "ENTRENAMIENTO BÁSICO", "GRUNDAUSBILDUNG",
+                    "ADDESTRAMENTO BASE", "TREINO BÁSICO"],
+    "tut_text_0": ["Learn your three weapons: the assault rifle,\nthe sniper scope and the rocket launcher.",
+                   "Apprends tes trois armes : le fusil d'assaut,\nla lunette de précision et le lance-roquettes.",
+                   "Aprende tus tres armas: el fusil de asalto,\nla mira de francotirador y el lanzacohetes.",
+                   "Lerne deine drei Waffen: das Sturmgewehr,\ndas Zielfernrohr und den Raketenwerfer.",
+                   "Impara le tue tre armi: il fucile d'assalto,\nil mirino di precisione e il lanciarazzi.",
+                   "Aprende as tuas três armas: a espingarda de assalto,\na mira telescópica e o lança-foguetes."],
+    "begin": ["BEGIN", "COMMENCER", "EMPEZAR", "LOS GEHT'S", "INIZIA", "COMEÇAR"],
+    "tut_title_1": ["1 / 5   ASSAULT RIFLE", "1 / 5   FUSIL D'ASSAUT", "1 / 5   FUSIL DE ASALTO",
+                    "1 / 5   STURMGEWEHR", "1 / 5   FUCILE D'ASSALTO", "1 / 5   ESPINGARDA DE ASSALTO"],
+    "tut_text_1": ["Drag the screen to aim at an enemy,\nthen hold FIRE until he falls.",
+                   "Fais glisser l'écran pour viser un ennemi,\npuis maintiens TIR jusqu'à ce qu'il tombe.",
+                   "Arrastra la pantalla para apuntar a un enemigo,\ny mantén DISPARO hasta que caiga.",
+                   "Wische über den Bildschirm, um einen Feind anzuvisieren,\nund halte FEUER, bis er fällt.",
+                   "Trascina lo schermo per mirare a un nemico,\npoi tieni premuto FUOCO finché non cade.",
+                   "Arrasta o ecrã para apontar a um inimigo,\ne mantém FOGO até ele cair."],
+    "tut_title_2": ["2 / 5   SNIPER RIFLE", "2 / 5   FUSIL DE PRÉCISION", "2 / 5   RIFLE DE FRANCOTIRADOR",
+                    "2 / 5   SCHARFSCHÜTZENGEWEHR", "2 / 5   FUCILE DI PRECISIONE", "2 / 5   ESPINGARDA DE PRECISÃO"],
+    "tut_text_2": ["Well done! Far targets need the sniper rifle: take it now.",
+                   "Bravo ! Les cibles lointaines demandent le fusil de précision : prends-le.",
+                   "¡Bien hecho! Los blancos lejanos piden el rifle de francotirador: tómalo ya.",
+                   "Gut gemacht! Ferne Ziele brauchen das Scharfschützengewehr: nimm es jetzt.",
+                   "Ben fatto! I bersagli lontani vogliono il fucile di precisione: prendilo ora.",
+                   "Muito bem! Alvos distantes pedem a espingarda de precisão: pega nela já."],
+    "tut_sniper": ["SNIPER RIFLE", "FUSIL DE PRÉCISION", "FRANCOTIRADOR", "SCHARFSCHÜTZE", "FUCILE DI PRECISIONE",
+                   "PRECISÃO"],
+    "tut_title_3": ["3 / 5   ZOOM AND SHOOT", "3 / 5   ZOOME ET TIRE", "3 / 5   AMPLÍA Y DISPARA",
+                    "3 / 5   ZOOMEN UND SCHIESSEN", "3 / 5   ZOOM E SPARA", "3 / 5   AMPLIA E DISPARA"],
+    "tut_text_3": ["Tap SCOPE and drag the ZOOM dial down to zoom in,\nthen tap FIRE on an enemy.",
+                   "Touche LUNETTE et tire la molette ZOOM vers le bas,\npuis touche TIR sur un ennemi.",
+                   "Toca MIRA y arrastra el dial ZOOM hacia abajo,\ny toca DISPARO sobre un enemigo.",
+                   "Tippe auf VISIER und zieh das ZOOM-Rad nach unten,\ndann tippe bei einem Feind auf FEUER.",
+                   "Tocca MIRINO e trascina in basso la ghiera ZOOM,\npoi tocca FUOCO su un nemico.",
+                   "Toca em MIRA e arrasta o disco ZOOM para baixo,\ne toca em FOGO sobre um inimigo."],
+    "tut_title_4": ["4 / 5   ROCKET LAUNCHER", "4 / 5   LANCE-ROQUETTES", "4 / 5   LANZACOHETES",
+                    "4 / 5   RAKETENWERFER", "4 / 5   LANCIARAZZI", "4 / 5   LANÇA-FOGUETES"],
+    "tut_text_4": ["Good shot! An enemy helicopter is on its way:\ntake the rocket launcher.",
+                   "Joli tir ! Un hélicoptère ennemi arrive :\nprends le lance-roquettes.",
+                   "¡Buen tiro! Llega un helicóptero enemigo:\ntoma el lanzacohetes.",
+                   "Guter Schuss! Ein feindlicher Hubschrauber kommt:\nnimm den Raketenwerfer.",
+                   "Bel colpo! Sta arrivando un elicottero nemico:\nprendi il lanciarazzi.",
+                   "Belo tiro! Vem aí um helicóptero inimigo:\npega no lança-foguetes."],
+    "tut_rpg": ["ROCKET LAUNCHER", "LANCE-ROQUETTES", "LANZACOHETES", "RAKETENWERFER", "LANCIARAZZI",
+                "LANÇA-FOGUETES"],
+    "tut_title_5": ["5 / 5   SHOOT DOWN THE HELICOPTER", "5 / 5   ABATS L'HÉLICOPTÈRE", "5 / 5   DERRIBA EL HELICÓPTERO",
+                    "5 / 5   HOL DEN HUBSCHRAUBER RUNTER", "5 / 5   ABBATTI L'ELICOTTERO", "5 / 5   ABATE O HELICÓPTERO"],
+    "tut_text_5": ["Aim at the helicopter and tap FIRE:\none rocket brings it down.",
+                   "Vise l'hélicoptère et touche TIR :\nune roquette suffit.",
+                   "Apunta al helicóptero y toca DISPARO:\nun cohete lo derriba.",
+                   "Ziele auf den Hubschrauber und tippe auf FEUER:\neine Rakete holt ihn herunter.",
+                   "Mira all'elicottero e tocca FUOCO:\nun razzo lo abbatte.",
+                   "Aponta ao helicóptero e toca em FOGO:\num foguete derruba-o."],
+}
+for _key, (_en, *_others) in HAND_TERMS.items():
+    EN[_key] = _en
+    for _code, _t in zip(("fr", "es", "de", "it", "pt"), _others):
+        TR[_code][_key] = _t
 
 # A finished upgrade.
 UPGRADE_TR = {"fr": {"max": "MAX"}, "es": {"max": "MÁX"}, "de": {"max": "MAX"}, "it": {"max": "MAX"},

@@ -7,6 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <map>
+#include <regex>
+#include <set>
 #include <functional>
 #include <memory>
 #include <string>
@@ -16,6 +21,10 @@
 #include "mission/game_manager.h"
 #include "mission/game_starter.h"
 #include "mission/tutorial.h"
+#include <nlohmann/json.hpp>
+
+#include "platform/files.h"
+#include "platform/json_read.h"
 #include "platform/localization.h"
 #include "platform/render/ui_text.h"
 #include "platform/screen.h"
@@ -142,39 +151,109 @@ std::vector<std::string> check_texts(eng::World& w, const eng::TextMeasure& font
   return bad;
 }
 
+// What a player may read in one language: every text of its term table (a
+// term with {placeholders} as a pattern), each language's own name (on the
+// language pages), and texts that are no words: numbers, prices, counts
+// ("x12"), arrows and single-letter signs ("i").
+struct Terms {
+  std::set<std::string> texts;
+  std::vector<std::regex> patterns;
+
+  explicit Terms(const std::string& code) {
+    std::string bytes, err;
+    eng::Json j;
+    eng::Json list;
+    EXPECT_TRUE(eng::content::read(eng::content::path(SNIPER_SOURCE_DATA_DIR, "lang/languages.json"),
+                                   bytes) &&
+                eng::parse_json(bytes, list, err));
+    for (const auto& l : list["languages"]) texts.insert(l["name"].get<std::string>());
+    EXPECT_TRUE(eng::content::read(eng::content::path(SNIPER_SOURCE_DATA_DIR, "lang/" + code + ".json"),
+                                   bytes) &&
+                eng::parse_json(bytes, j, err))
+        << code << " " << err;
+    for (auto it = j["terms"].begin(); it != j["terms"].end(); ++it) {
+      const std::string t = it.value().get<std::string>();
+      if (t.find('{') == std::string::npos) {
+        texts.insert(t);
+        continue;
+      }
+      std::string re;
+      for (size_t i = 0; i < t.size(); ++i) {
+        if (t[i] == '{') {
+          re += "[0-9]+";
+          i = t.find('}', i);
+        } else {
+          re += std::strchr(".^$|()[]*+?\\", t[i]) ? std::string("\\") + t[i] : std::string(1, t[i]);
+        }
+      }
+      patterns.emplace_back(re);
+    }
+  }
+  bool has(const std::string& text) const {
+    static const std::regex sign("[^A-Za-z\\x80-\\xff]*([A-Za-z][^A-Za-z\\x80-\\xff]*)?");
+    if (std::regex_match(text, sign)) return true;
+    if (texts.count(text)) return true;
+    return std::any_of(patterns.begin(), patterns.end(),
+                       [&](const std::regex& r) { return std::regex_match(text, r); });
+  }
+};
+
+// The texts shown now that are no term of the language, one line each.
+std::vector<std::string> check_terms(eng::World& w, const Terms& terms, const std::string& at) {
+  std::vector<eng::UiDrawItem> items;
+  w.system<eng::UiSystem>()->build_draw_list(w, items);
+  std::vector<std::string> bad;
+  for (const eng::UiDrawItem& it : items) {
+    if (!it.graphic->class_info().is_a(&eng::class_of<eng::Text>())) continue;
+    const auto& t = static_cast<const eng::Text&>(*it.graphic);
+    if (!terms.has(t.text)) bad.push_back(path_of(t.object()) + " \"" + t.text + "\" is no term" + at);
+  }
+  return bad;
+}
+
 struct ScreenLayout : ::testing::Test, gametest::GameWorld {
   static inline std::unique_ptr<eng::TextMeasure> fonts;
   static void SetUpTestSuite() { fonts = std::make_unique<eng::TextMeasure>(SNIPER_SOURCE_DATA_DIR); }
   static void TearDownTestSuite() { fonts.reset(); }
+  static const Terms& terms(const std::string& code) {
+    static std::map<std::string, Terms> tables;
+    return tables.try_emplace(code, code).first->second;
+  }
   void TearDown() override {
     eng::screen::reset();
     GameManager::level_no = 0;
   }
   // Shows the screen by `show` and checks it at every size; `expected` are
   // controls that must be among those checked (the screen is really shown).
+  // Shows the screen by `show` in each language and checks it at every size;
+  // `expected` are controls that must be among those checked (the screen is
+  // really shown). `show` starts from scratch (it loads its scene).
   void check(const std::string& screen, const std::function<void()>& show,
              std::vector<std::string> expected) {
-    show();
-    for (const Size& s : kSizes) {
-      eng::screen::set_size(s.w, s.h);
-      frames(1);
-      std::vector<std::string> seen;
-      for (const std::string& line : check_shown(*w, screen, s, seen)) ADD_FAILURE() << line;
-      for (const std::string& e : expected)
-        EXPECT_NE(std::find(seen.begin(), seen.end(), e), seen.end())
-            << e << " is not shown on " << screen << " at " << s.w << "x" << s.h;
-      auto* loc = w->system<eng::Localization>();
-      for (const auto& lang : loc->languages()) {
-        loc->set_language(lang.code);
+    auto* loc = w->system<eng::Localization>();
+    const std::vector<eng::Localization::Language> languages = loc->languages();
+    for (const auto& lang : languages) {
+      loc->set_language(lang.code);
+      show();
+      for (const Size& s : kSizes) {
+        eng::screen::set_size(s.w, s.h);
         frames(1);
-        for (const std::string& line :
-             check_texts(*w, *fonts, " (" + lang.code + ") on " + screen + " at " +
-                                         std::to_string(s.w) + "x" + std::to_string(s.h)))
-          ADD_FAILURE() << line;
+        const std::string at = " (" + lang.code + ") on " + screen + " at " + std::to_string(s.w) +
+                               "x" + std::to_string(s.h) + " (" + s.shape + ")";
+        for (const std::string& line : check_texts(*w, *fonts, at)) ADD_FAILURE() << line;
+        // Words are the same at every size, and controls in every language.
+        if (&s == &kSizes[0])
+          for (const std::string& line : check_terms(*w, terms(lang.code), at)) ADD_FAILURE() << line;
+        if (lang.code != languages.front().code) continue;
+        std::vector<std::string> seen;
+        for (const std::string& line : check_shown(*w, screen, s, seen)) ADD_FAILURE() << line;
+        for (const std::string& e : expected)
+          EXPECT_NE(std::find(seen.begin(), seen.end(), e), seen.end())
+              << e << " is not shown on " << screen << " at " << s.w << "x" << s.h;
       }
-      loc->set_language("en");
+      eng::screen::reset();
     }
-    eng::screen::reset();
+    loc->set_language(languages.front().code);
   }
   void click(const char* path) {
     eng::SceneObject* o = obj(path);
@@ -229,7 +308,7 @@ TEST_F(ScreenLayout, MainMenuHoldsOnEveryShape) {
   }, {"Canvas/main_menu_panel/play_btn", "Canvas/main_menu_panel/exit_btn",
       "Canvas/main_menu_panel/info_btn"});
   check("the main menu with the privacy link out",
-        [&] { click("Canvas/main_menu_panel/info_btn"); frames(60); },
+        [&] { open_menu({"Canvas/main_menu_panel/info_btn"}); frames(20); },
         {"Canvas/main_menu_panel/privacy_btn", "Canvas/main_menu_panel/store_btn"});
 }
 
@@ -238,7 +317,7 @@ TEST_F(ScreenLayout, MissionHudHoldsInHipAndScopeView) {
         {"hud_canvas/gun_hud/zoom_btn", "hud_canvas/gun_hud/zoom_dial",
          "hud_canvas/hud_status/pause_btn"});
   check("the mission HUD in scope view",
-        [&] { click("hud_canvas/gun_hud/zoom_btn"); frames(30); },
+        [&] { open_mission(2); click("hud_canvas/gun_hud/zoom_btn"); frames(30); },
         {"hud_canvas/gun_hud/zoom_panel/zoom_in", "hud_canvas/gun_hud/zoom_dial"});
 }
 
@@ -278,10 +357,17 @@ TEST_F(ScreenLayout, ResultsHoldOnEveryShape) {
 
 TEST_F(ScreenLayout, StartUpHoldsOnEveryShape) {
   check("the consent prompt", [&] {
+    w->settings().delete_key("PlayerConsent");  // a first start
     ASSERT_TRUE(w->load_scene_now("preloading"));
     frames(10);
   }, {"Canvas/dialog/yes", "Canvas/dialog/no"});
-  check("the loading screen", [&] { click("Canvas/dialog/yes"); frames(30); }, {});
+  check("the loading screen", [&] {
+    w->settings().delete_key("PlayerConsent");
+    ASSERT_TRUE(w->load_scene_now("preloading"));
+    frames(10);
+    click("Canvas/dialog/yes");
+    frames(30);
+  }, {});
 }
 
 TEST_F(ScreenLayout, EveryMenuPageAndDialogHoldsOnEveryShape) {
