@@ -88,6 +88,9 @@ class ControllerReader {
         else return fail(at + "/default", "expected a number or true/false");
         if (out.type == AnimParamType::integer) out.default_value = std::trunc(out.default_value);
       }
+      out.ground_speed = p.value("ground_speed", false);
+      if (out.ground_speed && out.type != AnimParamType::number)
+        return fail(at + "/ground_speed", "only a float parameter can take the ground speed");
       c.params.push_back(out);
     }
     return true;
@@ -286,8 +289,13 @@ void Animator::reset_to_default() {
   values_.clear();
   current_ = next_ = -1;
   time_ = next_time_ = fade_ = fade_duration_ = 0;
+  ground_param_ = -1;
+  ground_known_ = false;
   if (!bound_) return;
-  for (const auto& p : bound_->params) values_.push_back(p.default_value);
+  for (const auto& p : bound_->params) {
+    if (p.ground_speed && ground_param_ < 0) ground_param_ = int(values_.size());
+    values_.push_back(p.default_value);
+  }
   current_ = bound_->default_state;
 }
 
@@ -456,6 +464,8 @@ void Animator::queue_events(int state, float from, float to) {
 
 void Animator::advance(float dt) {
   pending_events_.clear();
+  if (controller.get() != bound_) reset_to_default();
+  measure_ground_speed(dt);
   advance_clock(dt);
   if (pending_events_.empty()) return;
   // Sent after the clock has moved: a receiver may play another state.
@@ -496,7 +506,28 @@ void Animator::advance_clock(float dt) {
     }
 }
 
+// Measured from the object's own movement, whoever moves it (a navigation
+// agent, a route walker, a parent): the clip then follows what the eye sees.
+void Animator::measure_ground_speed(float dt) {
+  if (ground_param_ < 0 || dt <= 0) return;
+  Vec3 at = object()->position();
+  Vec3 d = at - ground_last_;
+  bool known = ground_known_;
+  ground_last_ = at;
+  ground_known_ = true;
+  if (!known) return;
+  float v = std::sqrt(d.x * d.x + d.z * d.z) / dt;
+  // A jump (placed somewhere else, a respawn) is not a speed.
+  constexpr float kJump = 60.f;
+  if (v > kJump) return;
+  if (speed > 1e-3f) v /= speed;
+  float& value = values_[size_t(ground_param_)];
+  constexpr float kEase = 0.15f;  // seconds
+  value += (v - value) * std::min(dt / kEase, 1.f);
+}
+
 void Animator::on_enable() {
+  ground_known_ = false;
   if (auto* s = world().system<AnimationSystem>()) s->add(this);
 }
 void Animator::on_disable() {

@@ -18,6 +18,7 @@
 // Controller file (data/animation/NAME.json):
 //   {"parameters": [{"name": "running", "type": "bool", "default": false},
 //                   {"name": "mover_speed", "type": "float"},
+//                   {"name": "ground_speed", "type": "float", "ground_speed": true},
 //                   {"name": "rand_idle", "type": "int"}, {"name": "next", "type": "trigger"}],
 //    "default_state": "idle_state",
 //    "states": [{"name": "idle_state", "tag": "idle", "length": 2.0, "speed": 1, "loop": true,
@@ -34,6 +35,12 @@
 // one transition per frame. Triggers stay set until a transition uses them.
 // During a cross-fade (duration > 0) the current state is still the one being
 // left; the next state info names the one being entered.
+// A float parameter marked "ground_speed" is written by the animator every
+// frame: its object's speed over the ground (horizontal, units a second, eased
+// over about 0.15 s, divided by the animator's own speed). A walk state with
+// "speed": 1/S and that parameter as its speed_parameter plays a clip whose
+// feet plant at S units a second without sliding at whatever speed its object
+// moves (and stands still with it).
 // Events: each time a state's clock passes an event's time (seconds into the
 // state at speed 1; every loop of a looping state), the op is sent as a
 // message to the animator's object, after the frame's advance (a firing state
@@ -58,6 +65,7 @@ struct AnimatorController {
     Name name;
     AnimParamType type = AnimParamType::boolean;
     float default_value = 0;
+    bool ground_speed = false;  // written every frame with the object's ground speed
   };
   struct State {
     Name name, tag;
@@ -161,6 +169,7 @@ class Animator : public Behaviour {
   void enter(int state, float normalized_time);
   float state_rate(int state) const;
   void advance_clock(float dt);
+  void measure_ground_speed(float dt);
   // Queues the events of `state` passed going from `from` to `to` seconds.
   void queue_events(int state, float from, float to);
   AnimatorStateInfo info_of(int state, float time) const;
@@ -173,6 +182,9 @@ class Animator : public Behaviour {
   float time_ = 0, next_time_ = 0;  // seconds into the state
   float fade_ = 0, fade_duration_ = 0;
   std::vector<Name> pending_events_;
+  int ground_param_ = -1;  // the parameter taking the ground speed, or -1
+  bool ground_known_ = false;
+  Vec3 ground_last_;  // the object's position at the last advance
 };
 
 // ------------------------------------------------------------------ players

@@ -125,6 +125,55 @@ TEST_F(AnimationTest, LoopingExitTimeFiresEveryLoop) {
   EXPECT_TRUE(a->current_state_info().is_name("stop"));
 }
 
+// A walk whose clip plants its feet at 4 units a second plays as fast as its
+// object moves over the ground: not at all standing, never counting a jump,
+// and not slowed twice when the animator and the mover are both slowed.
+TEST_F(AnimationTest, GroundSpeedParameterFollowsTheObjectsMovement) {
+  struct Case {
+    const char* what;
+    float ground_speed;    // units a second over the ground (climbing is not counted)
+    float animator_speed;
+    float clip_rate;       // loops a second of the 1 s walk
+  } cases[] = {
+      {"at the clip's own speed", 4, 1, 1},
+      {"twice as fast", 8, 1, 2},
+      {"standing", 0, 1, 0},
+      {"slowed to half, clip and mover both", 2, 0.5f, 0.5f},
+  };
+  for (const Case& c : cases) {
+    World world(repo_data());
+    world.add_system(std::make_unique<AnimationSystem>());
+    SceneObject* o = world.create_object("walker");
+    auto* a = o->add_component<Animator>();
+    a->controller = parse_animator_controller(R"({
+      "parameters": [{"name": "ground_speed", "type": "float", "ground_speed": true}],
+      "states": [{"name": "walk", "length": 1, "loop": true, "speed": 0.25,
+                  "speed_parameter": "ground_speed"}]})", "walk");
+    a->speed = c.animator_speed;
+    const float dt = 0.02f;
+    auto run = [&](float seconds) {
+      for (int i = 0; i < int(seconds / dt + 0.5f); ++i) {
+        o->set_position(o->position() + Vec3{0.6f, 0.5f, 0.8f} * (c.ground_speed * dt));
+        world.step(dt);
+      }
+    };
+    run(1);  // the measure settles
+    EXPECT_NEAR(a->get_float("ground_speed"), c.ground_speed / c.animator_speed, 0.05f) << c.what;
+    float before = a->current_state_info().normalized_time;
+    run(1);
+    EXPECT_NEAR(a->current_state_info().normalized_time - before, c.clip_rate, 0.03f) << c.what;
+    // Put somewhere else in one frame: not a speed.
+    o->set_position(o->position() + Vec3{200, 0, 0});
+    world.step(dt);
+    EXPECT_NEAR(a->get_float("ground_speed"), c.ground_speed / c.animator_speed, 0.05f) << c.what;
+  }
+  // Only a float can take it.
+  logging::clear_capture();
+  EXPECT_FALSE(parse_animator_controller(
+      R"({"parameters": [{"name": "g", "type": "bool", "ground_speed": true}], "states": [{"name": "s"}]})",
+      "bad"));
+}
+
 TEST_F(AnimationTest, BadParametersAndControllersAreReportedNotFatal) {
   Animator* a = animator(kGun);
   logging::clear_capture();
