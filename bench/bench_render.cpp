@@ -136,6 +136,7 @@ void BM_DemoFrame(benchmark::State& state) {
   for (int i = 0; i < 3; ++i)
     f->window->render(*f->world, 1.f / 60.f, f->target->framebuffer(), kW, kH);
   long draw_allocations = 0;
+  double cpu_start = process_cpu_seconds();
   for (auto _ : state) {
     f->world->step(1.f / 60.f);
     long before = g_allocations.load();
@@ -143,6 +144,10 @@ void BM_DemoFrame(benchmark::State& state) {
     draw_allocations += g_allocations.load() - before;
     eng::Renderer::finish();
   }
+  // Every thread's time, the rasterizer's included: steadier than the wall
+  // clock on a busy machine.
+  state.counters["cpu_ms_all_threads"] =
+      1000.0 * (process_cpu_seconds() - cpu_start) / double(std::max<int64_t>(state.iterations(), 1));
   state.counters["allocs_per_draw"] =
       double(draw_allocations) / double(std::max<int64_t>(state.iterations(), 1));
   const eng::RenderStats& st = f->window->renderer().stats();

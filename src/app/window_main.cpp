@@ -6,7 +6,9 @@
 //   sniper --screenshot FILE.png [--frames N] [--script FILE] [--scene NAME] [--bot]
 //       runs N frames (default 1) at the fixed headless frame time, draws the
 //       last one at 1280 x 800 (or --screen WxH) into an offscreen image and writes it as PNG;
-//       with --bot the bot plays the mission meanwhile.
+//       with --bot the bot plays the mission meanwhile. A script run this way
+//       may also draw frames of its own on the way:
+//       {"do": "screenshot", "file": "walk_3.png"} (the same size).
 // Environment: SNIPER_MAX_FPS (frame cap, default 60, 0 = none),
 // SNIPER_VSYNC=0 (no vsync), SNIPER_FRAME_TIMES=1 (the F3 counter from the start).
 #include <SDL.h>
@@ -17,6 +19,7 @@
 
 #include "app/app.h"
 #include "app/bot.h"
+#include "app/scenario.h"
 #include "platform/log.h"
 #include "platform/screen.h"
 #include "platform/window.h"
@@ -56,6 +59,18 @@ int run_screenshot(const Options& o) {
     return 1;
   }
   eng::screen::set_size(W, H);
+  eng::OffscreenTarget target(W, H);
+  if (!target.ok()) return 1;
+  std::vector<uint8_t> px;
+  auto draw = [&](eng::World& world, const std::string& file) {
+    win->render(world, kFixedFrame, target.framebuffer(), W, H);
+    eng::Renderer::read_pixels(target.framebuffer(), W, H, px);
+    return eng::Renderer::write_png(file, W, H, px);
+  };
+  register_step("screenshot", [&](ScenarioContext& c, const nlohmann::json& s) {
+    if (!s.contains("file") || !s["file"].is_string()) return c.fail("screenshot needs \"file\"");
+    if (!draw(c.world, s["file"].get<std::string>())) c.fail("could not write " + s["file"].dump());
+  });
   auto w = make_world(o);
   // With --bot the bot plays the mission up to the frame that is drawn.
   std::unique_ptr<BotPlayer> bot = o.bot ? BotPlayer::start(*w, o.scene) : nullptr;
@@ -65,12 +80,7 @@ int run_screenshot(const Options& o) {
     if (bot) bot->think();
     w->step(kFixedFrame);
   }
-  eng::OffscreenTarget target(W, H);
-  if (!target.ok()) return 1;
-  win->render(*w, kFixedFrame, target.framebuffer(), W, H);
-  std::vector<uint8_t> px;
-  eng::Renderer::read_pixels(target.framebuffer(), W, H, px);
-  if (!eng::Renderer::write_png(o.screenshot, W, H, px)) return 1;
+  if (!draw(*w, o.screenshot)) return 1;
   const eng::RenderStats& st = win->renderer().stats();
   std::cout << nlohmann::json{{"screenshot", o.screenshot},      {"scene", w->active_scene()},
                               {"frames", w->time().frame_count}, {"cameras", st.cameras},

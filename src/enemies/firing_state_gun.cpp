@@ -1,8 +1,6 @@
 // firing_state_gun.cpp
 #include "enemies/firing_state_gun.h"
 
-#include <cmath>
-
 #include "platform/animation.h"
 
 void firing_state_gun::start() {
@@ -11,18 +9,11 @@ void firing_state_gun::start() {
   main_camera = world().find_with_tag("MainCamera");
 }
 
-void firing_state_gun::update() {
+void firing_state_gun::fire() {
   eng::Animator* a = anim_controller.get();
   if (!a || !mission_allows_action() || golden_bullet_running()) return;
-  eng::AnimatorStateInfo info = a->current_state_info(0);
-  if (!info.is_tag(firing_tag)) {
-    fired_loop_ = -1;
+  if (!a->current_state_info(0).is_tag(firing_tag) && !a->next_state_info(0).is_tag(firing_tag))
     return;
-  }
-  float loops = std::floor(info.normalized_time);
-  int loop = static_cast<int>(loops);
-  if (loop == fired_loop_ || info.normalized_time - loops < fire_at) return;
-  fired_loop_ = loop;
   eng::SceneObject* aim = main_camera ? main_camera.get() : player.get();
   if (!aim) return;
   if (player) face(player->position());
@@ -32,12 +23,12 @@ void firing_state_gun::update() {
 
 void firing_state_gun::reflect(eng::ClassBuilder<firing_state_gun>& c) {
   c.field("firing_tag", &firing_state_gun::firing_tag)
-      .field("fire_at", &firing_state_gun::fire_at)
       .field("bullet", &firing_state_gun::bullet)
       .field("bullet_fire_pos", &firing_state_gun::bullet_fire_pos)
       .field("bullet_count", &firing_state_gun::bullet_count)
       .field("player", &firing_state_gun::player)
-      .field("main_camera", &firing_state_gun::main_camera);
+      .field("main_camera", &firing_state_gun::main_camera)
+      .op("fire", &firing_state_gun::fire);
 }
 
 ENG_REGISTER_BASE(firing_state_gun, soldier_behaviour);

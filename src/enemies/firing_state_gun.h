@@ -2,8 +2,9 @@
 //
 // Soldiers whose movement behaviour launches no bullets of its own (the
 // wandering soldier at its firing points, the wave soldier between its
-// walks) fire from their controller's firing states: once per pass through a
-// state carrying `firing_tag`, at `fire_at` of the state's length, one enemy
+// walks) fire from their controller's firing states: a state carrying
+// `firing_tag` sends the "fire" event on the frame its clip kicks the rifle
+// (data/animation: "events": [{"time": 0.75, "op": "fire"}]), and one enemy
 // bullet flies at the main camera, scattered the way soldiers miss, and every
 // fifth exactly at the player. It holds its fire whenever the soldier may
 // not act (see soldier_behaviour.h), during a golden bullet, and once the
@@ -15,7 +16,6 @@
 class firing_state_gun : public soldier_behaviour {
  public:
   eng::Name firing_tag{"firing_stand_tag"};
-  float fire_at = 0.5f;  // normalised time within the state
   eng::PrefabRef bullet;
   eng::Ref<eng::SceneObject> bullet_fire_pos;  // muzzle point
   int bullet_count = 0;
@@ -23,10 +23,9 @@ class firing_state_gun : public soldier_behaviour {
   eng::Ref<eng::SceneObject> main_camera;
 
   void start() override;
-  void update() override;
+  // The firing state's event: one bullet, if the state being played (or faded
+  // into) carries `firing_tag` and the soldier may act.
+  void fire();
 
   static void reflect(eng::ClassBuilder<firing_state_gun>& c);
-
- private:
-  int fired_loop_ = -1;  // loop of the firing state already fired in; -1 outside it
 };

@@ -40,10 +40,11 @@ const SoldierModel k_models[] = {
     {"paratrooper", "soldier_simple", {}, {"idle", "aim", "hit", "death", "fire", "blast_death", "parachute"}},
 };
 
-size_t triangles(const eng::Model& m, bool far_form) {
+// Triangles of the near form (suffix "") or of the distant forms named NAME + suffix.
+size_t triangles(const eng::Model& m, std::string_view suffix) {
   size_t n = 0;
   for (const eng::ModelNode& node : m.nodes) {
-    if (node.mesh < 0 || node.far_form != far_form) continue;
+    if (node.mesh < 0 || (suffix.empty() ? node.far_form : !node.name.ends_with(suffix))) continue;
     for (const eng::ModelPrimitive& p : m.meshes[size_t(node.mesh)].primitives) n += p.index_count / 3;
   }
   return n;
@@ -69,11 +70,14 @@ TEST(SoldierModels, EveryModelHasTheClipsBonesBudgetsAndTexturesTheGameUses) {
     }
     for (const std::string& c : wanted) EXPECT_GE(m->find_clip(eng::Name(c)), 0) << "clip " << c;
 
-    size_t near = triangles(*m, false), far = triangles(*m, true);
+    // Near, distant (about 1k) and tiny (a few hundred: what a field of soldiers draws).
+    size_t near = triangles(*m, ""), far = triangles(*m, "_lod1"), tiny = triangles(*m, "_lod2");
     EXPECT_GE(near, 3000u);
     EXPECT_LE(near, 6000u);
-    EXPECT_GT(far, 0u);
+    EXPECT_GE(far, 600u);
     EXPECT_LE(far, 1200u);
+    EXPECT_GE(tiny, 150u);
+    EXPECT_LE(tiny, 400u);
 
     for (const char* suffix : {"", "_desert", "_harbour", "_mountain"})
       EXPECT_TRUE(fs::exists(data + "/models/textures/" + s.texture + suffix + ".png")) << suffix;

@@ -290,6 +290,17 @@ TEST_F(ModelFixture, AnAnimationPlayerBlendsItsClipsByWeight) {
   EXPECT_EQ(model_lines(), 0u);
 }
 
+TEST_F(ModelFixture, AStateCanPlayAClipNamedOtherwise) {
+  ASSERT_TRUE(load(R"([{"name": "arm", "components": [
+    {"type": "AnimationPlayer", "clips": [{"name": "swing", "length": 1}], "default_clip": "swing"},
+    {"type": "SkinnedMeshRenderer", "model": "arm", "clips": [{"state": "swing", "clip": "bend"}]}]}])"));
+  auto* sr = comp<eng::SkinnedMeshRenderer>("arm");
+  for (int i = 0; i < 30; ++i) w->step(kFrame);
+  const float h = std::sqrt(0.5f);
+  EXPECT_TRUE(near(skinned(sr->palette(), 1, {0, 2, 0}), {h, 1 + h, 0}, 0.01f)) << "bend, half-way";
+  EXPECT_EQ(model_lines(), 0u);
+}
+
 // The ragdoll shape of a soldier in miniature: bone objects named as the
 // joints, with kinematic bodies, under the animated object.
 const char* kRagdollArm = R"([

@@ -12,11 +12,17 @@
 namespace eng {
 
 ENG_REGISTER(SkinnedMeshRenderer);
+ENG_REGISTER_STRUCT(SkinnedClipFor);
+
+void SkinnedClipFor::reflect(ClassBuilder<SkinnedClipFor>& c) {
+  c.field("state", &SkinnedClipFor::state).field("clip", &SkinnedClipFor::clip);
+}
 
 void SkinnedMeshRenderer::reflect(ClassBuilder<SkinnedMeshRenderer>& c) {
   c.field("model", &SkinnedMeshRenderer::model)
       .field("model_texture", &SkinnedMeshRenderer::model_texture)
       .field("fallback", &SkinnedMeshRenderer::fallback)
+      .field("clips", &SkinnedMeshRenderer::clips)
       .field("animator", &SkinnedMeshRenderer::animator)
       .field("player", &SkinnedMeshRenderer::player)
       .field("cast_shadows", &SkinnedMeshRenderer::cast_shadows)
@@ -61,6 +67,8 @@ void SkinnedMeshRenderer::bind() {
   bound_model_ = model.get();
   posed_ = ragdoll_ = false;
   bones_.clear();
+  clip_for_.clear();
+  for (const SkinnedClipFor& c : clips) clip_for_.push_back({Name(c.state), Name(c.clip)});
   const Model* m = model.get();
   if (!m || m->skins.empty()) {
     if (m) log_error("MODEL", "{}: no skin; {} keeps its primitive body", m->path, object()->name());
@@ -127,6 +135,8 @@ void SkinnedMeshRenderer::sample(Pose& out) {
   const Model& m = *model;
   pose_rest(m, out);
   auto sample_into = [&](Pose& p, Name name, float nt, bool loop) {
+    for (const auto& [state, clip] : clip_for_)
+      if (state == name) name = clip;
     int c = m.find_clip(name);
     if (c < 0) {
       warn_missing(name);

@@ -11,6 +11,9 @@
 //     it; looping states wrap, others hold the last frame); or
 //   - the AnimationPlayer it follows: every enabled clip state with its
 //     weight, each at its own time.
+// `clips` lets a state play a clip named otherwise (a tower soldier's
+// "shooting_state" plays "tower_fire":
+//   "clips": [{"state": "shooting_state", "clip": "tower_fire"}]).
 // It follows the `animator` / `player` field, else the first Animator or
 // AnimationPlayer on its object or the nearest ancestor. A state or clip the
 // model lacks logs one "MODEL:" line (once per name) and takes the rest pose.
@@ -41,11 +44,18 @@ namespace eng {
 
 class Rigidbody;
 
+// A state (or player clip) drawn with another clip of the model.
+struct SkinnedClipFor {
+  std::string state, clip;
+  static void reflect(ClassBuilder<SkinnedClipFor>& c);
+};
+
 class SkinnedMeshRenderer : public Behaviour {
  public:
   ModelRef model;
   std::string model_texture;  // replaces the model's base colour texture
   std::vector<Ref<SceneObject>> fallback;
+  std::vector<SkinnedClipFor> clips;  // states that play a clip named otherwise
   Ref<Animator> animator;       // empty: found on this object or above
   Ref<AnimationPlayer> player;  // empty: found on this object or above
   bool cast_shadows = true;
@@ -97,6 +107,7 @@ class SkinnedMeshRenderer : public Behaviour {
   std::vector<float> palette_;
   std::vector<uint32_t> skin_offsets_;
   std::vector<Name> warned_;
+  std::vector<std::pair<Name, Name>> clip_for_;  // `clips`, as names
   ModelMaterials materials_;
   Vec3 centre_;
   float radius_ = 1;
