@@ -566,6 +566,9 @@ def bake(ob, name):
 def final_material(img):
     m = bpy.data.materials.new("soldier")
     m.use_nodes = True
+    # The body is closed: its back faces never show, and drawing them would cost
+    # as much as the front ones on a software rasterizer.
+    m.use_backface_culling = True
     bsdf = m.node_tree.nodes["Principled BSDF"]
     bsdf.inputs["Roughness"].default_value = 0.85
     bsdf.inputs["Specular"].default_value = 0.2
@@ -927,6 +930,9 @@ def clips_ragdoll():
     aimed = aim_pose()
     low = stand()
     knelt = kneel()
+    tower = aim_pose(off=(0, -0.04, -0.05), pelvis=(0, 0, 8), spine=(12, 0, -4), chest=(10, 0, -4),
+                     neck=(8, 0, 0), head=(14, -8, 0), rifle=(-0.085, -0.20, 1.38, 16, 0, 0),
+                     foot_l=(0.14, -0.12, 0.09, 0, 10), foot_r=(-0.17, 0.16, 0.09, 0, -25))
     fire = lambda length, shots: shots_clip(lambda t: breathe(aimed, t, 2.0, 0.5), length, shots)
     return {
         # name: (length, loop, pose function, recoil times)
@@ -949,6 +955,10 @@ def clips_ragdoll():
         "crouch_state": (1.5, False, shots_clip(lambda t: breathe(knelt, t, 1.5, 0.5), 1.5, [0.75]), [0.75]),
         "firing_stand": (1.5, False, fire(1.5, [0.75]), [0.75]),
         "shooting_state": (0.8, False, fire(0.8, [0.04, 0.18, 0.32]), [0.04, 0.18, 0.32]),
+        # From a tower or a roof: leaning over the parapet, firing the burst down at the
+        # ground below (the tower soldiers play it for shooting_state).
+        "tower_fire": (0.8, False, shots_clip(lambda t: breathe(tower, t, 2.0, 0.5), 0.8,
+                                              [0.04, 0.18, 0.32], kick=1.2), [0.04, 0.18, 0.32]),
         "hit_state": (0.6, False, hit_clip(0.6, 1), []),
         "hit_state_2": (0.6, False, hit_clip(0.6, -1, 1.3), []),
         "first_reaction_state": (1.2, False, reaction_clip(1.2), []),
@@ -1070,10 +1080,12 @@ def export(name, texture, objects):
     print("MODEL", out, "clips", len(j.get("animations", [])), "bytes", os.path.getsize(out))
 
 
-def lod(ob, target):
+def lod(ob, target, suffix="_lod1"):
+    """A decimated copy of `ob` of about `target` triangles, named ob + suffix (the
+    loader's distant form `_lod1`, tiny form `_lod2`), mirrored left to right."""
     low = ob.copy()
     low.data = ob.data.copy()
-    low.name = ob.name + "_lod1"
+    low.name = ob.name + suffix
     low.data.name = low.name
     bpy.context.scene.collection.objects.link(low)
     for m in list(low.modifiers):
@@ -1081,6 +1093,8 @@ def lod(ob, target):
     d = low.modifiers.new("decimate", "DECIMATE")
     d.ratio = target / tris(ob)
     d.use_collapse_triangulate = True
+    d.use_symmetry = True
+    d.symmetry_axis = "X"
     bpy.context.view_layer.objects.active = low
     bpy.ops.object.select_all(action="DESELECT")
     low.select_set(True)
@@ -1149,8 +1163,9 @@ def build_design(design):
             mesh.name = "soldier"
         mesh.hide_render = False
         far = lod(mesh, 1000)
-        far.hide_render = True
-        for o in (mesh, far):
+        tiny = lod(mesh, 280, "_lod2")
+        far.hide_render = tiny.hide_render = True
+        for o in (mesh, far, tiny):
             skin(o, arm)
         if arm.animation_data:
             for tr in list(arm.animation_data.nla_tracks):
@@ -1164,12 +1179,13 @@ def build_design(design):
         else:
             clips = clips_simple(para=with_harness)
         events = key_clips(rig, clips)
-        print("MODEL %s: %d triangles, lod %d, %d bones" % (model, tris(mesh), tris(far), len(BONES)))
-        export(model, tex, [mesh, far, arm])
+        print("MODEL %s: %d triangles, lods %d and %d, %d bones" % (model, tris(mesh), tris(far),
+                                                                  tris(tiny), len(BONES)))
+        export(model, tex, [mesh, far, tiny, arm])
         if RENDER_DIR:
             render_checks(model, arm, clips)
-        bpy.data.objects.remove(mesh)
-        bpy.data.objects.remove(far)
+        for o in (mesh, far, tiny):
+            bpy.data.objects.remove(o)
     body.hide_render = True
     har.hide_render = True
     return events
