@@ -126,6 +126,18 @@ Field* open_field(int soldiers, bool shadows, bool skinned = false) {
   return &f;
 }
 
+// Each case runs for 2 s, or for BENCH_FRAMES frames when that is set: a
+// fixed amount of work, so that two builds can be compared by the processor
+// time their whole runs take (steadier on a busy machine than frame times).
+void frames_or_seconds(benchmark::internal::Benchmark* b) {
+  const char* e = std::getenv("BENCH_FRAMES");
+  long n = e ? std::strtol(e, nullptr, 10) : 0;
+  if (n > 0)
+    b->Iterations(n);
+  else
+    b->MinTime(2.0);
+}
+
 void BM_DemoFrame(benchmark::State& state) {
   Field* f = open_field(int(state.range(0)), state.range(1) != 0, state.range(2) != 0);
   if (!f) {
@@ -165,7 +177,7 @@ BENCHMARK(BM_DemoFrame)
     ->Args({60, 1, 1})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
-    ->MinTime(2.0);
+    ->Apply(frames_or_seconds);
 
 void BM_EffectsFrame(benchmark::State& state) {
   Field* f = open_field(11, true);
@@ -257,7 +269,7 @@ BENCHMARK(BM_EffectsFrame)
     ->Arg(3000)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
-    ->MinTime(2.0);
+    ->Apply(frames_or_seconds);
 
 // A mission on `level`, started through its start button and played for 14
 // seconds: the first wave is on the field and the level's first vehicles
@@ -300,6 +312,7 @@ void BM_MissionFrame(benchmark::State& state) {
     f.window->render(*world, 1.f / 60.f, f.target->framebuffer(), kW, kH);
     eng::Renderer::finish();
   }
+
   // The software rasterizer's threads included: steadier than the wall clock
   // on a busy machine, and what a phone's cores would share.
   state.counters["cpu_ms_all_threads"] =
@@ -320,7 +333,7 @@ BENCHMARK(BM_MissionFrame)
     ->Arg(7)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
-    ->MinTime(2.0);
+    ->Apply(frames_or_seconds);
 
 }  // namespace
 

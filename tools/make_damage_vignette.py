@@ -2,7 +2,9 @@
 """Writes data/sprites/damage_vignette.png: the red edge the HUD shows when the
 player is hit. White, so the HUD's colour tints it; clear in the middle and
 rising to full at the screen's edges along a rounded rectangle, so the view
-stays readable while the hit is plain to see."""
+stays readable while the hit is plain to see. Nothing shows where the rounded
+rectangle's radius is under 0.8, which holds over the middle 0.164-0.836 of
+each side: the HUD's damage_overlay leaves 0.17-0.83 undrawn (clear_centre)."""
 import os
 import struct
 import zlib

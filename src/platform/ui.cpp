@@ -558,6 +558,7 @@ void Image::reflect(ClassBuilder<Image>& c) {
       .field("fill_amount", &Image::fill_amount)
       .field("fill_clockwise", &Image::fill_clockwise)
       .field("preserve_aspect", &Image::preserve_aspect)
+      .field("clear_centre", &Image::clear_centre)
       .op("set_fill", &Image::set_fill);
 }
 

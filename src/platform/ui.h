@@ -298,6 +298,10 @@ class Image : public Graphic {
   float fill_amount = 1;  // 0..1, used when image_type is filled
   bool fill_clockwise = true;
   bool preserve_aspect = false;
+  // A part of a simple image that its sprite leaves fully clear, in the
+  // image's own 0..1 units (v up): not drawn, so a frame-like overlay over
+  // the whole screen (the damage edge) costs only its edges. Empty: none.
+  Rect clear_centre;
 
   // Sets fill_amount clamped to 0..1.
   void set_fill(float f) { fill_amount = clamp01(f); }

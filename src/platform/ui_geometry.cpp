@@ -69,7 +69,18 @@ float dir_angle(Vec2 d) { return std::atan2(d.y, d.x); }
 
 void image_geometry(const Image& img, const Vec2 c[4], std::vector<UiVertex>& out) {
   if (img.image_type != ImageType::filled) {
-    quad(c, {0, 0}, {1, 1}, out);
+    const Rect& h = img.clear_centre;
+    float x0 = clamp01(h.x), y0 = clamp01(h.y), x1 = clamp01(h.x + h.width),
+          y1 = clamp01(h.y + h.height);
+    if (x1 <= x0 || y1 <= y0) {
+      quad(c, {0, 0}, {1, 1}, out);
+      return;
+    }
+    // The frame around the clear part: bands below and above it, then its sides.
+    quad(c, {0, 0}, {1, y0}, out);
+    quad(c, {0, y1}, {1, 1}, out);
+    quad(c, {0, y0}, {x0, y1}, out);
+    quad(c, {x1, y0}, {1, y1}, out);
     return;
   }
   float f = clamp01(img.fill_amount);

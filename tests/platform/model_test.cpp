@@ -4,7 +4,9 @@
 // back; and (with a display) models drawn by the GL renderer.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 #include <filesystem>
 #include <fstream>
 
@@ -383,4 +385,60 @@ TEST_F(ModelFixture, AMissingOrBadModelLogsOneLineAndThePrimitiveStays) {
   EXPECT_EQ(comp<eng::MeshRenderer>("part")->drawn_model(node), nullptr);
   EXPECT_TRUE(eng::logging::captured_contains("no node \"wing\""));
   EXPECT_EQ(model_lines(), 1u);
+}
+
+// Closed surfaces facing out are sorted first (drawn one-sided); anything with
+// an open edge, a flipped face or an inward turn keeps both sides, and so does
+// a degenerate triangle (without spoiling the surface it sits on).
+TEST(ModelSurfaces, ClosedOutwardSurfacesComeFirst) {
+  // A unit cube as a file stores it: four corners of its own a face (the
+  // faces split where normals change), triangles counter-clockwise from out.
+  auto cube = [](float ox, std::vector<float>& pos, std::vector<uint32_t>& idx, int faces,
+                 bool inward, bool flip_one) {
+    const float f[6][4][3] = {{{1, 0, 0}, {1, 1, 0}, {1, 1, 1}, {1, 0, 1}},
+                              {{0, 0, 0}, {0, 0, 1}, {0, 1, 1}, {0, 1, 0}},
+                              {{0, 1, 0}, {0, 1, 1}, {1, 1, 1}, {1, 1, 0}},
+                              {{0, 0, 0}, {1, 0, 0}, {1, 0, 1}, {0, 0, 1}},
+                              {{0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}},
+                              {{0, 0, 0}, {0, 1, 0}, {1, 1, 0}, {1, 0, 0}}};
+    for (int k = 0; k < faces; ++k) {
+      uint32_t b = uint32_t(pos.size() / 3);
+      for (auto& c : f[k]) pos.insert(pos.end(), {c[0] + ox, c[1], c[2]});
+      bool turn = inward != (flip_one && k == 0);
+      if (turn)
+        idx.insert(idx.end(), {b, b + 2, b + 1, b, b + 3, b + 2});
+      else
+        idx.insert(idx.end(), {b, b + 1, b + 2, b, b + 2, b + 3});
+    }
+  };
+  struct Case {
+    const char* what;
+    int faces;
+    bool inward, flip_one, add_card, degenerate;
+    uint32_t closed;  // indices of the cube counted closed
+  };
+  for (Case c : {Case{"closed cube", 6, false, false, false, false, 36},
+                 Case{"open box", 5, false, false, false, false, 0},
+                 Case{"inside out", 6, true, false, false, false, 0},
+                 Case{"one face flipped", 6, false, true, false, false, 0},
+                 Case{"cube beside a card", 6, false, false, true, false, 36},
+                 Case{"cube with a degenerate triangle", 6, false, false, false, true, 36}}) {
+    SCOPED_TRACE(c.what);
+    std::vector<float> pos;
+    std::vector<uint32_t> idx;
+    if (c.add_card) {  // an open quad first: it must end up after the cube
+      pos.insert(pos.end(), {5, 0, 0, 6, 0, 0, 6, 1, 0, 5, 1, 0});
+      idx.insert(idx.end(), {0, 1, 2, 0, 2, 3});
+    }
+    cube(0, pos, idx, c.faces, c.inward, c.flip_one);
+    if (c.degenerate) idx.insert(idx.end(), {0u, 0u, 1u});
+    std::vector<uint32_t> before = idx;
+    uint32_t n = eng::sort_closed_first(pos, idx);
+    EXPECT_EQ(n, c.closed);
+    std::vector<uint32_t> a = before, b = idx;
+    std::sort(a.begin(), a.end());
+    std::sort(b.begin(), b.end());
+    EXPECT_EQ(a, b) << "the same triangles, reordered";
+    for (uint32_t i = 0; i < n; ++i) EXPECT_GE(idx[i], c.add_card ? 4u : 0u) << "only cube corners";
+  }
 }

@@ -37,6 +37,7 @@ struct Ray {
 
 struct PixelRect {
   int x = 0, y = 0, width = 0, height = 0;  // origin bottom left
+  bool operator==(const PixelRect&) const = default;
 };
 
 // The pixels of a `rect` on a target of w x h pixels.

@@ -221,6 +221,7 @@ void read_mesh(const tinygltf::Model& g, const tinygltf::Mesh& gm, Model& model,
       throw LoadError{"mesh \"" + gm.name + "\" mixes skinned and static primitives"};
     std::vector<uint32_t> idx = read_indices(g, p.indices, n);
     if (idx.size() < 3) continue;
+    idx.resize(idx.size() / 3 * 3);
 
     ModelPrimitive prim;
     prim.material = p.material >= 0 && p.material < int(model.materials.size()) ? p.material : -1;
@@ -254,7 +255,8 @@ void read_mesh(const tinygltf::Model& g, const tinygltf::Mesh& gm, Model& model,
       model.skinned_vertices.push_back(v);
     }
     prim.first_index = uint32_t(target_idx.size());
-    prim.index_count = uint32_t(idx.size() / 3 * 3);
+    prim.index_count = uint32_t(idx.size());
+    prim.closed_count = sort_closed_first(pos, idx);
     // Mirroring turns each triangle's winding around; swapping two corners
     // makes glTF's front faces the engine's (clockwise seen from the front).
     for (size_t i = 0; i < prim.index_count; i += 3)
@@ -264,6 +266,98 @@ void read_mesh(const tinygltf::Model& g, const tinygltf::Mesh& gm, Model& model,
     out.primitives.push_back(prim);
   }
 }
+
+}  // namespace
+
+uint32_t sort_closed_first(const std::vector<float>& pos, std::vector<uint32_t>& idx) {
+  const size_t tris = idx.size() / 3, verts = pos.size() / 3;
+  if (tris == 0) return 0;
+  // Corners at the same place are one corner (the file splits them where
+  // uvs or normals change).
+  struct Key {
+    int64_t x, y, z;
+    bool operator==(const Key&) const = default;
+  };
+  struct KeyHash {
+    size_t operator()(const Key& k) const {
+      return size_t(k.x * 73856093) ^ size_t(k.y * 19349663) ^ size_t(k.z * 83492791);
+    }
+  };
+  std::unordered_map<Key, uint32_t, KeyHash> ids;
+  std::vector<uint32_t> weld(verts);
+  for (size_t i = 0; i < verts; ++i) {
+    Key k{std::llround(double(pos[i * 3]) * 1e4), std::llround(double(pos[i * 3 + 1]) * 1e4),
+          std::llround(double(pos[i * 3 + 2]) * 1e4)};
+    weld[i] = ids.emplace(k, uint32_t(ids.size())).first->second;
+  }
+  auto corner = [&](size_t t, int c) -> uint32_t {
+    uint32_t v = idx[t * 3 + size_t(c)];
+    return v < verts ? weld[v] : UINT32_MAX;
+  };
+  // Each edge's uses in either direction, and the triangles joined by edges.
+  struct Uses {
+    uint32_t forward = 0, backward = 0, first_tri = UINT32_MAX;
+  };
+  std::unordered_map<uint64_t, Uses> edges;
+  edges.reserve(tris * 2);
+  std::vector<uint32_t> parent(tris);
+  for (size_t t = 0; t < tris; ++t) parent[t] = uint32_t(t);
+  auto find = [&](uint32_t t) {
+    while (parent[t] != t) t = parent[t] = parent[parent[t]];
+    return t;
+  };
+  std::vector<char> bad(tris, 0);
+  for (size_t t = 0; t < tris; ++t) {
+    uint32_t c[3] = {corner(t, 0), corner(t, 1), corner(t, 2)};
+    if (c[0] == UINT32_MAX || c[1] == UINT32_MAX || c[2] == UINT32_MAX || c[0] == c[1] ||
+        c[1] == c[2] || c[0] == c[2]) {
+      bad[t] = 1;  // degenerate: its surface is not known to be closed
+      continue;
+    }
+    for (int e = 0; e < 3; ++e) {
+      uint32_t a = c[e], b = c[(e + 1) % 3];
+      Uses& u = edges[uint64_t(std::min(a, b)) << 32 | std::max(a, b)];
+      (a < b ? u.forward : u.backward) += 1;
+      if (u.first_tri == UINT32_MAX)
+        u.first_tri = uint32_t(t);
+      else
+        parent[find(uint32_t(t))] = find(u.first_tri);
+    }
+  }
+  // A surface is closed when every edge has one use each way and nothing
+  // degenerate touches it, and faces out when it encloses a positive volume.
+  std::vector<char> open(tris, 0);
+  std::vector<double> volume(tris, 0.0);
+  for (size_t t = 0; t < tris; ++t) {
+    uint32_t r = find(uint32_t(t));
+    if (bad[t]) {
+      open[r] = 1;
+      continue;
+    }
+    const float* p0 = &pos[size_t(idx[t * 3]) * 3];
+    const float* p1 = &pos[size_t(idx[t * 3 + 1]) * 3];
+    const float* p2 = &pos[size_t(idx[t * 3 + 2]) * 3];
+    volume[r] += double(p0[0]) * (double(p1[1]) * p2[2] - double(p1[2]) * p2[1]) -
+                 double(p0[1]) * (double(p1[0]) * p2[2] - double(p1[2]) * p2[0]) +
+                 double(p0[2]) * (double(p1[0]) * p2[1] - double(p1[1]) * p2[0]);
+  }
+  for (const auto& [key, u] : edges)
+    if (u.forward != 1 || u.backward != 1) open[find(u.first_tri)] = 1;
+  std::vector<uint32_t> closed, rest;
+  closed.reserve(idx.size());
+  for (size_t t = 0; t < tris; ++t) {
+    uint32_t r = find(uint32_t(t));
+    auto& to = !open[r] && volume[r] > 1e-12 ? closed : rest;
+    to.insert(to.end(), idx.begin() + std::ptrdiff_t(t * 3), idx.begin() + std::ptrdiff_t(t * 3 + 3));
+  }
+  uint32_t n = uint32_t(closed.size());
+  closed.insert(closed.end(), rest.begin(), rest.end());
+  closed.insert(closed.end(), idx.begin() + std::ptrdiff_t(tris * 3), idx.end());
+  idx.swap(closed);
+  return n;
+}
+
+namespace {
 
 void read_clip(const tinygltf::Model& g, const tinygltf::Animation& ga, Model& model) {
   ModelClip clip;

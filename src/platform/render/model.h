@@ -48,6 +48,11 @@ static_assert(sizeof(SkinnedVertex) == 40);
 
 struct ModelPrimitive {
   uint32_t first_index = 0, index_count = 0;  // into the model's static or skinned indices
+  // The first closed_count indices are closed surfaces facing out (every edge
+  // shared by two triangles of opposite turn, enclosing a volume): their back
+  // faces can never be seen, so they are drawn one-sided even under a
+  // two-sided material. The rest (cards, open shells) keep both sides.
+  uint32_t closed_count = 0;
   int material = -1;                          // index into materials; -1: white
   Vec3 centre;                                // bounding sphere in the mesh node's frame
   float radius = 0;
@@ -125,6 +130,10 @@ using ModelRef = std::shared_ptr<const Model>;
 ModelRef load_model(const std::string& data_dir, std::string_view name);
 // Reads any glTF file (tests, tools). `label` is the name kept in the model.
 ModelRef load_model_file(const std::string& path, std::string_view label);
+// Reorders the triangles `idx` (corners into `pos`, xyz triples, turning
+// counter-clockwise seen from the front) so that those of closed surfaces
+// facing out come first; returns how many indices they take.
+uint32_t sort_closed_first(const std::vector<float>& pos, std::vector<uint32_t>& idx);
 
 // A model field is written as the model's name. A model that does not load is
 // not an error of the scene: the field stays empty and the fallback draws.

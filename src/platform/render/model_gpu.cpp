@@ -74,6 +74,12 @@ const ModelGpu::Parts* ModelGpu::get(const ModelRef& m) {
       g.skinned = mesh.skinned;
       g.model_part = true;
       p.primitives.push_back(g);
+      GpuMesh closed = g, open = g;
+      closed.count = GLsizei(prim.closed_count);
+      open.first = g.first + closed.count;
+      open.count = g.count - closed.count;
+      p.closed.push_back(closed);
+      p.open.push_back(open);
     }
   }
   p.mesh_first.push_back(uint32_t(p.primitives.size()));

@@ -19,6 +19,8 @@ class ModelGpu {
     std::weak_ptr<const Model> model;
     GLuint vao[2] = {}, vbo[2] = {}, ibo[2] = {};  // static, skinned
     std::vector<GpuMesh> primitives;
+    // Each primitive's closed surfaces and the rest (see ModelPrimitive).
+    std::vector<GpuMesh> closed, open;
     std::vector<uint32_t> mesh_first;
   };
   // Uploads the model on first use (its vertex array objects get the

@@ -216,6 +216,7 @@ struct DrawItem {
   const GpuMesh* custom;      // a triangle mesh or model part instead of the primitive, or null
   const GpuMesh* far_custom;  // a model part's distant level of detail, or null
   const GpuMesh* tiny_custom;  // its tiny level of detail (shadow maps too), or null
+  bool one_sided;              // closed surfaces: back faces culled whatever the material says
   float bone_base;            // skinned model parts: their palette in the bone texture
   PrimitiveMesh mesh;
   int layer;
@@ -381,11 +382,20 @@ struct Renderer::Impl {
   void ensure_shadow_target();
   void gather(World& w);
   void gather_object(SceneObject* o);
+  void push_model_part(DrawItem& d, const ModelPrimitive& p, const SkinnedMeshRenderer* skin,
+                       const DrawItem& base, const ModelNode& n, float scale);
   // Draw items of a model's nodes from `node` down (-1: the roots), placed at
   // `base`; `skin` is the skinned renderer (null for a static model).
   void gather_model(const DrawItem& base, const ModelRef& m, int node, const ModelMaterials& mats,
                     const SkinnedMeshRenderer* skin);
-  void draw_camera(Camera& cam, int w, int h, GLuint fbo);
+  // What of a camera's view one call draws: everything, or (for an overlay
+  // drawn around the view beneath it) its opaque meshes or the rest.
+  enum class CameraPart { all, opaque, rest };
+  // depth_lo..depth_hi: the part of the depth range the camera writes.
+  void clear_camera(const Camera& cam, int w, int h, GLuint fbo);
+  static bool is_overlay(const Camera& cam);
+  void draw_camera(Camera& cam, int w, int h, GLuint fbo, CameraPart part = CameraPart::all,
+                   bool clear = true, float depth_lo = 0.f, float depth_hi = 1.f);
   bool shadow_pass(Camera& cam, float aspect, Mat4& light_vp);
   void draw_sky(const Camera& cam, const Mat4& view_proj, const Material& sky);
   // viewport_height: the camera's height in pixels, for the level of detail
@@ -730,30 +740,57 @@ void Renderer::Impl::gather_model(const DrawItem& base, const ModelRef& ref, int
     if (!skinned) d.model = base.model * under * m.rest_globals[size_t(i)];
     uint32_t first = parts->mesh_first[size_t(n.mesh)];
     // The distant forms' primitives stand in for the near one's, one by one.
-    auto form = [&](int lod, size_t k) -> const GpuMesh* {
+    auto form = [&](const std::vector<GpuMesh>& of, int lod, size_t k) -> const GpuMesh* {
       if (lod < 0) return nullptr;
       size_t mesh = size_t(m.nodes[size_t(lod)].mesh);
       uint32_t f = parts->mesh_first[mesh], count = parts->mesh_first[mesh + 1] - f;
-      return k < count ? &parts->primitives[f + k] : nullptr;
+      return k < count ? &of[f + k] : nullptr;
     };
     const auto& prims = m.meshes[size_t(n.mesh)].primitives;
     for (size_t k = 0; k < prims.size(); ++k) {
       const ModelPrimitive& p = prims[k];
-      d.custom = &parts->primitives[first + k];
-      d.far_custom = form(n.far, k);
-      d.tiny_custom = form(n.tiny, k);
       d.material = mats.get(p.material);
       d.texture = texture_for(d.material ? d.material->main_texture() : nullptr);
-      d.mesh = PrimitiveMesh::box;
-      if (skinned) {
-        d.bone_base = base.bone_base + float(skin->skin_offset(n.skin) / 4);
-      } else {
-        d.centre = d.model.transform_point(p.centre);
-        d.radius = p.radius * scale;
+      d.custom = &parts->primitives[first + k];
+      d.far_custom = form(parts->primitives, n.far, k);
+      d.tiny_custom = form(parts->primitives, n.tiny, k);
+      d.one_sided = false;
+      // Under a two-sided material, closed surfaces go as a one-sided item of
+      // their own: culling their back faces halves what the rasterizer
+      // shades of them.
+      if (d.material && d.material->double_sided && !d.material->transparent()) {
+        auto any = [](const GpuMesh* g) { return g && g->count > 0; };
+        const GpuMesh* closed[3] = {&parts->closed[first + k], form(parts->closed, n.far, k),
+                                    form(parts->closed, n.tiny, k)};
+        if (any(closed[0]) || any(closed[1]) || any(closed[2])) {
+          DrawItem c = d;
+          c.custom = closed[0];
+          c.far_custom = closed[1];
+          c.tiny_custom = closed[2];
+          c.one_sided = true;
+          push_model_part(c, p, skin, base, n, scale);
+          d.custom = &parts->open[first + k];
+          d.far_custom = form(parts->open, n.far, k);
+          d.tiny_custom = form(parts->open, n.tiny, k);
+          if (!any(d.custom) && !any(d.far_custom) && !any(d.tiny_custom)) continue;
+        }
       }
-      items.push_back(d);
+      push_model_part(d, p, skin, base, n, scale);
     }
   }
+}
+
+void Renderer::Impl::push_model_part(DrawItem& d, const ModelPrimitive& p,
+                                     const SkinnedMeshRenderer* skin, const DrawItem& base,
+                                     const ModelNode& n, float scale) {
+  d.mesh = PrimitiveMesh::box;
+  if (skin) {
+    d.bone_base = base.bone_base + float(skin->skin_offset(n.skin) / 4);
+  } else {
+    d.centre = d.model.transform_point(p.centre);
+    d.radius = p.radius * scale;
+  }
+  items.push_back(d);
 }
 
 void Renderer::Impl::gather_object(SceneObject* o) {
@@ -770,6 +807,7 @@ void Renderer::Impl::gather_object(SceneObject* o) {
       d.receive = mr->receive_shadows;
       d.mirrored = is_mirrored(d.model);
       d.far_custom = d.tiny_custom = nullptr;
+      d.one_sided = false;
       d.bone_base = 0;
       int node;
       if (mr->drawn_model(node)) {
@@ -793,6 +831,7 @@ void Renderer::Impl::gather_object(SceneObject* o) {
       d.receive = sr->receive_shadows;
       d.mirrored = is_mirrored(d.model);
       d.far_custom = d.tiny_custom = nullptr;
+      d.one_sided = false;
       sr->bounds(d.centre, d.radius);
       // The palette goes into this frame's bone texture; four floats a texel.
       d.bone_base = float(models.bones.size() / 4);
@@ -856,8 +895,8 @@ BatchKey key_of(const DrawItem& d, int detail) {
   k.blend = m ? uint8_t(m->blend) : 0;
   // Triangle meshes of data/meshes are drawn from both sides (terrain from its
   // top only); model parts as their material says.
-  k.double_sided =
-      (m && m->double_sided) || (d.custom && !d.custom->model_part && !k.splat);
+  k.double_sided = !d.one_sided &&
+                   ((m && m->double_sided) || (d.custom && !d.custom->model_part && !k.splat));
   k.mirrored = d.mirrored;
   return k;
 }
@@ -1202,32 +1241,22 @@ void Renderer::Impl::draw_sky(const Camera& cam, const Mat4& view_proj, const Ma
 // ===========================================================================
 // One camera
 
-void Renderer::Impl::draw_camera(Camera& cam, int w, int h, GLuint fbo) {
+// Clears the camera's pixels as its flags say (depth at its full range).
+void Renderer::Impl::clear_camera(const Camera& cam, int w, int h, GLuint fbo) {
   PixelRect pr = pixel_rect_for(cam.rect, w, h);
-  if (pr.width <= 0 || pr.height <= 0) return;
-  float aspect = float(pr.width) / float(pr.height);
-  Mat4 view_proj = cam.projection_matrix(aspect) * cam.view_matrix();
-  Vec3 eye = cam.object()->position();
-
-  Mat4 light_vp;
-  // A short-sighted camera drawn over another view (the first-person weapon)
-  // takes no sun shadows: nothing in its few units casts any worth the cost
-  // of a look-up on every pixel it covers.
-  const bool overlay = (cam.clear_flags == CameraClearFlags::depth ||
-                        cam.clear_flags == CameraClearFlags::nothing) &&
-                       cam.far_clip_plane <= 20.f;
-  bool shadows = !overlay && shadow_pass(cam, aspect, light_vp);
-
   glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-  glViewport(pr.x, pr.y, pr.width, pr.height);
   glScissor(pr.x, pr.y, pr.width, pr.height);
   glEnable(GL_SCISSOR_TEST);
-  glEnable(GL_DEPTH_TEST);
-  glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_TRUE);
-  const Material* sky_mat = settings ? settings->skybox_material() : nullptr;
   switch (cam.clear_flags) {
     case CameraClearFlags::skybox:
+      // The sky is drawn over every pixel the meshes leave: the colour needs
+      // no clearing first.
+      if (settings && settings->skybox_material()) {
+        glClear(GL_DEPTH_BUFFER_BIT);
+        break;
+      }
+      [[fallthrough]];
     case CameraClearFlags::solid_color: {
       Color bg = cam.background_color;
       glClearColor(bg.r, bg.g, bg.b, 1);
@@ -1240,6 +1269,39 @@ void Renderer::Impl::draw_camera(Camera& cam, int w, int h, GLuint fbo) {
     case CameraClearFlags::nothing:
       break;
   }
+}
+
+// A short-sighted camera drawn over another view (the first-person weapon).
+bool Renderer::Impl::is_overlay(const Camera& cam) {
+  return (cam.clear_flags == CameraClearFlags::depth ||
+          cam.clear_flags == CameraClearFlags::nothing) &&
+         cam.far_clip_plane <= 20.f;
+}
+
+void Renderer::Impl::draw_camera(Camera& cam, int w, int h, GLuint fbo, CameraPart part,
+                                 bool clear, float depth_lo, float depth_hi) {
+  PixelRect pr = pixel_rect_for(cam.rect, w, h);
+  if (pr.width <= 0 || pr.height <= 0) return;
+  float aspect = float(pr.width) / float(pr.height);
+  Mat4 view_proj = cam.projection_matrix(aspect) * cam.view_matrix();
+  Vec3 eye = cam.object()->position();
+
+  Mat4 light_vp;
+  // A short-sighted camera drawn over another view (the first-person weapon)
+  // takes no sun shadows: nothing in its few units casts any worth the cost
+  // of a look-up on every pixel it covers.
+  bool shadows = !is_overlay(cam) && shadow_pass(cam, aspect, light_vp);
+
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+  glViewport(pr.x, pr.y, pr.width, pr.height);
+  glScissor(pr.x, pr.y, pr.width, pr.height);
+  glEnable(GL_SCISSOR_TEST);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_TRUE);
+  glDepthRangef(depth_lo, depth_hi);
+  const Material* sky_mat = settings ? settings->skybox_material() : nullptr;
+  if (clear) clear_camera(cam, w, h, fbo);
 
   Frustum f(view_proj);
   collect_visible(cam, f, eye, false, float(pr.height));
@@ -1302,10 +1364,15 @@ void Renderer::Impl::draw_camera(Camera& cam, int w, int h, GLuint fbo) {
   size_t opaque = size_t(std::find_if(batches.begin(), batches.end(),
                                       [](const Batch& b) { return b.key.blend != 0; }) -
                          batches.begin());
-  draw_batches(0, opaque, false);
+  if (part != CameraPart::rest) draw_batches(0, opaque, false);
+  if (part == CameraPart::opaque) {
+    glDepthRangef(0.f, 1.f);
+    glDisable(GL_SCISSOR_TEST);
+    return;
+  }
   // The sky goes after the opaque meshes: the depth test then shades only the
   // pixels nothing covers, which matters when every pixel costs CPU time.
-  if (cam.clear_flags == CameraClearFlags::skybox && sky_mat) {
+  if (cam.clear_flags == CameraClearFlags::skybox && sky_mat && part == CameraPart::all) {
     const PictureRef pano = sky_mat->main_texture();
     if (sky_mat->has_property(prop::top_color) && !(pano && pano->width > 0)) {
       SkyRenderer::Sun ss;
@@ -1343,6 +1410,7 @@ void Renderer::Impl::draw_camera(Camera& cam, int w, int h, GLuint fbo) {
   glActiveTexture(GL_TEXTURE0);
   glBindSampler(0, 0);
   glDisable(GL_SCISSOR_TEST);
+  glDepthRangef(0.f, 1.f);
   ++stats->cameras;
 }
 
@@ -1451,7 +1519,29 @@ void Renderer::render_world(World& world, int w, int h, uint32_t fbo) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     return;
   }
-  for (Camera* cam : m.cameras) m.draw_camera(*cam, sw, sh, target);
+  for (size_t i = 0; i < m.cameras.size(); ++i) {
+    Camera& cam = *m.cameras[i];
+    // A view with an overlay right above it (the world under the
+    // first-person weapon): the overlay's opaque meshes go first, into the
+    // front sliver of the depth range, so that the view's pixels hidden
+    // behind the weapon fail the depth test instead of being shaded and then
+    // painted over; the view follows in the rest of the range, then the
+    // overlay's see-through parts (its muzzle flash) on top.
+    Camera* over = i + 1 < m.cameras.size() ? m.cameras[i + 1] : nullptr;
+    if (over && Impl::is_overlay(*over) && !Impl::is_overlay(cam) &&
+        (cam.clear_flags == CameraClearFlags::skybox ||
+         cam.clear_flags == CameraClearFlags::solid_color) &&
+        pixel_rect_for(over->rect, sw, sh) == pixel_rect_for(cam.rect, sw, sh)) {
+      constexpr float kOverlayDepth = 1.f / 64.f;
+      m.clear_camera(cam, sw, sh, target);
+      m.draw_camera(*over, sw, sh, target, Impl::CameraPart::opaque, false, 0.f, kOverlayDepth);
+      m.draw_camera(cam, sw, sh, target, Impl::CameraPart::all, false, kOverlayDepth, 1.f);
+      m.draw_camera(*over, sw, sh, target, Impl::CameraPart::rest, false, 0.f, kOverlayDepth);
+      ++i;
+      continue;
+    }
+    m.draw_camera(cam, sw, sh, target);
+  }
   glBindVertexArray(0);
   if (target != fbo) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, target);

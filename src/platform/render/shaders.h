@@ -108,6 +108,16 @@ uniform sampler2D u_splat;
 uniform vec4 u_splat_st;     // splat uv = uv * xy + zw
 out vec4 v_splat;
 #endif
+#if defined(SPLAT) && defined(LIT) && !defined(SHADOWS)
+// Terrain without a shadow map: its normals bend slowly over metres, so its
+// light is worked out at the vertices and only blended across the pixels.
+#define VERTEX_LIGHT
+uniform vec3 u_light_dir;
+uniform vec3 u_light_color;
+uniform vec3 u_ambient_sky;
+uniform vec3 u_ambient_ground;
+out vec3 v_light;
+#endif
 void main() {
   mat4 m = mat4(i_m0, i_m1, i_m2, i_m3);
 #ifdef SPLAT
@@ -122,6 +132,12 @@ void main() {
                   1.0 / max(dot(i_m1.xyz, i_m1.xyz), 1e-12),
                   1.0 / max(dot(i_m2.xyz, i_m2.xyz), 1e-12));
   v_normal = mat3(m) * (nrm * inv);
+#ifdef VERTEX_LIGHT
+  vec3 vn = normalize(v_normal);
+  // The instance's colour (in linear light) goes in too: one input less a pixel.
+  v_light = (mix(u_ambient_ground, u_ambient_sky, vn.y * 0.5 + 0.5) +
+             u_light_color * max(dot(vn, u_light_dir), 0.0)) * (i_color.rgb * i_color.rgb);
+#endif
   v_uv = a_uv * i_uvst.xy + i_uvst.zw;
   v_color = i_color;
   vec4 sp = u_light_vp * wp;
@@ -220,10 +236,20 @@ vec3 water_light(vec3 albedo, float lit) {
   return mix(c, foam, 0.85 * foam_amount());
 }
 #endif
+#if defined(SPLAT) && defined(LIT) && !defined(SHADOWS)
+#define VERTEX_LIGHT
+in vec3 v_light;
+#endif
 void main() {
+#if defined(VERTEX_LIGHT)
+  vec4 base = vec4(1.0);
+  vec3 c = to_display(mix(to_linear(u_fog_color), to_linear(surface().rgb) * v_light, v_fog));
+#else
   vec4 base = surface() * v_color;
   vec3 c = base.rgb;
-#ifdef LIT
+#endif
+#if defined(VERTEX_LIGHT)
+#elif defined(LIT)
   vec3 n = normalize(v_normal);
   if (!gl_FrontFacing) n = -n;
   float ndl = max(dot(n, u_light_dir), 0.0);
