@@ -100,6 +100,7 @@ void Gun::start() {
                                   world().settings().get_int(keys::rocket_count));
     send_hud(k_update_rocket_value, AmmoPack);
   }
+  bullet_fired();  // the HUD's count from the first frame
 
   screen_width_mid = static_cast<float>(eng::screen::width() / 2);
   screen_height_mid = static_cast<float>(eng::screen::height() / 2);

@@ -190,8 +190,8 @@ void Gun::after_shot() {
       gunState = 3;
     } else {
       AmmoIn = clip_size_bullets;
-      bullet_fired();
       Clip -= 1;
+      bullet_fired();
     }
   } else {
     gunState = 1;
@@ -225,7 +225,9 @@ void Gun::Reload() {
 }
 
 void Gun::bullet_fired() {
-  if (clip_size_panel) world().send_message(clip_size_panel.get(), k_set_bullet_active, AmmoIn, false);
+  // An automatic keeps its chamber full and counts down its clip.
+  if (clip_size_panel)
+    world().send_message(clip_size_panel.get(), k_set_bullet_active, automatic() ? Clip : AmmoIn, false);
 }
 
 void Gun::alarm_enemies() {

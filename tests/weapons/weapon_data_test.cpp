@@ -167,11 +167,11 @@ TEST(Singleton, StoringAnythingButTheTypeStoresNothing) {
 constexpr const char* kAmmo = R"({"objects": [
   {"name": "ammo", "components": [{"type": "clip_size_manager",
     "bullets": [{"ref": "ammo/i0"}, {"ref": "ammo/i1"}, {"ref": "ammo/i2"}, {"ref": "ammo/i3"}],
-    "fired_bullet_anim": {"ref": "ammo/fired"}}],
+    "fired_bullet_anim": {"ref": "ammo/fired"}, "count_text": {"ref": "ammo/count"}}],
    "children": [{"name": "i0"}, {"name": "i1"}, {"name": "i2"}, {"name": "i3"},
-                {"name": "fired", "active": false}]}]})";
+                {"name": "fired", "active": false}, {"name": "count", "components": [{"type": "Text"}]}]}]})";
 
-TEST(ClipSizeManager, ShowsOneIconPerLoadedBullet) {
+TEST(ClipSizeManager, ShowsOneIconPerLoadedBulletAndTheNumber) {
   GameWorld g;
   game_data::Instance()->ist_clip_size = 2;
   ASSERT_TRUE(g->add_scene_from_text(kAmmo, "ammo"));
@@ -183,6 +183,7 @@ TEST(ClipSizeManager, ShowsOneIconPerLoadedBullet) {
   EXPECT_TRUE(shown("ammo/i2"));
   EXPECT_FALSE(shown("ammo/i3"));
   EXPECT_FALSE(shown("ammo/fired"));
+  EXPECT_EQ(g.find<eng::Text>("ammo/count")->text, "2");
   g.obj("ammo/i0")->set_active(false);
   m->set_bullet_active(0);
   EXPECT_FALSE(shown("ammo/i1") || shown("ammo/i2") || shown("ammo/i3"));
@@ -194,6 +195,7 @@ TEST(ClipSizeManager, ShowsOneIconPerLoadedBullet) {
   m->set_bullet_active(9);
   EXPECT_TRUE(shown("ammo/i3"));
   EXPECT_FALSE(shown("ammo/fired"));
+  EXPECT_EQ(g.find<eng::Text>("ammo/count")->text, "9");
 }
 
 constexpr const char* kRow = R"({"objects": [
