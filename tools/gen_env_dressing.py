@@ -21,6 +21,7 @@ import re
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "data")
 EYE_HEIGHT = 1.6
 TERRAIN_Z = 60.0  # where the environments place their terrain grid
+WATER_LEVEL = 0.04  # env_2's open_water
 
 
 def read_prefab(name):
@@ -95,13 +96,16 @@ class Layout:
         return True
 
     def put(self, model, node, x, z, yaw=0.0, scale=1.0, r=1.0, sink=0.2, check=True, size=None,
-            lift=0.0):
+            lift=0.0, ground=None):
         """One model node on the ground at (x, z). `size`: the scale a node
         made for a scaled primitive is drawn at (it is centred, so it stands
-        half its height up); `lift` raises it (a stacked container)."""
+        half its height up); `lift` raises it (a stacked container);
+        `ground`: the height it stands on in place of the terrain's (the quay's
+        level at its edge, the water's for a boat)."""
         if check and not self.clear(x, z, r):
             return False
-        y = self.terrain.height(x, z) - sink * scale + lift + (size[1] / 2 if size else 0)
+        base = self.terrain.height(x, z) if ground is None else ground
+        y = base - sink * scale + lift + (size[1] / 2 if size else 0)
         self.placed.append((x, z, r))
         o = {"name": "%s_%d" % (node, len(self.objects)),
              "position": [round(x, 2), round(y, 2), round(z, 2)]}
@@ -212,14 +216,14 @@ def harbour():
         L.put(H, "light_mast", x, z, r=0.6, sink=0)
     # The basin's edges: the quay's kerb with bollards, boats moored along it.
     for z in range(23, 114, 10):
-        L.put(H, "quay_edge", 30.4, z, 90, r=0.1, sink=0, check=False)
+        L.put(H, "quay_edge", 30.4, z, 90, r=0.1, sink=0, check=False, ground=0)
     for x in range(35, 86, 10):
-        L.put(H, "quay_edge", x, 17.6, 0, r=0.1, sink=0, check=False)
-        L.put(H, "quay_edge", x, 114.4, 0, r=0.1, sink=0, check=False)
+        L.put(H, "quay_edge", x, 17.6, 0, r=0.1, sink=0, check=False, ground=0)
+        L.put(H, "quay_edge", x, 114.4, 0, r=0.1, sink=0, check=False, ground=0)
     for z in range(26, 112, 12):
-        L.put(H, "bollard", 29.6, z, r=0.3, sink=0)
+        L.put(H, "bollard", 29.6, z, r=0.3, sink=0, ground=0)
     for x, z, yaw in ((36, 30, 0), (36, 100, 180), (70, 110, 90), (76, 24, 90)):
-        L.put(H, "boat_moored", x, z, yaw, r=3, sink=0.3)
+        L.put(H, "boat_moored", x, z, yaw, r=3, sink=0.3, ground=WATER_LEVEL)
     for x, z in ((-20, 24), (18, 90), (-34, 96), (24, 40)):
         for k in range(rng.randint(1, 3)):
             L.put("env_props", rng.choice(["crate", "drum"]), x + rng.uniform(-1.5, 1.5),

@@ -37,6 +37,7 @@ CENTRE_Z = 60.0                  # where the environments place the grid
 SPLAT = CELLS + 1  # one splat texel a vertex: the terrain reads it per vertex
 X_FLAT, Z_NEAR, Z_FAR = 85.0, -45.0, 165.0
 SEA_LEVEL_BED = -4.0
+SEA_LEVEL_EDGE = -0.5
 
 
 def value_noise(x, z, table):
@@ -94,17 +95,25 @@ def desert_height(x, z):
     return h * smoothstep(0, 20, d)
 
 
-def in_sea(x, z):
-    """The harbour basin right of the quay, closed by the hills beyond."""
+def under_water(x, z):
+    """Where env_2's open_water lies: the harbour basin right of the quay."""
     return (x > 30) & (x < X_FLAT + 7) & (z > 18) & (z < 114)
+
+
+def in_sea(x, z):
+    """The basin's bed: the grid vertices whose cells all lie under the water,
+    so the slope up to the quay stays under it. The vertices round them, still
+    under the water, sit a little below it (a bed at the water's level fights
+    it for the depth buffer), which keeps the quay outside it nearly level."""
+    return (x > 30 + CELL) & (x < X_FLAT + 7 - CELL) & (z > 18 + CELL) & (z < 114 - CELL)
 
 
 def harbour_height(x, z):
     d = outside(x, z)
     hills = (10 + 45 * (1 - np.exp(-d / 90))) * (0.5 + 0.5 * fbm(x, z, 2, 180))
     h = hills * smoothstep(0, 25, d)
-    h = np.where(in_sea(x, z), SEA_LEVEL_BED, h)
-    return h
+    h = np.where(under_water(x, z), np.minimum(h, SEA_LEVEL_EDGE), h)
+    return np.where(in_sea(x, z), SEA_LEVEL_BED, h)
 
 
 def mountain_height(x, z):
@@ -173,7 +182,7 @@ ENVS = {
             layers=["terrain_sand", "terrain_gravel", "terrain_rock", "terrain_earth"], tiling=0.45,
             grain=[0.35, 0.4, 0.3, 0.3],
             color=[1, 1, 1], comment="Desert outpost: sand, gravel, rock and cracked earth."),
-    2: dict(height=harbour_height, splat=harbour_splat,
+    2: dict(height=harbour_height, splat=harbour_splat, sea=under_water,
             layers=["terrain_concrete", "terrain_asphalt", "terrain_grey_rock", "terrain_coast_grass"],
             tiling=0.5, grain=[0.1, 0.25, 0.3, 0.35],
             color=[1, 1, 1], comment="Harbour docks: concrete quay, asphalt, shore rock and coastal grass."),
@@ -212,7 +221,8 @@ def write(n, env):
     ix = np.arange(CELLS + 1) * CELL - HALF
     gx, gz = np.meshgrid(ix, ix + CENTRE_Z)
     h = env["height"](gx, gz)
-    inside = outside(gx, gz) <= 0
+    # Flat where the soldiers walk, but not under the harbour's water.
+    inside = (outside(gx, gz) <= 0) & ~env.get("sea", lambda x, z: np.zeros_like(x, bool))(gx, gz)
     h = np.where(inside, 0.0, h)
     heights = [round(float(v), 2) for v in h.ravel()]
     mesh = {"grid": {"cells_x": CELLS, "cells_z": CELLS, "cell_size": CELL, "heights": heights}}
