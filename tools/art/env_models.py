@@ -135,24 +135,31 @@ def wall_concrete(p):  # (16, 3, 0.6), centred
         box(p, (x, -0.15, 0), (0.4, 2.7, 0.7), "concrete", ulen=8, vspan=span)
 
 
-def bunker(p):  # (8, 2.5, 6), centred
-    span = (-1.25, 1.25)
-    # Firing slits cut into the front (-z) and back under the roof's overhang,
-    # below eye height (so they are not a thin line on the horizon from the
-    # post) and split by two concrete posts: the walls are built round them.
-    s0, s1, depth = 0.0, 0.3, 0.35
-    box(p, (0, (-1.25 + s0) / 2, 0), (8, 1.25 + s0, 6), "concrete", ulen=8, vspan=span)
-    box(p, (0, (s1 + 0.75) / 2, 0), (8, 0.75 - s1, 6), "concrete", ulen=8, vspan=span)
-    for x in (-3.5, 3.5):
-        box(p, (x, (s0 + s1) / 2, 0), (1, s1 - s0, 6), "concrete", ulen=8, vspan=span)
-    for x in (-1.0, 1.0):
+def slit_walls(p, w, d, y0, y1, s0, s1, slit_w, posts, span, ulen, depth=0.35):
+    """A w x d concrete block from y0 to y1 with firing slits from s0 to s1
+    cut into its front (-z) and back: the walls are built round them, split by
+    posts at `posts` (x), the inside dark (the lower, darker rows of the
+    window glass), so a slit reads as an opening and not as a strip stuck on."""
+    box(p, (0, (y0 + s0) / 2, 0), (w, s0 - y0, d), "concrete", ulen=ulen, vspan=span)
+    box(p, (0, (s1 + y1) / 2, 0), (w, y1 - s1, d), "concrete", ulen=ulen, vspan=span)
+    end = (w - slit_w) / 2
+    for x in (-1, 1):
+        box(p, (x * (w - end) / 2, (s0 + s1) / 2, 0), (end, s1 - s0, d), "concrete", ulen=ulen,
+            vspan=span)
+    for x in posts:
         for z in (-1, 1):
-            box(p, (x, (s0 + s1) / 2, z * (3 - depth / 2)), (0.3, s1 - s0, depth), "concrete",
-                ulen=8, vspan=span)
-    # The slits' dark inside: the lower, darker rows of the window glass.
+            box(p, (x, (s0 + s1) / 2, z * (d - depth) / 2), (0.3, s1 - s0, depth), "concrete",
+                ulen=ulen, vspan=span)
     h = (s1 - s0) / 0.33
-    box(p, (0, (s0 + s1) / 2, 0), (6, s1 - s0, 6 - 2 * depth), "window_snow",
+    box(p, (0, (s0 + s1) / 2, 0), (slit_w, s1 - s0, d - 2 * depth), "window_snow",
         vspan=(s0 - 0.1 * h, s0 + 0.9 * h), top="concrete")
+
+
+def bunker(p):  # (8, 2.5, 6), centred
+    # The slits under the roof's overhang, below eye height: from the post
+    # they are not a thin line on the horizon.
+    span = (-1.25, 1.25)
+    slit_walls(p, 8, 6, -1.25, 0.75, 0.0, 0.3, 6, (-1.0, 1.0), span, 8)
     box(p, (0, 0.95, 0), (8.3, 0.6, 6.3), "concrete", ulen=8, vspan=span)
 
 
@@ -354,9 +361,8 @@ def ridge(p):  # (90, 6, 6), centred: a wall of rock
 
 
 def bunker_mountain(p):
-    box(p, (0, 1.0, 0), (6, 2.0, 4), "concrete", ulen=6)
+    slit_walls(p, 6, 4, 0, 2.0, 1.05, 1.35, 4, (0.0,), (0, 2.0), 6)
     box(p, (0, 2.15, 0), (6.4, 0.3, 4.4), "concrete", ulen=6, top="window_snow")
-    box(p, (0, 1.4, -2.01), (4, 0.3, 0.02), "window_snow", ulen=8)
 
 
 def fuel_tank(p):
