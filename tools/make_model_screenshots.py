@@ -177,8 +177,7 @@ def main():
                     for s in ("fire", "fall")]
             sheet(os.path.join(OUT, name + "_scope.png"), rows, (240, 320, 520, 220), 60)
     finally:
-        if not os.environ.get("KEEP_FRAMES"): shutil.rmtree(tmp)
-        else: print(tmp)
+        shutil.rmtree(tmp)
 
 
 if __name__ == "__main__":
