@@ -168,7 +168,8 @@ struct MeshProgram {
 // model parts (SKINNED, in the vertex shader), with a main texture (without
 // one, the white default is not looked up at all), water (WATER).
 constexpr int kVariantLit = 1, kVariantShadows = 2, kVariantAdditive = 4, kVariantSplat = 8,
-              kVariantSkinned = 16, kVariantTextured = 32, kVariantWater = 64, kMeshVariants = 128;
+              kVariantSkinned = 16, kVariantTextured = 32, kVariantWater = 64,
+              kVariantVertexLight = 128, kMeshVariants = 256;
 
 // Texture units of the terrain program: 0 and 1 are the main texture and the
 // shadow map of every mesh.
@@ -407,18 +408,21 @@ struct Renderer::Impl {
   void draw_batches(size_t begin, size_t end, bool depth_only);
   // Makes the variant current, giving it this camera's uniforms if it lacks
   // them; the variant in use, or null when it does not build.
+  // per_vertex: the light may be worked out at the vertices (an opaque,
+  // one-sided surface; taken only where no shadow map is read).
   MeshProgram* use_mesh_program(bool lit, bool additive, bool splat, bool skinned, bool textured,
-                                bool water = false);
+                                bool water = false, bool per_vertex = false);
   // Binds a terrain material's splat map, and layers.
   void bind_splat(const MeshProgram& p, const Material& m);
 };
 
 MeshProgram* Renderer::Impl::use_mesh_program(bool lit, bool additive, bool splat, bool skinned,
-                                              bool textured, bool water) {
+                                              bool textured, bool water, bool per_vertex) {
   int v = (lit ? kVariantLit : 0) | (lit && camera_shadows ? kVariantShadows : 0) |
           (additive ? kVariantAdditive : 0) | (splat ? kVariantSplat : 0) |
           (skinned ? kVariantSkinned : 0) | (textured && !splat ? kVariantTextured : 0) |
-          (water && lit ? kVariantWater : 0);
+          (water && lit ? kVariantWater : 0) |
+          (per_vertex && lit && !water && !camera_shadows ? kVariantVertexLight : 0);
   MeshProgram& p = mesh_programs[size_t(v)];
   if (!p.id) {
     std::string defines;
@@ -429,6 +433,7 @@ MeshProgram* Renderer::Impl::use_mesh_program(bool lit, bool additive, bool spla
     if (v & kVariantSkinned) defines += "#define SKINNED\n";
     if (v & kVariantTextured) defines += "#define TEXTURED\n";
     if (v & kVariantWater) defines += "#define WATER\n";
+    if (v & kVariantVertexLight) defines += "#define VERTEX_LIGHT\n";
     if (!p.build(defines)) return nullptr;
   }
   glUseProgram(p.id);
@@ -989,7 +994,7 @@ void Renderer::Impl::draw_batches(size_t begin, size_t end, bool depth_only) {
   glBindBuffer(GL_ARRAY_BUFFER, instance_vbo);
   int cull = -1, blend = -1, mirrored = 0;
   // The program in use: lit, additive, terrain material.
-  int lit = -1, additive = -1, skinned = 0, textured = -1, water = 0;
+  int lit = -1, additive = -1, skinned = 0, textured = -1, water = 0, per_vertex = -1;
   const Material* program_splat = nullptr;
   MeshProgram* program = nullptr;
   glFrontFace(GL_CW);
@@ -1031,15 +1036,19 @@ void Renderer::Impl::draw_batches(size_t begin, size_t end, bool depth_only) {
       int want_additive = b.key.blend == uint8_t(BlendMode::additive);
       int want_skinned = b.key.custom && b.key.custom->skinned;
       int want_textured = b.key.texture != white_tex;
+      // Light at the vertices for opaque one-sided surfaces: a two-sided one
+      // turns its normal per pixel, a blended one keeps its colour's alpha.
+      int want_per_vertex = !b.key.double_sided && b.key.blend == uint8_t(BlendMode::opaque);
       if (b.key.lit != lit || want_additive != additive || want_skinned != skinned ||
-          want_textured != textured || b.key.water != water ||
+          want_textured != textured || b.key.water != water || want_per_vertex != per_vertex ||
           (b.key.splat != nullptr) != (program_splat != nullptr) || !program) {
         water = b.key.water;
         lit = b.key.lit;
         additive = want_additive;
         skinned = want_skinned;
         textured = want_textured;
-        program = use_mesh_program(lit, additive, b.key.splat, skinned, textured, water);
+        per_vertex = want_per_vertex;
+        program = use_mesh_program(lit, additive, b.key.splat, skinned, textured, water, per_vertex);
         program_splat = nullptr;
       }
       if (!program) continue;

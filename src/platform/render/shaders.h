@@ -108,10 +108,11 @@ uniform sampler2D u_splat;
 uniform vec4 u_splat_st;     // splat uv = uv * xy + zw
 out vec4 v_splat;
 #endif
-#if defined(SPLAT) && defined(LIT) && !defined(SHADOWS)
-// Terrain without a shadow map: its normals bend slowly over metres, so its
-// light is worked out at the vertices and only blended across the pixels.
-#define VERTEX_LIGHT
+#ifdef VERTEX_LIGHT
+// Opaque one-sided surfaces without a shadow map: diffuse light changes
+// slowly across a triangle (the terrain's over metres, a model's over its
+// small faces), so it is worked out at the vertices and only blended across
+// the pixels.
 uniform vec3 u_light_dir;
 uniform vec3 u_light_color;
 uniform vec3 u_ambient_sky;
@@ -236,8 +237,7 @@ vec3 water_light(vec3 albedo, float lit) {
   return mix(c, foam, 0.85 * foam_amount());
 }
 #endif
-#if defined(SPLAT) && defined(LIT) && !defined(SHADOWS)
-#define VERTEX_LIGHT
+#ifdef VERTEX_LIGHT
 in vec3 v_light;
 #endif
 void main() {
