@@ -31,27 +31,22 @@ GUARDS = {
     "env_3": ["lookout_guard", "yard_guard", "roof_guard", "gate_runner", "yard_sentry"],
 }
 
-# Escape points nearer the post than the maps' own (x, z in the map's frame):
-# a runner for one of these ends his run closer, where a rifle finds him
-# more easily. None keeps the map's.
-NEAR_EXIT = {"env_1": (46, 40), "env_2": (36, 80), "env_3": (40, 62)}
-
-# level: (environment prefab, waves, escapers per death, guards off duty[, exit])
+# level: (environment prefab, waves, escapers per death, guards off duty)
 LEVELS = {
     1: ("env_1", ["1a 1b", "2a 2b 2c", "3a 3b 3c", "1b 2c", "3a"], 0, []),
     2: ("env_2", ["1a 1b", "2a 2b 2c", "3a 3b 3c 3d"], 0, ["quay_runner", "dock_sentry"]),
     3: ("env_3", ["1a 1b", "2a", "2b", "2c 3a", "3b", "3c", "1a"], 0,
         ["roof_guard", "gate_runner", "yard_sentry", "yard_guard"]),
-    4: ("env_1_assault", ["1a 2b", "3a 3c", "3b 1a", "2b", "3a", "1a 3c", "3b", "2b 3a"], 0, []),
+    4: ("env_1_assault", ["1a 2b", "3a 3c", "3b 1a", "2b", "3a", "1a 3c", "3b", "2b 3a", "3c"], 0, []),
     5: ("env_1", ["1a 1b", "2b", "3a", "2c", "3c", "2a", "3b", "1a"], 1, []),
-    6: ("env_2", ["1a", "2a", "3b", "1b 3c", "2c", "3a", "2b"], 1, ["dock_sentry"]),
+    6: ("env_2", ["1a", "2a", "3b", "1b 3c", "2c", "3a", "2b"], 1, ["dock_sentry", "quay_runner"]),
     7: ("env_3", ["1a", "2b", "3b", "1b 2a", "3a", "2c", "3c"], 1, ["roof_guard", "gate_runner", "yard_sentry"]),
-    8: ("env_1_assault", ["1a 2b", "3a", "1b 2c", "3c", "2a", "3b", "2c"], 1, []),
-    9: ("env_2_assault", ["1a", "2a", "3b", "1b 3c", "2c", "3a", "2b", "3d"], 1, ["dock_sentry"]),
-    10: ("env_3", ["1a", "2b", "3b", "2a", "1b", "1b 2a", "3a", "2c", "3c", "2b", "1a"], 1,
+    8: ("env_1_assault", ["1a 2b", "3a", "1b 2c", "3c", "2a", "3b", "2c"], 1, ["post_guard"]),
+    9: ("env_2_assault", ["1a", "2a", "3b", "1b 3c", "2c", "3a", "2b", "3d"], 1, ["dock_sentry", "quay_runner"]),
+    10: ("env_3", ["1a", "2b", "3b", "2a", "1b", "1b 2a", "3a", "2c", "3c"], 1,
          ["roof_guard", "gate_runner", "yard_sentry", "yard_guard", "lookout_guard"]),
     11: ("env_1_assault", ["1a", "2b", "3a", "3c", "3b", "1a 2b", "1a", "2b", "3a", "3c", "3b"], 1,
-         ["post_guard"]),
+         []),
     12: ("env_2_assault", ["1a", "2a", "3b", "2c", "1b", "1b 3c", "3c", "3a", "2b", "3d", "1a"], 1,
          ["quay_runner", "dock_sentry"]),
     13: ("env_3", ["1a", "2b", "3b", "2a", "1b", "3a", "1b 2a", "2c", "3c", "2b", "1a", "3a"], 1,
@@ -60,20 +55,23 @@ LEVELS = {
          ["post_guard"]),
     15: ("env_2_assault", ["1a", "2a", "3b", "2c", "1b", "3c", "1b 3c", "3a", "2b", "3d", "1a", "2a"], 1,
          ["quay_runner", "dock_sentry", "pier_guard", "stack_guard"]),
-    16: ("env_3", ["1a", "2b", "3b", "2a", "1b", "3a", "2c", "1b 2a", "3c", "2b", "1a", "3a", "2c"], 1,
+    16: ("env_3", ["1a", "2b", "3b", "2a", "1b", "3a", "2c", "1b 2a", "3c", "2b", "1a", "3a", "2c", "3b",
+                   "1a"], 1,
          ["roof_guard", "gate_runner", "yard_sentry", "yard_guard", "lookout_guard"]),
-    17: ("env_1_assault", ["1a", "2b", "3a", "3c", "3b", "1a", "2b", "3a", "3a", "3c", "3b", "1a", "2b"], 1,
+    17: ("env_1_assault", ["1a", "2b", "3a", "3c", "3b", "1a", "2b", "3a", "3a", "3c", "3b", "1a", "2b", "3c",
+                           "3b", "1a"], 1,
          []),
     18: ("env_2_assault", ["1a", "2a", "3b", "2c", "1b", "3c", "3a", "1b 3c", "2b", "3d", "1a", "2a", "3b"], 1,
          ["quay_runner", "dock_sentry", "pier_guard", "stack_guard"]),
     19: ("env_3", ["1a", "2b", "3b", "2a", "1b", "3a", "2c", "3c", "1b 2a", "2b", "1a", "3a", "2c"], 1,
          ["roof_guard", "gate_runner", "yard_sentry", "yard_guard"]),
-    20: ("env_1_assault", ["1a", "2b", "3a", "3c", "3b", "1a", "2b", "3a", "3a 3c", "3c", "3b", "1a", "2b"], 1,
+    20: ("env_1_assault", ["1a", "2b", "3a", "3c", "3b", "1a", "2b", "3a", "3a 3c", "3c", "3b", "1a", "2b", "3a",
+                           "3c"], 1,
          ["sentry"]),
 }
 
 
-def level_prefab(n, env, waves, escapers, off_duty, exit=None):
+def level_prefab(n, env, waves, escapers, off_duty):
     base = env.split("_assault")[0]  # the environment root's name
     ref = lambda path: {"ref": base + "/" + path}
     wave_objs, wave_refs = [], []
@@ -89,18 +87,13 @@ def level_prefab(n, env, waves, escapers, off_duty, exit=None):
         children.append({"name": "off_duty", "components": [
             {"type": "ObjectsEnablingOrDisabling", "DisableWithThisMultiple": [ref(g) for g in off_duty]}]})
     manager = {"escapers_per_death": escapers, "wave": wave_refs}
-    if exit == "near":
-        x, z = NEAR_EXIT[base]
-        children.append({"name": "level_exit", "position": [x, 0, z]})
-        manager["escape_point"] = ref("level_exit")
     root = {"prefab": env, "name": base, "set": {"Wave_manager": manager},
             "children": children}
     soldiers = sum(len(w.split()) for w in waves) + len(GUARDS[base]) - len(off_duty)
-    head = ("// Level %d: %s, %d waves (%s), %d soldiers in all with the guards; %s%s.\n"
+    head = ("// Level %d: %s, %d waves (%s), %d soldiers in all with the guards; %s.\n"
             "// Written by tools/gen_levels.py: edit its table and run it.\n"
             % (n, env, len(waves), " / ".join(str(len(w.split())) for w in waves), soldiers,
-               "no escapes" if escapers == 0 else "%d sent running at each death" % escapers,
-               ", to a nearer exit" if exit == "near" and escapers else ""))
+               "no escapes" if escapers == 0 else "%d sent running at each death" % escapers))
     one = lambda o: json.dumps(o, separators=(", ", ": "))
     waves_text = ",\n      ".join(one(w) for w in wave_objs)
     rest = "".join(",\n    " + one(c) for c in children[1:])

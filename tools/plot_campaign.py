@@ -8,8 +8,10 @@
 
 Each input is the output of one campaign run: the JSON lines of its tries (the
 Markdown table after them is skipped). Per level it plots, across the runs,
-the median mission time and damage taken of the tries played there, and the
-coins earned and spent, with every run's won try as a dot. It needs only
+the median mission time of the tries played there (every run's won try as a
+dot), the damage taken on the level over all its tries (the median of the
+runs, each run as a dot, with Spearman's rho against the level), and the
+coins earned and spent. It needs only
 matplotlib (Debian: python3-matplotlib, listed in tools/plot-packages.txt;
 the game and its tests do not use it).
 """
@@ -77,13 +79,18 @@ def spearman(xs, ys):
     return sab / (saa * sbb) ** 0.5 if saa > 0 and sbb > 0 else 0.0
 
 
-def damage_rho(tries):
-    """Rho of one run: the mean damage taken of each level's tries against the level."""
+def damage_by_level(tries):
+    """The damage taken on each level of one run, over all its tries."""
     levels = {}
     for t in tries:
-        levels.setdefault(t["level"], []).append(t["damage_taken"])
-    lv = sorted(levels)
-    return spearman(lv, [sum(levels[k]) / len(levels[k]) for k in lv]) if len(lv) > 1 else 0.0
+        levels[t["level"]] = levels.get(t["level"], 0) + t["damage_taken"]
+    return dict(sorted(levels.items()))
+
+
+def damage_rho(tries):
+    """Rho of one run: the damage taken on each level against the level."""
+    d = damage_by_level(tries)
+    return spearman(list(d), list(d.values())) if len(d) > 1 else 0.0
 
 
 def main():
@@ -97,14 +104,24 @@ def main():
 
     fig, axes = plt.subplots(3, 1, figsize=(9, 10), sharex=True)
     panels = [("mission_time", "mission time (s)", [60, 180]),
-              ("damage_taken", "damage taken", None),
+              ("damage_taken", "damage taken on the level\n(all its tries)", None),
               ("coins_earned", "coins earned", None)]
     for ax, (key, label, band) in zip(axes, panels):
-        med = by_level(runs, key)
-        ax.plot(list(med), list(med.values()), "-o", color="#5b7a3a", label="median of all tries")
-        for tries in runs:
-            won = [t for t in tries if t["outcome"] == "won"]
-            ax.scatter([t["level"] for t in won], [t[key] for t in won], s=12, color="#c08a30", alpha=0.6)
+        if key == "damage_taken":
+            # Per run, everything the level cost; the line is the median over the runs.
+            each = [damage_by_level(t) for t in runs if t]
+            levels = sorted({lv for d in each for lv in d})
+            med = {lv: statistics.median([d[lv] for d in each if lv in d]) for lv in levels}
+            ax.plot(list(med), list(med.values()), "-o", color="#5b7a3a", label="median of the runs")
+            for d in each:
+                ax.scatter(list(d), list(d.values()), s=12, color="#c08a30", alpha=0.6)
+        else:
+            med = by_level(runs, key)
+            ax.plot(list(med), list(med.values()), "-o", color="#5b7a3a", label="median of all tries")
+            for tries in runs:
+                won = [t for t in tries if t["outcome"] == "won"]
+                ax.scatter([t["level"] for t in won], [t[key] for t in won], s=12, color="#c08a30",
+                           alpha=0.6)
         if band:
             ax.axhspan(band[0], band[1], color="#88aa66", alpha=0.15, label="goal")
         ax.set_ylabel(label)

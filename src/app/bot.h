@@ -61,8 +61,8 @@ int run_campaign(const Options& o);
 // could not start). o.seconds, when set, bounds the campaign in unscaled game seconds.
 nlohmann::json play_campaign(const Options& o, std::ostream& out);
 // What the tries of one campaign add up to: {"campaign":"summary","levels":..,
-// "levels_won":.., "damage_rho": Spearman's rho of the damage taken per level
-// (the mean of its tries) against the level number, "median_time",
+// "levels_won":.., "damage_rho": Spearman's rho of the damage taken on each
+// level (over all its tries) against the level number, "median_time",
 // "lowest_level_median" / "highest_level_median" (of the levels' mission
 // times), "coins_earned" (missions and videos), "coins_from_videos",
 // "coins_left", "unspent_share", "weapons_bought", "medic_kits_used",

@@ -22,17 +22,17 @@
 //      sniper (damage, clip size, stability, zoom), the MG-4 machine gun;
 //   2. a weapon is bought as soon as the coins reach its price, an upgrade
 //      when its price leaves at least a fifth of the coins;
-//   3. (saving does not stop the item store);
-//   4. keep medic kits and air strikes in stock (one air strike; one medic
-//      kit, two from level 10, three from level 15): buy the smallest pack in the item store when short
-//      and the coins allow;
-//   5. hold the first rifle until every step of it is bought, then the
+//   3. saving does not stop the item store: keep one air strike in stock
+//      and one medic kit (two from level 10, three from level 15, four from
+//      level 18), buying the smallest pack when short and the coins allow;
+//   4. hold the first rifle until every step of it is bought, then the
 //      heavy sniper once its damage is above the first rifle's (its steps
 //      are then the ones bought).
 //
-// Output: one JSON line per try, then a Markdown table of the tries (level,
-// try, outcome, mission time, kills, head shots, health left, damage taken,
-// coins earned and spent, purchases). Exit code 0 when all twenty levels
+// Output: one JSON line per try, a summary line (campaign_summary, bot.h),
+// then a Markdown table of the tries (level, try, outcome, mission time,
+// kills, head shots, health left, damage taken, coins earned and spent,
+// purchases) with the summary under it. Exit code 0 when all twenty levels
 // were won.
 #include <algorithm>
 #include <cmath>
@@ -345,7 +345,7 @@ void Campaign::plan_shopping() {
     return watch_free_coins();
   }
   const int have = coins();
-  // 1-3. The first goal of the list not reached yet, bought once the coins
+  // 1-2. The first goal of the list not reached yet, bought once the coins
   // allow (an upgrade leaving a fifth of them); until then the bot saves.
   struct Goal {
     int weapon;
@@ -370,8 +370,8 @@ void Campaign::plan_shopping() {
     if (price <= have - have / 5) return upgrade(g.weapon, g.stat, price);
     break;
   }
-  // 4. The item store's smallest packs: read their prices from the labels.
-  const int medics = level_ >= 15 ? 3 : level_ >= 10 ? 2 : 1;
+  // 3. The item store's smallest packs: read their prices from the labels.
+  const int medics = level_ >= 18 ? 4 : level_ >= 15 ? 3 : level_ >= 10 ? 2 : 1;
   int medic = label_number(kStore + "/page_1/pack_0/price_box/price");
   if (stored().get_int(keys::medic_pack_count) < medics && medic > 0 && medic <= have)
     return buy_item(1, keys::medic_pack_count, "medic kit", medic);
@@ -384,7 +384,7 @@ void Campaign::plan_shopping() {
 }
 
 int Campaign::held_weapon() const {
-  // 5. The first rifle until it is done, then the heavy sniper once it hits harder.
+  // 4. The first rifle until it is done, then the heavy sniper once it hits harder.
   bool first_done = true;
   for (const char* stat : kStats) first_done = first_done && upgrade_price(1, stat) < 0;
   if (first_done && owns(3) && level_of(3, keys::stat_damage) > level_of(1, keys::stat_damage))
@@ -553,7 +553,7 @@ std::vector<double> ranks(const std::vector<double>& v) {
 std::string summary_text(const nlohmann::json& s) {
   char line[512];
   std::snprintf(line, sizeof line,
-                "\nDamage taken by level (mean of its tries) against the level number: Spearman "
+                "\nDamage taken on each level (all its tries) against the level number: Spearman "
                 "rho %.2f over %d levels. Median mission time %.1f s (levels' medians %.1f-%.1f "
                 "s). Coins earned %d (%d from videos), left unspent %d (%.0f %%). Items used: "
                 "%d medic kits, %d air strikes.\n",
@@ -647,7 +647,7 @@ nlohmann::json campaign_summary(const nlohmann::json& tries) {
       level_times.push_back(t->value("mission_time", 0.0));
     }
     levels.push_back(level);
-    damage.push_back(sum / double(ts.size()));
+    damage.push_back(sum);
     lowest = std::min(lowest, median(level_times));
     highest = std::max(highest, median(level_times));
   }
