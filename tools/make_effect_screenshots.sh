@@ -8,8 +8,8 @@
 #   tools/screenshots/environments/ (hip view, scope view, a vehicle, an
 #   explosion, the kill camera at the impact), played on the map's first
 #   mission (the vehicle on its first vehicle mission). @GUARD@, @BARREL@ and
-#   @VEHICLE@ in a shot name a guard in clear sight, an explosive barrel and
-#   the vehicle shown.
+#   @VEHICLE@ in a shot name a soldier in clear sight (a raised guard where
+#   the mission has one on duty), an explosive barrel and the vehicle shown.
 #   tools/make_effect_screenshots.sh [BUILD_DIR [PATTERN]]
 # (BUILD_DIR default: build; PATTERN, e.g. 'harbour_*', makes only the shots it matches)
 set -e
@@ -37,7 +37,7 @@ for script in "$root"/tools/screenshots/effects/*.json; do
   shot "effects_$(basename "$script" .json)" "$script"
 done
 
-# environment, mission, vehicle mission, guard, explosive barrel, vehicle
+# environment, mission, vehicle mission, soldier, explosive barrel, vehicle
 while read -r env level vehicles guard barrel vehicle; do
   for script in "$root"/tools/screenshots/environments/*.json; do
     name=$(basename "$script" .json)
@@ -50,5 +50,5 @@ while read -r env level vehicles guard barrel vehicle; do
 done <<TABLE
 desert 1 5 tower_guard env_1/barrel_crates humvee
 harbour 2 6 stack_guard env_2/barrel_crane helicopter
-mountain 3 7 yard_guard env_3/barrel_barracks_b helicopter
+mountain 3 7 soldier_wave env_3/barrel_barracks_b helicopter
 TABLE
