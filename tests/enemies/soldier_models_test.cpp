@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
 #include <set>
 
 #include "enemies/camouflage.h"
@@ -136,6 +138,49 @@ TEST(Camouflage, ASoldierOnAMapWearsItsTextureAndHisHeadStaysOnTheModel) {
   // middle of the head.
   EXPECT_LT(eng::distance(collider, joint), 0.2f);
   EXPECT_GT(collider.y, 1.5f);
+}
+
+// The prefabs against the models: every part naming a model finds the file and
+// its node, and every soldier, vehicle and weapon of the game is drawn from a
+// model (its primitives only the fallback).
+TEST(PrefabModels, EveryPartFindsItsModelAndNodeAndNoSoldierVehicleOrWeaponIsLeftPrimitive) {
+  const std::string data = SNIPER_SOURCE_DATA_DIR;
+  std::set<std::string> with_model;
+  for (const auto& entry : fs::directory_iterator(data + "/prefabs")) {
+    std::ifstream in(entry.path());
+    nlohmann::json j = nlohmann::json::parse(in, nullptr, false, true);
+    ASSERT_FALSE(j.is_discarded()) << entry.path();
+    std::string prefab = entry.path().stem().string();
+    // Every object of the tree, and the fields a derived prefab sets.
+    std::vector<const nlohmann::json*> todo{&j};
+    while (!todo.empty()) {
+      const nlohmann::json& o = *todo.back();
+      todo.pop_back();
+      if (o.is_array()) {
+        for (const auto& e : o) todo.push_back(&e);
+        continue;
+      }
+      if (!o.is_object()) continue;
+      if (o.contains("model") && o["model"].is_string()) {
+        std::string model = o["model"].get<std::string>();
+        eng::ModelRef m = eng::load_model(data, model);
+        EXPECT_TRUE(m) << prefab << ": " << model;
+        if (m && o.contains("model_node")) {
+          EXPECT_GE(m->find_node(o["model_node"].get<std::string>()), 0)
+              << prefab << ": " << model << " has no node " << o["model_node"];
+        }
+        with_model.insert(prefab);
+      }
+      for (const auto& [k, v] : o.items())
+        if (v.is_object() || v.is_array()) todo.push_back(&v);
+    }
+  }
+  for (const char* p : {"soldier_ragdoll", "soldier_simple", "soldier_wave", "paratrooper",
+                        "paratrooper_tower", "helicopter", "tutorial_helicopter", "humvee",
+                        "humvee_wreck", "air_strike_jet", "boat", "car", "waypoint_flyer", "bird",
+                        "gull", "sniper_1", "sniper_2", "assault_rifle", "machine_gun",
+                        "rocket_launcher"})
+    EXPECT_TRUE(with_model.count(p)) << p << " is drawn from primitives only";
 }
 
 }  // namespace

@@ -11,8 +11,9 @@ run soldier.py
 
 # Weapons and vehicles: the first-person weapons with arms (and the weapon screen's pictures in
 # data/sprites/shop_*.png), the helicopter, the humvee and its burnt texture, the air-strike jet,
-# the patrol boat and the birds.
+# the patrol boat and the birds; the scenery's jeep and reconnaissance plane.
 run weapons_fp.py
 run helicopter.py
 run humvee.py
 run small_vehicles.py
+run ambient_vehicles.py
