@@ -17,3 +17,6 @@ run helicopter.py
 run humvee.py
 run small_vehicles.py
 run ambient_vehicles.py
+
+# Then the vehicles' distant forms, added to the files the scripts above wrote.
+run vehicle_lods.py
