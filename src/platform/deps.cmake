@@ -11,13 +11,21 @@ find_path(RECAST_INCLUDE_DIR Recast.h PATH_SUFFIXES recastnavigation REQUIRED)
 find_library(RECAST_LIB Recast REQUIRED)
 find_library(DETOUR_LIB Detour REQUIRED)
 find_library(DETOUR_CROWD_LIB DetourCrowd REQUIRED)
-find_package(TinyGLTF REQUIRED)  # glTF models (libtinygltf-dev)
 find_path(STB_INCLUDE_DIR stb_image_write.h PATH_SUFFIXES stb REQUIRED)
+find_package(TinyGLTF REQUIRED)  # glTF models (libtinygltf-dev)
+set(SNIPER_TINYGLTF TinyGLTF::TinyGLTF)
+if(SNIPER_LIBCXX)
+  find_library(STB_LIB stb REQUIRED)
+  add_library(sniper_tinygltf STATIC ${CMAKE_SOURCE_DIR}/cmake/libcxx/tinygltf.cpp)
+  target_link_libraries(sniper_tinygltf PUBLIC nlohmann_json::nlohmann_json ${STB_LIB})
+  target_include_directories(sniper_tinygltf SYSTEM PRIVATE ${STB_INCLUDE_DIR})
+  set(SNIPER_TINYGLTF sniper_tinygltf)
+endif()
 
 target_include_directories(eng SYSTEM PUBLIC ${RECAST_INCLUDE_DIR} ${STB_INCLUDE_DIR})
 target_link_libraries(eng PUBLIC
   PkgConfig::SDL2 PkgConfig::BULLET PkgConfig::GLES PkgConfig::CURL PkgConfig::IMGUI PkgConfig::VORBISFILE
-  PkgConfig::PNG PkgConfig::TURBOJPEG ${RECAST_LIB} ${DETOUR_LIB} ${DETOUR_CROWD_LIB} TinyGLTF::TinyGLTF)
+  PkgConfig::PNG PkgConfig::TURBOJPEG ${RECAST_LIB} ${DETOUR_LIB} ${DETOUR_CROWD_LIB} ${SNIPER_TINYGLTF})
 
 # https trusts the certificate authorities of Debian's ca-certificates, built
 # into the program (a phone has no store curl could read).
