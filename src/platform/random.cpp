@@ -1,12 +1,28 @@
 // random.cpp
 #include "platform/random.h"
 
+#include <utility>
+
 namespace eng {
 
 int Random::range(int min, int max) {
   if (max <= min) return min;
-  std::uniform_int_distribution<int> d(min, max - 1);
-  return d(gen_);
+  // Lemire's multiply-and-reject, written out rather than left to
+  // std::uniform_int_distribution, whose method each standard library chooses
+  // (libc++ on Android draws otherwise than libstdc++): the same seed gives
+  // the same numbers everywhere. It is libstdc++'s own method for this
+  // generator, so desktop runs draw what they drew before.
+  const uint64_t span = uint64_t(int64_t(max) - int64_t(min));
+  unsigned __int128 product = static_cast<unsigned __int128>(gen_()) * span;
+  uint64_t low = uint64_t(product);
+  if (low < span) {
+    const uint64_t threshold = (0 - span) % span;
+    while (low < threshold) {
+      product = static_cast<unsigned __int128>(gen_()) * span;
+      low = uint64_t(product);
+    }
+  }
+  return int(int64_t(min) + int64_t(product >> 64));
 }
 
 float Random::range(float min, float max) {

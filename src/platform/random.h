@@ -1,4 +1,8 @@
 // random.h - the one seedable generator behind every uniform draw of the game.
+//
+// Its numbers depend only on the seed: the engine is the standard's
+// mt19937_64 (fixed by the standard) and every draw from it is made here, not
+// by the standard library's distributions, whose methods differ by library.
 #pragma once
 
 #include <cstdint>
