@@ -876,8 +876,9 @@ constexpr float kCoarseBelowPixels = 40.f;
 // under this radius in pixels (a soldier some 12 units away in the hip view;
 // through the scope only far beyond 150).
 constexpr float kModelFarBelowPixels = 80.f;
-// and their tiny form (a soldier of a few hundred triangles) under this one.
-constexpr float kModelTinyBelowPixels = 30.f;
+// and their tiny form (a soldier of a few hundred triangles) under this one
+// (some 90 pixels tall: the 1k form's triangles would be a few pixels each).
+constexpr float kModelTinyBelowPixels = 45.f;
 constexpr int kTinyDetail = 3;  // model parts only
 constexpr int kShadowDetail = 2;
 
