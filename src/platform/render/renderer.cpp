@@ -167,6 +167,11 @@ struct MeshProgram {
 // Variant index: lit, shadowed (lit only), additive, terrain (SPLAT), skinned
 // model parts (SKINNED, in the vertex shader), with a main texture (without
 // one, the white default is not looked up at all), water (WATER).
+// Triangle meshes this large are drawn in pieces over a grid of this many
+// cells a side (see MeshPiece).
+constexpr size_t kPiecesFromTriangles = 2000;
+constexpr int kPieceGrid = 4;
+
 constexpr int kVariantLit = 1, kVariantShadows = 2, kVariantAdditive = 4, kVariantSplat = 8,
               kVariantSkinned = 16, kVariantTextured = 32, kVariantWater = 64,
               kVariantVertexLight = 128, kMeshVariants = 256;
@@ -345,6 +350,15 @@ struct Renderer::Impl {
   };
   std::unordered_map<const Picture*, GpuPicture> pictures;
   std::unordered_map<const MeshData*, GpuMesh> meshes;
+  // A large mesh (the terrain) in pieces of its own over a grid, each with
+  // its bounds, so the frustum leaves out what the camera does not face
+  // instead of the rasterizer transforming and clipping all of it.
+  struct MeshPiece {
+    GpuMesh gpu;
+    Vec3 centre;  // bounding sphere in the mesh's frame
+    float radius = 0;
+  };
+  std::unordered_map<const GpuMesh*, std::vector<MeshPiece>> mesh_pieces;
   uint64_t frames = 0;
   GLuint shadow_fbo = 0, shadow_tex = 0;
   int shadow_size = 1024;
@@ -609,6 +623,45 @@ const GpuMesh* Renderer::Impl::mesh_for(const MeshRef& m) {
     idx.insert(idx.end(), {a, b, c});
   }
   for (auto& v : verts) v.normal = v.normal.sqr_length() > 0 ? v.normal.normalized() : Vec3::up();
+  // Large meshes: the triangles ordered by grid cell (keeping their order
+  // within a cell), a piece for each cell.
+  std::vector<MeshPiece> pieces;
+  if (idx.size() / 3 >= kPiecesFromTriangles) {
+    Vec3 lo{1e30f, 1e30f, 1e30f}, hi{-1e30f, -1e30f, -1e30f};
+    for (const MeshVertex& v : verts) {
+      lo = {std::min(lo.x, v.position.x), std::min(lo.y, v.position.y), std::min(lo.z, v.position.z)};
+      hi = {std::max(hi.x, v.position.x), std::max(hi.y, v.position.y), std::max(hi.z, v.position.z)};
+    }
+    const int cells = kPieceGrid * kPieceGrid;
+    std::vector<std::vector<uint32_t>> cell(static_cast<size_t>(cells));
+    const float sx = float(kPieceGrid) / std::max(hi.x - lo.x, 1e-3f),
+                sz = float(kPieceGrid) / std::max(hi.z - lo.z, 1e-3f);
+    for (size_t t = 0; t < idx.size(); t += 3) {
+      Vec3 c = (verts[idx[t]].position + verts[idx[t + 1]].position + verts[idx[t + 2]].position) *
+               (1.f / 3.f);
+      int cx = std::clamp(int((c.x - lo.x) * sx), 0, kPieceGrid - 1),
+          cz = std::clamp(int((c.z - lo.z) * sz), 0, kPieceGrid - 1);
+      auto& to = cell[size_t(cz * kPieceGrid + cx)];
+      to.insert(to.end(), {idx[t], idx[t + 1], idx[t + 2]});
+    }
+    idx.clear();
+    for (const auto& c : cell) {
+      if (c.empty()) continue;
+      MeshPiece piece;
+      piece.gpu.first = GLsizei(idx.size());
+      piece.gpu.count = GLsizei(c.size());
+      Vec3 plo{1e30f, 1e30f, 1e30f}, phi{-1e30f, -1e30f, -1e30f};
+      for (uint32_t v : c) {
+        const Vec3& p = verts[v].position;
+        plo = {std::min(plo.x, p.x), std::min(plo.y, p.y), std::min(plo.z, p.z)};
+        phi = {std::max(phi.x, p.x), std::max(phi.y, p.y), std::max(phi.z, p.z)};
+      }
+      piece.centre = (plo + phi) * 0.5f;
+      piece.radius = (phi - plo).length() * 0.5f;
+      idx.insert(idx.end(), c.begin(), c.end());
+      pieces.push_back(piece);
+    }
+  }
   if (!g.vao) {
     glGenVertexArrays(1, &g.vao);
     glGenBuffers(1, &g.vbo);
@@ -625,6 +678,15 @@ const GpuMesh* Renderer::Impl::mesh_for(const MeshRef& m) {
                GL_STATIC_DRAW);
   bind_vertex_layout();
   glBindVertexArray(0);
+  if (pieces.empty()) {
+    mesh_pieces.erase(&g);
+  } else {
+    for (MeshPiece& piece : pieces) {
+      piece.gpu.mesh = m;
+      piece.gpu.vao = g.vao;
+    }
+    mesh_pieces[&g] = std::move(pieces);
+  }
   return &g;
 }
 
@@ -635,6 +697,7 @@ void Renderer::Impl::drop_dead_pictures() {
       glDeleteVertexArrays(1, &it->second.vao);
       glDeleteBuffers(1, &it->second.vbo);
       glDeleteBuffers(1, &it->second.ibo);
+      mesh_pieces.erase(&it->second);
       it = meshes.erase(it);
     } else {
       ++it;
@@ -825,6 +888,20 @@ void Renderer::Impl::gather_object(SceneObject* o) {
       d.custom = mesh_for(mr->custom_mesh);
       if (mr->custom_mesh && !d.custom) continue;  // an empty mesh draws nothing
       d.mesh = mr->mesh;
+      if (auto pieces = d.custom ? mesh_pieces.find(d.custom) : mesh_pieces.end();
+          pieces != mesh_pieces.end()) {
+        const float* mm = d.model.m;
+        float scale = std::sqrt(std::max({mm[0] * mm[0] + mm[1] * mm[1] + mm[2] * mm[2],
+                                          mm[4] * mm[4] + mm[5] * mm[5] + mm[6] * mm[6],
+                                          mm[8] * mm[8] + mm[9] * mm[9] + mm[10] * mm[10]}));
+        for (const MeshPiece& piece : pieces->second) {
+          d.custom = &piece.gpu;
+          d.centre = d.model.transform_point(piece.centre);
+          d.radius = piece.radius * scale;
+          items.push_back(d);
+        }
+        continue;
+      }
       items.push_back(d);
     } else if (ci.is_a(&class_of<SkinnedMeshRenderer>())) {
       auto* sr = static_cast<SkinnedMeshRenderer*>(b);
