@@ -54,7 +54,6 @@ constexpr float k_fade_threshold = 0.05f;
 constexpr float k_automatic_dial = 0.01f;  // automatic weapons zoom by a fixed sliver
 constexpr float k_crosshair_reach_automatic = 30;
 constexpr float k_crosshair_reach = 15000;
-constexpr uint32_t k_aim_layers = ~(1u << 8);  // aiming rays ignore layer 8
 constexpr float k_barrel_spin_up = 50, k_barrel_spin_down = 1;
 constexpr float k_machine_gun_spin = 500;
 constexpr int k_tut_zoom_move = 2;
