@@ -994,14 +994,13 @@ def coins_box():
 
 
 def shading():
-    """Darkens the left and the top of the view in soft steps, so the menu reads over the field."""
-    kids = []
-    for i in range(20):
-        kids.append(panel("left_%d" % i, rt(0, 0, 780 - i * 36, 0, (0, 0), (0, 0.5), (0, 1)),
-                          "#0000000b", raycast=False))
-        kids.append(panel("top_%d" % i, rt(0, 0, 0, 280 - i * 13, (0, 1), (0.5, 1), (1, 1)),
-                          "#00000008", raycast=False))
-    return obj("shading", [fill()], kids)
+    """Darkens the left and the top of the view, smoothly (tools/make_menu_shading.py),
+    so the menu reads over the field."""
+    return obj("shading", [fill()], [
+        obj("left", [rt(0, 0, 780, 0, (0, 0), (0, 0.5), (0, 1)),
+                     {"type": "Image", "sprite": "menu_shade_left", "color": "#ffffffff", "raycast_target": False}]),
+        obj("top", [rt(0, 0, 0, 280, (0, 1), (0.5, 1), (1, 1)),
+                    {"type": "Image", "sprite": "menu_shade_top", "color": "#ffffffff", "raycast_target": False}])])
 
 
 def canvas():
