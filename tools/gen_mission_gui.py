@@ -108,6 +108,12 @@ TERMS = {
     "A lost mission pays no coins.": ("lost_no_coins", "Une mission perdue ne rapporte rien.",
                                       "Una misión perdida no da monedas.", "Eine verlorene Mission bringt keine Münzen.",
                                       "Una missione persa non dà monete.", "Uma missão perdida não dá moedas."),
+    "MISSION TIME": ("mission_time", "DURÉE", "TIEMPO", "ZEIT", "TEMPO", "TEMPO"),
+    "ACCURACY": ("accuracy", "PRÉCISION", "PRECISIÓN", "TREFFER", "PRECISIONE", "PRECISÃO"),
+    "You were killed.": ("lost_killed", "Tu as été abattu.", "Te han abatido.", "Du wurdest getötet.",
+                         "Sei stato ucciso.", "Foste abatido."),
+    "An enemy escaped.": ("lost_escaped", "Un ennemi s'est échappé.", "Un enemigo ha escapado.",
+                          "Ein Feind ist entkommen.", "Un nemico è fuggito.", "Um inimigo fugiu."),
     "REVIVE": ("revive", "RÉANIMER", "REVIVIR", "WIEDERBELEBEN", "RIANIMA", "REVIVER"),
     "RETRY": ("retry", "RÉESSAYER", "OTRA VEZ", "NOCHMAL", "RIPROVA", "REPETIR"),
     "REVIVE?": ("revive_ask", "RÉANIMER ?", "¿REVIVIR?", "WIEDERBELEBEN?", "RIANIMARE?", "REVIVER?"),
@@ -241,6 +247,17 @@ def stat_row(name, label, value_name, y, value="0", sprite=None):
     return obj(name, [rect((0.5, 1), (0, y), (560, 58), (0.5, 1)),
                       {"type": "Panel", "color": "#00000040", "raycast_target": False}], kids)
 
+
+def stat_cell(name, label, value_name, x, value):
+    """Half a results row: a caption over its value."""
+    return obj(name, [rect((0.5, 0.5), (x, 0), (276, 58)),
+                      {"type": "Panel", "color": "#00000040", "raycast_target": False}], [
+        text("caption", label, 18, anchor=(0.5, 1), pos=(0, -2), box=(260, 24), color="#d8d2bcff",
+             pivot=(0.5, 1)),
+        text(value_name, value, 28, anchor=(0.5, 0), pos=(0, 2), box=(260, 34), bold=True, pivot=(0.5, 0))])
+
+
+REVIVE_PRICE = 200  # coins, on the failure panel's REVIVE and the revive panel
 
 # ------------------------------------------------------------------ HUD
 
@@ -412,13 +429,18 @@ def results_canvas():
         icon("s2", "hud_star", pos=(0, 4), size=(76, 76), color=GOLD),
         icon("s3", "hud_star", pos=(90, -6), size=(60, 60), color=GOLD)], )
     stars["active"] = False  # shown by the entrance
-    success = dialog("level_success_panel", (720, 700), [
+    # Fits the shortest canvas (20:9 shows 679 units of height).
+    success = dialog("level_success_panel", (720, 676), [
         title("MISSION COMPLETE"),
         stars,
-        stat_row("kills_row", "ENEMIES KILLED", "game_end_enimies_killed_count", -190),
-        stat_row("headshot_row", "HEAD SHOTS", "game_end_headshot_count", -254),
-        stat_row("reward_row", "REWARD", "game_end_total_coins", -318, sprite="hud_coin"),
-        stat_row("total_row", "TOTAL COINS", "coins_value", -382),
+        stat_row("kills_row", "ENEMIES KILLED", "game_end_enimies_killed_count", -186),
+        stat_row("headshot_row", "HEAD SHOTS", "game_end_headshot_count", -246),
+        stat_row("reward_row", "REWARD", "game_end_total_coins", -306, sprite="hud_coin"),
+        stat_row("total_row", "TOTAL COINS", "coins_value", -366),
+        # Time played and the share of shots that hit an enemy, side by side.
+        obj("play_row", [rect((0.5, 1), (0, -426), (560, 58), (0.5, 1))], [
+            stat_cell("time", "MISSION TIME", "game_end_time", -142, "0:00"),
+            stat_cell("accuracy", "ACCURACY", "game_end_accuracy", 142, "0 %")]),
         button("home_btn", "HOME", call("home_btn_pressed"), anchor=(0.5, 0), pos=(-230, 30),
                size=(180, 96), color=GREY, font=30),
         button("restart_btn", "RESTART", call("restart_btn_pressed"), anchor=(0.5, 0),
@@ -438,10 +460,19 @@ def results_canvas():
 
     fail = dialog("level_fail_panel", (720, 520), [
         title("MISSION FAILED", color="#ff6a5aff"),
-        text("hint", "A lost mission pays no coins.", 26, anchor=(0.5, 1), pos=(0, -130),
-             box=(600, 40), color="#d8d2bcff", pivot=(0.5, 1)),
-        button("revive_btn", "REVIVE", call("open_respwan_panel"), pos=(0, -10), size=(360, 96),
-               color=BLUE, font=38),
+        # Why: set by the mission (lost_killed or lost_escaped).
+        text("reason", "You were killed.", 30, anchor=(0.5, 1), pos=(0, -104), box=(620, 40),
+             bold=True, pivot=(0.5, 1)),
+        text("hint", "A lost mission pays no coins.", 24, anchor=(0.5, 1), pos=(0, -148),
+             box=(600, 36), color="#d8d2bcff", pivot=(0.5, 1)),
+        # The revive's price, as the revive panel asks it.
+        button("revive_btn", None, call("open_respwan_panel"), pos=(0, -10), size=(360, 96),
+               color=BLUE, children=[
+                   text("label", "REVIVE", 26, anchor=(0, 0.5), pos=(16, 0), box=(226, 60), bold=True,
+                        align="middle_left", pivot=(0, 0.5)),
+                   icon("coin", "hud_coin", anchor=(1, 0.5), pos=(-96, 0), size=(34, 34)),
+                   text("price", str(REVIVE_PRICE), 32, anchor=(1, 0.5), pos=(-16, 0), box=(72, 60),
+                        bold=True, align="middle_right", pivot=(1, 0.5))]),
         button("home_btn", "HOME", call("home_btn_pressed"), anchor=(0.5, 0), pos=(-230, 30),
                size=(180, 96), color=GREY, font=30),
         button("store_btn", "STORE", call("buy_button_pressed"), anchor=(0.5, 0), pos=(-30, 30),
@@ -457,8 +488,8 @@ def results_canvas():
     R = "mission_results/"
     # The offers sit inside their boxes, in a row of their own (hidden while no video is ready).
     box["children"].append(video_offer(R + "level_success_panel/box/double_btn", "double_btn",
-                                       "WATCH VIDEO  x2", (0, -174), {"is_double_coins": True},
-                                       size=(440, 80)))
+                                       "WATCH VIDEO  x2", (0, -178), {"is_double_coins": True},
+                                       size=(440, 60)))
     price_path = "mission_results/level_respwan_panel/box/pay_btn/price"
     respwan = dialog("level_respwan_panel", (600, 620), [
         title("REVIVE?"),
@@ -474,7 +505,7 @@ def results_canvas():
         button("pay_btn", None, call("respwan_button_pressed", {"ref": price_path}),
                anchor=(0.5, 0), pos=(0, 252), size=(360, 96), color=GREEN, children=[
                    icon("coin", "hud_coin", anchor=(0, 0.5), pos=(100, 0), size=(48, 48)),
-                   text("price", "200", 40, anchor=(0, 0.5), pos=(140, 0), box=(140, 60),
+                   text("price", str(REVIVE_PRICE), 40, anchor=(0, 0.5), pos=(140, 0), box=(140, 60),
                         bold=True, align="middle_left", pivot=(0, 0.5))]),
         button("no_btn", "NO THANKS", call("open_fail_panel"), anchor=(0.5, 0), pos=(0, 24),
                size=(360, 88), color=GREY, font=30)])
@@ -564,6 +595,9 @@ def scene_fields():
             ref(R + "level_success_panel/box/kills_row/game_end_enimies_killed_count"),
         "game_end_headshot_count":
             ref(R + "level_success_panel/box/headshot_row/game_end_headshot_count"),
+        "game_end_time": ref(R + "level_success_panel/box/play_row/time/game_end_time"),
+        "game_end_accuracy": ref(R + "level_success_panel/box/play_row/accuracy/game_end_accuracy"),
+        "fail_reason": ref(R + "level_fail_panel/box/reason"),
         "double_coins_text": ref(R + "doubled_panel/box/double_coins_text"),
         "respwan_image_fill": ref(R + "level_respwan_panel/box/respwan_image_fill"),
     }

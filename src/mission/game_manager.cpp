@@ -33,8 +33,10 @@ void GameManager::on_enable() {
   waves_completed = false;
   game_over = false;
   is_game_end = false;
-  // Head shots are the mission's, whatever guns are started or switched.
+  // Head shots and shots are the mission's, whatever guns are started or switched.
   Gun::head_shot_count = 0;
+  Gun::shots_fired = Gun::shots_on_target = 0;
+  end_reason = k_not_lost;
 }
 
 void GameManager::game_win_called() {
@@ -44,11 +46,13 @@ void GameManager::game_win_called() {
 
 void GameManager::game_lost_called() {
   is_game_status = false;
+  if (!game_end_called) end_reason = k_enemy_escaped;
   invoke(k_call_game_end, k_step_delay);
 }
 
 void GameManager::player_dead() {
   is_game_status = false;
+  if (!game_end_called) end_reason = k_killed;
   call_game_end();
 }
 
@@ -68,6 +72,7 @@ void GameManager::send_msg_for_game_end() { send_message(k_game_is_ended, is_gam
 
 void GameManager::player_respwaned() {
   is_game_status = true;
+  end_reason = k_not_lost;
   call_for_respwan();
   if (eng::SceneObject* player = world().find_with_tag(k_Player))
     world().send_message(player, k_Respwan_The_Player);
@@ -87,6 +92,7 @@ void GameManager::send_msg_for_reswpan() { send_message(k_player_respwan); }
 void GameManager::reflect(eng::ClassBuilder<GameManager>& c) {
   c.static_field("level_no", &GameManager::level_no)
       .static_field("soldier_killed", &GameManager::soldier_killed)
+      .field("end_reason", &GameManager::end_reason)
       .static_field("heli_destroyed", &GameManager::heli_destroyed)
       .static_field("humvee_destroyed", &GameManager::humvee_destroyed)
       .static_field("level_start_count", &GameManager::level_start_count)

@@ -33,6 +33,9 @@ class GameManager : public eng::Behaviour {
   bool game_end_called = false;  // the end latch
   bool is_game_status = false;   // outcome: true won (also while resuming after a revive)
   bool is_game_end = false;      // cleared at mission start
+  // Why a mission was lost, for the failure panel: the first report of a loss.
+  static constexpr int k_not_lost = 0, k_killed = 1, k_enemy_escaped = 2;
+  int end_reason = k_not_lost;
 
   void on_enable() override;
 

@@ -9,6 +9,7 @@
 #include "mission/game_starter.h"
 #include "mission/hud_parts.h"
 #include "mission/mission_rules.h"
+#include "platform/localization.h"
 #include "platform/log.h"
 #include "platform/screen.h"
 #include "platform/ui.h"
@@ -52,6 +53,7 @@ constexpr float kFirePermissionDelay = 0.3f;
 
 void InGameGUI::awake() {
   instance = this;
+  mission_start_time = world().time().time;
   last_animal_die = -1;
   meatCollected = 0;
   hud::show(SlowTimerImage, false);
@@ -352,6 +354,10 @@ void InGameGUI::reflect(eng::ClassBuilder<InGameGUI>& c) {
       .field("game_end_total_coins", &InGameGUI::game_end_total_coins)
       .field("game_end_enimies_killed_count", &InGameGUI::game_end_enimies_killed_count)
       .field("game_end_headshot_count", &InGameGUI::game_end_headshot_count)
+      .field("game_end_time", &InGameGUI::game_end_time)
+      .field("game_end_accuracy", &InGameGUI::game_end_accuracy)
+      .field("fail_reason", &InGameGUI::fail_reason)
+      .field("mission_start_time", &InGameGUI::mission_start_time)
       .field("double_coins_text", &InGameGUI::double_coins_text)
       .field("respwan_image_fill", &InGameGUI::respwan_image_fill)
       .field("can_fill_respwan_image", &InGameGUI::can_fill_respwan_image)

@@ -30,6 +30,7 @@ namespace eng {
 class Text;
 class Image;
 class Button;
+class Localize;
 }  // namespace eng
 class GameManager;
 
@@ -101,6 +102,11 @@ class InGameGUI : public eng::Behaviour {
   std::vector<eng::Ref<eng::SceneObject>> animals;  // hidden at the end
   eng::Ref<eng::Text> game_end_total_coins, game_end_enimies_killed_count;
   eng::Ref<eng::Text> game_end_headshot_count, double_coins_text;
+  // Optional: the success panel's mission time ("1:05") and accuracy ("64 %"),
+  // the failure panel's reason (its term switched to lost_killed or lost_escaped).
+  eng::Ref<eng::Text> game_end_time, game_end_accuracy;
+  eng::Ref<eng::Localize> fail_reason;
+  double mission_start_time = 0;  // scaled world time as the mission opened
   eng::Ref<eng::Image> respwan_image_fill;
   // Revive countdown: the fill runs 0.5 per second up to 10 (20 s).
   bool can_fill_respwan_image = false;

@@ -10,6 +10,7 @@
 #include "mission/in_game_gui.h"
 #include "mission/mission_rules.h"
 #include "mission/tutorial.h"
+#include "platform/localization.h"
 #include "platform/log.h"
 #include "platform/random.h"
 #include "platform/ui.h"
@@ -82,6 +83,9 @@ void InGameGUI::calculate_scores() {
   if (!game_status) {
     // A lost mission pays nothing, however many kills it had.
     total_coins = 0;
+    if (fail_reason)
+      if (auto* gm = get_component<GameManager>())
+        fail_reason->set_term(gm->end_reason == GameManager::k_enemy_escaped ? "lost_escaped" : "lost_killed");
     hud::show(level_fail_panel, true);
     return;
   }
@@ -113,6 +117,14 @@ void InGameGUI::calculate_scores() {
   hud::show(level_success_panel, true);
   hud::set_text(game_end_total_coins, std::to_string(total_coins));
   hud::set_text(game_end_headshot_count, std::to_string(head_shots));
+  const int seconds = static_cast<int>(world().time().time - mission_start_time);
+  const int in_minute = seconds % 60;
+  hud::set_text(game_end_time, std::to_string(seconds / 60) + (in_minute < 10 ? ":0" : ":") +
+                                   std::to_string(in_minute));
+  const int accuracy = Gun::shots_fired > 0 ? (100 * Gun::shots_on_target + Gun::shots_fired / 2) /
+                                                  Gun::shots_fired
+                                            : 0;
+  hud::set_text(game_end_accuracy, std::to_string(accuracy) + " %");
   if (level_no > 1) run_rate_check();
 }
 

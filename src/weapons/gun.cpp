@@ -31,6 +31,8 @@ int Gun::IndexZoom = 0;
 bool Gun::Zooming = false;
 bool Gun::flag_alarmed = false;
 int Gun::head_shot_count = 0;
+int Gun::shots_fired = 0;
+int Gun::shots_on_target = 0;
 eng::Ref<Gun> Gun::instance;
 
 namespace {
@@ -517,6 +519,8 @@ void Gun::reflect(eng::ClassBuilder<Gun>& c) {
       .field("anim_controller", &Gun::anim_controller)
       .field("once", &Gun::once)
       .static_field("head_shot_count", &Gun::head_shot_count)
+      .static_field("shots_fired", &Gun::shots_fired)
+      .static_field("shots_on_target", &Gun::shots_on_target)
       .field("hide_zoom", &Gun::hide_zoom)
       .field("muzzle", &Gun::muzzle)
       .field("gun_view", &Gun::gun_view)

@@ -128,6 +128,8 @@ class Gun : public eng::Behaviour {
   eng::Ref<eng::Animator> anim_controller;
   bool once = false;
   static int head_shot_count;  // head shots this mission (shared; cleared as a mission opens)
+  // Shots fired this mission and those that hit an enemy (the results' accuracy).
+  static int shots_fired, shots_on_target;
   bool hide_zoom = false;
   eng::Ref<eng::SceneObject> muzzle;
   eng::Ref<eng::SceneObject> gun_view;  // the weapon model (with its camera, if any)

@@ -63,6 +63,7 @@ void Gun::Shoot() {
   if (automatic()) reach = k_reach_automatic;
 
   eng::RaycastHit hit;
+  ++shots_fired;
   if (!aim_ray(reach, hit)) {
     ++bullet_missed;
   } else {
@@ -78,11 +79,13 @@ void Gun::Shoot() {
       ++bullet_missed;
       ++cons_bullet_miss;
     } else if (fire_golden_bullet(o, p)) {
+      ++shots_on_target;
       cons_bullet_miss = 0;
       bullet = is_rocket_launcher;
     } else if (o->compare_tag(hit_tags::Enemy) || self_or_root_tagged(o, hit_tags::enemy_soldier)) {
       damage += static_cast<float>(gun_damage);
       o = root_of(o);
+      ++shots_on_target;
       cons_bullet_miss = 0;
     } else {
       ++bullet_missed;
