@@ -470,12 +470,16 @@ def level_panel():
                                                 raycast=False),
                                           label("new", rt(0, 14, 0, 24, (0, 0), (0.5, 0), (1, 0)), "NEW", 18,
                                                 ORANGE, True, key="new")]),
-                                label("number", rt(0, 8, 0, 0, (0, 0), anchor_max=(1, 1)), str(s), 54, CREAM, True)],
+                                label("number", rt(0, 8, 0, 0, (0, 0), anchor_max=(1, 1)), str(s), 54, CREAM, True),
+                                label("range", rt(0, 12, 112, 64), "SHOOTING RANGE", 20, CREAM, True, key="range_tile",
+                                      active=False)],
                             extra=[{"type": "LevelUnlockedHandler", "MyLevel": s,
                                     "MyText": {"ref": upath + "/number"}}]))
         slots.append(button("locked_%d" % s, rt(x, y, 124, 124), "#3a3a36ee", [menu_call("LOCKED")],
                             children=[
                                 label("number", rt(0, 18, 0, 0, (0, 0), anchor_max=(1, 1)), str(s), 40, "#8c8c82ff", True),
+                                label("range", rt(0, 18, 112, 56), "SHOOTING RANGE", 18, "#8c8c82ff", True,
+                                      key="range_tile", active=False),
                                 label("lock", rt(0, 16, 0, 30, (0, 0), (0.5, 0), (1, 0)), "LOCKED", 18, KHAKI,
                                       key="locked")],
                             extra=[{"type": "LevelUnlockedHandler", "MyLevel": s,
@@ -1314,8 +1318,9 @@ for _key, (_en, *_others) in HAND_TERMS.items():
         TR[_code][_key] = _t
 
 # A finished upgrade.
-UPGRADE_TR = {"fr": {"max": "MAX"}, "es": {"max": "MÁX"}, "de": {"max": "MAX"}, "it": {"max": "MAX"},
-              "pt": {"max": "MÁX"}}
+UPGRADE_TR = {"fr": {"max": "MAX", "range_tile": "CHAMP DE TIR"}, "es": {"max": "MÁX", "range_tile": "CAMPO DE TIRO"},
+              "de": {"max": "MAX", "range_tile": "SCHIESS-\nSTAND"}, "it": {"max": "MAX", "range_tile": "POLIGONO DI TIRO"},
+              "pt": {"max": "MÁX", "range_tile": "CARREIRA DE TIRO"}}
 for _code, _terms in UPGRADE_TR.items():
     TR[_code].update(_terms)
 

@@ -31,6 +31,16 @@ void level_next_controller::on_enable() {
   turn("next");
 }
 
+namespace {
+// The last level is the shooting range: its tile names it (child "range")
+// in place of a mission number.
+void show_range(eng::SceneObject* tile, bool range) {
+  if (!tile) return;
+  if (eng::SceneObject* r = tile->find_child("range")) r->set_active(range);
+  if (eng::SceneObject* n = tile->find_child("number")) n->set_active(!range);
+}
+}  // namespace
+
 void level_next_controller::fill_page(int p) {
   const int c = mission_sel_locking::effective_unlocked(
       world().settings().get_int(keys::levels_unlocked), main_menu_1::mission_no);
@@ -44,12 +54,14 @@ void level_next_controller::fill_page(int p) {
         if (auto* h = open->get_component<LevelUnlockedHandler>()) h->set_level(d);
         if (eng::SceneObject* marker = open->child(0)) marker->set_active(d == c);
       }
+      show_range(open, d == mission_sel_locking::levels_in_mission);
       open->set_active(d <= c);
     }
     if (locked) {
       if (d > c)
         if (auto* h = locked->get_component<LevelUnlockedHandler>())
           if (h->MyText) h->MyText->set_text(std::to_string(d));
+      show_range(locked, d == mission_sel_locking::levels_in_mission);
       locked->set_active(d > c);
     }
   }

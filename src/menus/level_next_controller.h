@@ -4,7 +4,8 @@
 // locked_levels are indexed 1..LevelsInPanel (index 0 is not used). On
 // activation the page holding the newest open level opens; slot s of page p
 // stands for level (p - 1) * LevelsInPanel + s. The newest open level's
-// button shows its marker (its first child). Page turns fire the trigger
+// button shows its marker (its first child); the last level's tile (the
+// shooting range) shows its child "range" in place of "number". Page turns fire the trigger
 // "next" or "pre" of the page panel's Animator and wrap around.
 #pragma once
 

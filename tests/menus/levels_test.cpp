@@ -117,6 +117,23 @@ TEST(Levels, MissionsOpenByGroupsOfTwentyOne) {
   for (const char* locked : {"m0_locked", "m1_locked"}) EXPECT_FALSE(g.obj(locked)->active_self()) << locked;
 }
 
+TEST(Levels, TheLastTileIsTheShootingRangeOpenOrLocked) {
+  for (int unlocked : {20, 21}) {
+    MenuWorld m;
+    open_levels(m, unlocked);
+    auto* pages = m.find<level_next_controller>(kPanel);
+    while (pages->count != 3) pages->next_btn_click();
+    const std::string tile = slot(unlocked == 21 ? "open" : "locked", 7);
+    SCOPED_TRACE(tile);
+    EXPECT_TRUE(m.active((tile + "/range").c_str()));
+    EXPECT_FALSE(m.active((tile + "/number").c_str()));
+    EXPECT_EQ(m.text((tile + "/range").c_str()), "SHOOTING RANGE");
+    // Every other tile shows its number.
+    EXPECT_TRUE(m.active((slot("open", 6) + "/number").c_str()));
+    EXPECT_FALSE(m.active((slot("open", 6) + "/range").c_str()));
+  }
+}
+
 TEST(Loading, HoldsAtNinetyNineForFifteenFramesThenSwitches) {
   MenuWorld m;
   m.open([](eng::Settings& s) { s.set_int(keys::language_selected, 1); });
