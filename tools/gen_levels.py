@@ -33,12 +33,12 @@ GUARDS = {
 
 # level: (environment prefab, waves, escapers per death, guards off duty)
 LEVELS = {
-    1: ("env_1", ["1a 1b", "2a 2b 2c", "3a 3b 3c", "1b 2c", "3a"], 0, []),
-    2: ("env_2", ["1a 1b", "2a 2b 2c", "3a 3b 3c 3d"], 0, ["quay_runner", "dock_sentry"]),
+    1: ("env_1", ["1a 1b", "2a 2b", "2c", "3a 3b", "3c", "1b 2c", "3a"], 0, []),
+    2: ("env_2", ["1a 1b", "2a 2b", "2c", "3a 3b", "3c 3d"], 0, ["quay_runner", "dock_sentry"]),
     3: ("env_3", ["1a 1b", "2a", "2b", "2c 3a", "3b", "3c", "1a"], 0,
         ["roof_guard", "gate_runner", "yard_sentry", "yard_guard"]),
-    4: ("env_1_assault", ["1a 2b", "3a 3c", "3b 1a", "2b", "3a", "1a 3c", "3b", "2b 3a", "3c"], 0, []),
-    5: ("env_1", ["1a 1b", "2b", "3a", "2c", "3c", "2a", "3b", "1a"], 1, []),
+    4: ("env_1_assault", ["1a 2b", "3a", "3c", "3b 1a", "2b", "3a", "1a", "3c", "3b", "2b 3a", "3c"], 0, []),
+    5: ("env_1", ["1a", "1b", "2b", "3a", "2c", "3c", "2a", "3b", "1a", "2b"], 1, []),
     6: ("env_2", ["1a", "2a", "3b", "1b 3c", "2c", "3a", "2b"], 1, ["dock_sentry", "quay_runner"]),
     7: ("env_3", ["1a", "2b", "3b", "1b 2a", "3a", "2c", "3c"], 1, ["roof_guard", "gate_runner", "yard_sentry"]),
     8: ("env_1_assault", ["1a 2b", "3a", "1b 2c", "3c", "2a", "3b", "2c"], 1, ["post_guard"]),
