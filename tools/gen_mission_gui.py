@@ -77,6 +77,8 @@ TERMS = {
                        "RAZZI FINITI", "SEM FOGUETES"),
     "3 rockets for 750 coins": ("rocket_offer", "3 roquettes pour 750 pièces", "3 cohetes por 750 monedas",
                                 "3 Raketen für 750 Münzen", "3 razzi per 750 monete", "3 foguetes por 750 moedas"),
+    # What a medic kit does in a mission: it slows the soldiers down for a while.
+    "SLOWS SOLDIERS": ("slows_soldiers", "RALENTIT", "RALENTIZA", "ZEITLUPE", "RALLENTA", "ABRANDA"),
     "CLOSE": ("close", "FERMER", "CERRAR", "SCHLIESSEN", "CHIUDI", "FECHAR"),
     # The notice of data/prefabs/save_notice.json (menu and mission).
     "Progress cannot be saved right now": ("cannot_save", "La progression ne peut pas être enregistrée",
@@ -336,7 +338,11 @@ def hud_items():
                                          "raycast_target": False}], active=False)
     # Spaced to clear the crouch button on the shortest canvas (19.5:9).
     medic = item_button("medic_btn", "hud_medic", "#5fd35fff", "medi_kit_pressed", "medi_kit_count", -30)
+    medic["children"][0]["components"][0].update({"anchored_position": [0, -14], "size": [48, 48]})
     medic["children"].append(slow_timer)
+    # It slows the soldiers (it does not heal): the button says so.
+    medic["children"].append(text("does", "SLOWS SOLDIERS", 15, anchor=(0.5, 1), pos=(0, -2), box=(108, 36),
+                                  bold=True, pivot=(0.5, 1)))
     return obj("hud_items", [fill()], [safe(c) for c in [
         item_button("air_strike_btn", "hud_airstrike", "#ff9a3cff", "air_strike_pressed",
                     "air_strike_count", 150),

@@ -750,7 +750,9 @@ def store_panel():
             kids.append(button("pack_%d" % j, rt(PACK_X[j], -10, 210, 250), OLIVE_LIGHT,
                                [call(P, "store_selection", op, {"ref": bpath})], children=[
                                    label("count", rt(0, 50, 200, 80), "x%d" % count, 64, CREAM, True),
-                                   label("what", rt(0, -4, 200, 30), title, 20, KHAKI, key=key),
+                                   label("what", rt(0, -4, 200, 30), title, 20, KHAKI, key=key)]
+                               + ([label("does", rt(0, -34, 200, 24), "SLOWS SOLDIERS", 16, CREAM, True,
+                                         key="slows_soldiers")] if op == "buy_medic_pack" else []) + [
                                    obj("price_box", [rt(0, -80, 190, 60), {"type": "Image", "color": "#00000077",
                                                                             "raycast_target": False}], [
                                        coin("coin", rt(-64, 0, 30, 30)),
@@ -763,7 +765,9 @@ def store_panel():
             kids.append(video_offer("video_pack", rt(PACK_X[3], -10, 210, 250), vpath,
                                     {"ifMedicKit" if op == "buy_medic_pack" else "IfAirstrike": True}, children=[
                                         label("count", rt(0, 50, 200, 80), "x1", 64, CREAM, True),
-                                        label("what", rt(0, -4, 200, 30), title, 20, CREAM, key=key),
+                                        label("what", rt(0, -4, 200, 30), title, 20, CREAM, key=key)]
+                                    + ([label("does", rt(0, -34, 200, 24), "SLOWS SOLDIERS", 16, CREAM, True,
+                                              key="slows_soldiers")] if op == "buy_medic_pack" else []) + [
                                         obj("free_box", [rt(0, -80, 190, 60), {"type": "Image", "color": "#00000077",
                                                                                 "raycast_target": False}], [
                                             label("free", fill(), "FREE VIDEO", 26, "#f4d060ff", True,
