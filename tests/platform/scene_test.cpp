@@ -1,6 +1,9 @@
 // Scenes and prefabs from data files, and what a bad file does.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "core_fixture.h"
 #include "platform/log.h"
 #include "platform/scene.h"
