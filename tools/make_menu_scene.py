@@ -891,13 +891,17 @@ def exit_panels():
 
 def not_enough_panel():
     P = "Canvas/not_enough_panel"
-    return obj("not_enough_panel", [fill(), {"type": "not_enough_coins"}], [
+    # STORE leads on to the store (its coins and items); OK goes back.
+    return obj("not_enough_panel", [fill(), {"type": "not_enough_coins",
+                                             "store_panel": {"ref": "Canvas/store_panel"}}], [
         panel("shade", fill(), "#000000b0"),
         framed("dialog", rt(0, 0, 700, 440), [
             coin("coin", rt(0, 100, 64, 64)),
             label("text", rt(0, 30, 620, 60), "Win missions and score head shots to earn more coins.", 26, CREAM,
                   key="earn_coins"),
-            button("ok_btn", rt(0, 32, 260, 84, (0.5, 0), (0.5, 0)), ORANGE,
+            button("store_btn", rt(-140, 32, 260, 84, (0.5, 0), (0.5, 0)), OLIVE_LIGHT,
+                   [call(P, "not_enough_coins", "store_pressed")], "STORE", "store", 32),
+            button("ok_btn", rt(140, 32, 260, 84, (0.5, 0), (0.5, 0)), ORANGE,
                    [call(P, "not_enough_coins", "ok_pressed")], "OK", "ok", 32, "#1c1a12ff"),
             # A rewarded video pays coins; the button hides itself while no video is ready.
             button("free_coins_btn", rt(0, 128, 260, 84, (0.5, 0), (0.5, 0)), GREEN,
