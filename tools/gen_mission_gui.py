@@ -163,7 +163,7 @@ TERMS = {
 }
 # Texts the menu's terms already cover.
 MENU_TERMS = {"BUY": "buy", "STORE": "store", "OK": "ok", "YES": "yes", "NO": "no", "LOADING...": "loading",
-              "NOT ENOUGH COINS": "not_enough_coins", "RATE US": "rate_us",
+              "NOT ENOUGH COINS": "not_enough_coins", "ROCKETS": "rockets", "RATE US": "rate_us",
               # the menu's free-coins offer
               "FREE +100": "free_coins", "coins for watching the video": "coins_paid",
               "NO VIDEO READY - TRY AGAIN LATER": "no_video_ready", "SENSITIVITY": "sensitivity"}
@@ -326,10 +326,12 @@ def item_button(name, sprite, tint, op, count_name, y):
 
 
 def hud_items():
-    rockets = obj("rocket_count_left", [rect((1, 1), (-24, -132), (170, 60), (1, 1)),
+    rockets = obj("rocket_count_left", [rect((1, 1), (-24, -132), (240, 60), (1, 1)),
                                         {"type": "Panel", "color": "#00000080", "raycast_target": False}], [
         icon("rocket", "hud_rocket", anchor=(0, 0.5), pos=(34, 0), size=(44, 44), color=GOLD),
-        text("rocket_count", "0", 34, anchor=(0, 0.5), pos=(70, 0), box=(90, 50), bold=True,
+        text("rocket_count", "0", 34, anchor=(0, 0.5), pos=(64, 0), box=(52, 50), bold=True,
+             align="middle_left", pivot=(0, 0.5)),
+        text("label", "ROCKETS", 18, anchor=(0, 0.5), pos=(118, 0), box=(116, 50), bold=True,
              align="middle_left", pivot=(0, 0.5))], active=False)
     slow_timer = obj("SlowTimerImage", [rect((0.5, 0.5), (0, 0), (104, 104)),
                                         {"type": "Image", "sprite": "hud_ring", "image_type": "filled",

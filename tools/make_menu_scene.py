@@ -729,7 +729,8 @@ def weapon_panel():
 STORE_PAGES = [
     (1, "medic_packs", "MEDIC KITS", "buy_medic_pack", [(1, 100), (5, 400), (12, 800)]),
     (2, "air_strikes", "AIR STRIKES", "buy_air_strike_pack", [(1, 150), (5, 600), (12, 1200)]),
-    (3, "rockets", "ROCKETS", None, []),
+    # The mission's out-of-rockets offer, the same 3 for 750 (InGameGUI::kRocketKit*).
+    (3, "rockets", "ROCKETS", "buy_rocket_pack", [(3, 750)]),
 ]
 
 
@@ -747,7 +748,7 @@ def store_panel():
         kids = []
         for j, (count, price) in enumerate(packs):
             bpath = P + "/dialog/page_%d/pack_%d" % (i, j)
-            kids.append(button("pack_%d" % j, rt(PACK_X[j], -10, 210, 250), OLIVE_LIGHT,
+            kids.append(button("pack_%d" % j, rt(PACK_X[j] if len(packs) > 1 else 0, -10, 210, 250), OLIVE_LIGHT,
                                [call(P, "store_selection", op, {"ref": bpath})], children=[
                                    label("count", rt(0, 50, 200, 80), "x%d" % count, 64, CREAM, True),
                                    label("what", rt(0, -4, 200, 30), title, 20, KHAKI, key=key)]
@@ -759,7 +760,7 @@ def store_panel():
                                        label("price", rt(24, 0, 130, 50), str(price), 34, "#f4d060ff", True)])],
                                extra=[{"type": "purchase_meta", "price": price, "number_of_items": count,
                                        "text_label": {"ref": bpath + "/price_box/price"}}]))
-        if packs:
+        if len(packs) > 1:
             vpath = P + "/dialog/page_%d/video_pack" % i
             kids.append(no_video_note(rt(PACK_X[3], -10, 210, 250), 20))
             kids.append(video_offer("video_pack", rt(PACK_X[3], -10, 210, 250), vpath,

@@ -122,6 +122,10 @@ void store_selection::buy_air_strike_pack(eng::SceneObject* pack_button) {
   buy_pack(pack_button, keys::air_strike_count);
 }
 
+void store_selection::buy_rocket_pack(eng::SceneObject* pack_button) {
+  buy_pack(pack_button, keys::rocket_count);
+}
+
 // ---------------------------------------------------------------- leaving
 
 bool store_selection::mission_over() const {
@@ -203,6 +207,7 @@ void store_selection::reflect(eng::ClassBuilder<store_selection>& c) {
       .op("set_prev_panel", &store_selection::set_prev_panel)
       .op("prev_panel_store", &store_selection::prev_panel_store)
       .op("buy_medic_pack", &store_selection::buy_medic_pack)
+      .op("buy_rocket_pack", &store_selection::buy_rocket_pack)
       .op("buy_air_strike_pack", &store_selection::buy_air_strike_pack)
       .op("pack_pressed", &store_selection::pack_pressed)
       .op("play_btn_pressed", &store_selection::play_btn_pressed)

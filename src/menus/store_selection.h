@@ -37,6 +37,7 @@ class store_selection : public eng::Behaviour {
   void prev_panel_store(eng::SceneObject* panel);
   void buy_medic_pack(eng::SceneObject* pack_button);
   void buy_air_strike_pack(eng::SceneObject* pack_button);
+  void buy_rocket_pack(eng::SceneObject* pack_button);
   void pack_pressed(int no) { panel_to_activate = no; }
   void play_btn_pressed();
   void back_pressed();

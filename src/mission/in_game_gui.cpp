@@ -1,6 +1,8 @@
 // in_game_gui.cpp - the playing phase: phase, health, counters, items, pause.
 #include "mission/in_game_gui.h"
 
+#include <algorithm>
+
 #include <string>
 
 #include "ads/ad_types.h"
@@ -164,10 +166,18 @@ void InGameGUI::open_store_on(int item) {
 
 void InGameGUI::rocket_kit_pressed() {
   eng::Settings& s = world().settings();
-  if (s.get_int(keys::total_coins) >= kRocketKitCoins) {
-    s.set_int(keys::rocket_count, kRocketKitRockets);
-    total_rocket_pack = kRocketKitRockets;
-    hud::set_text(rocket_count, std::to_string(kRocketKitRockets));
+  const int coins = s.get_int(keys::total_coins);
+  if (coins >= kRocketKitCoins) {
+    // The offer the panel reads (and the store sells): the coins and the
+    // rockets change together.
+    const int rockets = std::max(0, s.get_int(keys::rocket_count)) + kRocketKitRockets;
+    {
+      eng::Settings::Group purchase(s);
+      s.set_int(keys::total_coins, coins - kRocketKitCoins);
+      s.set_int(keys::rocket_count, rockets);
+    }
+    total_rocket_pack = rockets;
+    hud::set_text(rocket_count, std::to_string(rockets));
     // The item controller spends rockets from its own copy of the count.
     if (eng::SceneObject* items = item_controller())
       world().send_message(items, k_calculate_variable_values, {}, false);

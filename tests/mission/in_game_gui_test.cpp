@@ -184,13 +184,13 @@ TEST_F(Hud, ItemButtonsSpendOnlyWhatThereIs) {
   EXPECT_EQ(probe("player").ducks, 1);
 }
 
-TEST_F(Hud, RocketKitNeedsSevenHundredFiftyCoinsAndCostsNothing) {
+TEST_F(Hud, RocketKitSellsThreeRocketsForSevenHundredFiftyCoins) {
   w.settings().set_int("total_coins", 750);
   gui->rocket_kit_pressed();
   EXPECT_EQ(w.settings().get_int("rocket_count"), 3);
   EXPECT_EQ(gui->total_rocket_pack, 3);
   EXPECT_EQ(text("ui/hud/rockets"), "3");
-  EXPECT_EQ(coins(), 750);
+  EXPECT_EQ(coins(), 0);  // the price the offer reads
   w.settings().set_int("total_coins", 749);
   w.settings().set_int("rocket_count", 0);
   gui->rocket_kit_pressed();
