@@ -1683,7 +1683,10 @@ void Renderer::draw_ui(const ImDrawData* dd, int w, int h, uint32_t fbo) {
   glViewport(0, 0, w, h);
   glEnable(GL_BLEND);
   glBlendEquation(GL_FUNC_ADD);
-  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  // The UI blends colour only: the target's alpha stays as the view left it
+  // (opaque), and the plain blend is the rasterizer's cheaper one.
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glDisable(GL_CULL_FACE);
   glDisable(GL_DEPTH_TEST);
   glEnable(GL_SCISSOR_TEST);
@@ -1720,6 +1723,7 @@ void Renderer::draw_ui(const ImDrawData* dd, int w, int h, uint32_t fbo) {
                      (void*)(uintptr_t(cmd.IdxOffset) * sizeof(ImDrawIdx)));
     }
   }
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   glDisable(GL_SCISSOR_TEST);
   glDisable(GL_BLEND);
   glEnable(GL_DEPTH_TEST);
