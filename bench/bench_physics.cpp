@@ -8,19 +8,28 @@
 //   Raycast/RawBullet   btCollisionWorld::rayTest with ClosestRayResultCallback
 //   Step/Service        move 60 soldiers' transforms, Physics::fixed_step
 //   Step/RawBullet      move 60 kinematic bodies, stepSimulation
+//   Soldiers_Paired/form/N   the game's own soldier (the physics of its prefab:
+//                       11 bone bodies, 10 joints), N of them walking with
+//                       swinging bones in the same level; form 0 keeps every
+//                       bone a body of its own, form 1 lets the live bones
+//                       ride on the pelvis; raw Bullet does the same moves
 // and the *_Paired runs, which time both back to back in one loop and report
 // their ratio (steadier than two runs when the machine is busy).
 // Run pinned to one core (the program pins itself to core 2, or $BENCH_CPU).
 #include <benchmark/benchmark.h>
+#include <nlohmann/json.hpp>
 
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <random>
 #include <vector>
 
 #include "app/app.h"
 #include "pinned_main.h"
+#include "platform/json_read.h"
 #include "platform/log.h"
 #include "platform/physics.h"
 #include "platform/physics/physics_impl.h"
@@ -198,12 +207,14 @@ struct RawWorld {
     return raw;
   }
 
-  RawWorld() {
+  // The whole level, or only its boxes (for a field of other soldiers).
+  explicit RawWorld(bool whole = true) {
     world.setGravity(btVector3(0, -9.81f, 0));
     world.setForceUpdateAllAabbs(false);
     const Level& l = level();
     for (const auto& b : l.boxes)
       add_static(shape<btBoxShape>(bt(b.size * 0.5f)), btTransform(btQuaternion::getIdentity(), bt(b.pos)), b.layer);
+    if (!whole) return;
     const MeshData& m = *l.terrain;
     mesh_array = std::make_unique<btTriangleIndexVertexArray>(
         static_cast<int>(m.triangles.size() / 3), reinterpret_cast<int*>(const_cast<uint32_t*>(m.triangles.data())),
@@ -391,6 +402,211 @@ void Step_Sections(benchmark::State& st) {
   for (int i = 0; i < 6; ++i) st.counters[names[i]] = t[i] / n;
 }
 BENCHMARK(Step_Sections);
+
+// ---------------------------------------------------------------- the game's soldier
+
+// The physics of the game's soldier prefab: its objects with only their
+// colliders, bodies and joints (the renderer, sounds and rules left out).
+const std::string& soldier_physics_text() {
+  static const std::string text = [] {
+    std::ifstream f(app::default_content_dir() + "/prefabs/soldier_ragdoll.json");
+    std::stringstream ss;
+    ss << f.rdbuf();
+    Json j;
+    std::string err;
+    if (!parse_json(ss.str(), j, err)) return std::string();
+    auto strip = [](auto& self, Json& o) -> void {
+      static const char* keep[] = {"BoxCollider", "CapsuleCollider", "SphereCollider", "Rigidbody",
+                                   "CharacterJoint", "HingeJoint", "FixedJoint"};
+      if (o.contains("components")) {
+        Json kept = Json::array();
+        for (Json& c : o["components"])
+          for (const char* k : keep)
+            if (c.value("type", "") == k) kept.push_back(c);
+        o["components"] = kept;
+      }
+      if (o.contains("children"))
+        for (Json& c : o["children"]) self(self, c);
+    };
+    for (Json& o : j["objects"]) strip(strip, o);
+    return j.dump();
+  }();
+  return text;
+}
+
+// One bone of a soldier as both sides move it.
+struct SoldierBone {
+  SceneObject* object;
+  int parent;  // index among the soldier's bones, -1 for the pelvis
+  btTransform local;
+};
+
+struct SoldierField {
+  World w;
+  Physics* physics;
+  std::vector<SceneObject*> roots;
+  std::vector<std::vector<SoldierBone>> bones;
+  std::vector<Vec3> home;
+  SoldierField(int n, bool carry) {
+    physics = w.add_system(std::make_unique<Physics>());
+    physics->impl().carry_bones = carry;
+    const Level& l = level();
+    for (const auto& b : l.boxes) {
+      SceneObject* o = w.create_object("box");
+      o->set_position(b.pos);
+      o->set_layer(b.layer);
+      o->add_component<BoxCollider>()->size = b.size;
+    }
+    PrefabRef pf = w.add_prefab_from_text("bench_soldier", soldier_physics_text());
+    for (int i = 0; i < n; ++i) {
+      Vec3 p{-60.f + (i % 12) * 10.f, 0, -45.f + (i / 12) * 9.f};
+      SceneObject* r = w.instantiate(pf, p, Quat::identity());
+      roots.push_back(r);
+      home.push_back(p);
+      std::vector<Rigidbody*> rbs;
+      r->get_components_in_children<Rigidbody>(rbs);
+      std::vector<SoldierBone> bs;
+      for (Rigidbody* rb : rbs) {
+        SceneObject* o = rb->object();
+        int parent = -1;
+        for (size_t k = 0; k < bs.size(); ++k)
+          if (bs[k].object == o->parent()) parent = static_cast<int>(k);
+        bs.push_back({o, parent, btTransform(bt(o->local_rotation()), bt(o->local_position()))});
+      }
+      bones.push_back(std::move(bs));
+    }
+    physics->sync_transforms();
+  }
+};
+
+// The swing of bone k of soldier i at a step: a walk's arms and legs.
+Quat swing(size_t i, size_t k, int64_t step) {
+  float a = static_cast<float>(step) * 0.15f + static_cast<float>(i + k);
+  return Quat::euler(std::sin(a) * 20.f, 0, 0);
+}
+
+void move_soldiers(SoldierField& f, int64_t step) {
+  for (size_t i = 0; i < f.roots.size(); ++i) {
+    f.roots[i]->set_position(f.home[i] + walk_offset(i, step));
+    for (size_t k = 1; k < f.bones[i].size(); ++k) {
+      SoldierBone& b = f.bones[i][k];
+      b.object->set_local_rotation(from_bt(b.local.getRotation()) * swing(i, k, step));
+    }
+  }
+}
+
+// The same soldiers in plain Bullet: the bones' shapes as one kinematic
+// compound per soldier (carried), or one kinematic body per bone.
+struct RawSoldiers : RawWorld {
+  struct One {
+    Vec3 home;
+    std::vector<SoldierBone> bones;  // object pointers unused here
+    std::vector<btTransform> shape_local;  // collider within its bone
+    btCompoundShape* compound = nullptr;
+    btRigidBody* body = nullptr;
+    std::vector<btRigidBody*> bodies;
+  };
+  std::vector<One> field;
+  bool carry;
+  RawSoldiers(const SoldierField& f, bool carry_) : RawWorld(false), carry(carry_) {
+    for (size_t i = 0; i < f.roots.size(); ++i) {
+      One one;
+      one.home = f.home[i];
+      one.bones = f.bones[i];
+      std::vector<btCollisionShape*> made;
+      for (const SoldierBone& b : one.bones) {
+        Collider* c = b.object->get_component<Collider>();
+        ShapeDesc d = c->shape_desc();
+        btCollisionShape* s;
+        if (d.kind == 0) s = shape<btBoxShape>(bt(d.dims * 0.5f));
+        else s = shape<btCapsuleShape>(d.dims.x, std::max(0.f, d.dims.y - 2 * d.dims.x));
+        made.push_back(s);
+        one.shape_local.push_back(btTransform(btQuaternion::getIdentity(), bt(d.center)));
+      }
+      std::vector<btTransform> world = pose(one, 0, i);
+      if (carry) {
+        one.compound = shape<btCompoundShape>(true, static_cast<int>(made.size()));
+        btTransform inv = world[0].inverse();
+        for (size_t k = 0; k < made.size(); ++k)
+          one.compound->addChildShape(inv * world[k] * one.shape_local[k], made[k]);
+        one.body = add_body(one.compound, world[0], 1, true);
+      } else {
+        for (size_t k = 0; k < made.size(); ++k)
+          one.bodies.push_back(add_body(made[k], world[k] * one.shape_local[k], 1, true));
+      }
+      field.push_back(std::move(one));
+    }
+  }
+  std::vector<btTransform> pose(const One& one, int64_t step, size_t i) const {
+    std::vector<btTransform> world(one.bones.size());
+    btTransform root(btQuaternion::getIdentity(), bt(one.home + walk_offset(i, step)));
+    for (size_t k = 0; k < one.bones.size(); ++k) {
+      const SoldierBone& b = one.bones[k];
+      btTransform local = b.local;
+      if (k > 0) local.setRotation(b.local.getRotation() * bt(swing(i, k, step)));
+      world[k] = (b.parent < 0 ? root : world[static_cast<size_t>(b.parent)]) * local;
+    }
+    return world;
+  }
+  void move(int64_t step) {
+    static std::vector<btTransform> world;
+    for (size_t i = 0; i < field.size(); ++i) {
+      One& one = field[i];
+      world = pose(one, step, i);
+      if (carry) {
+        btTransform inv = world[0].inverse();
+        for (size_t k = 1; k < world.size(); ++k)
+          one.compound->updateChildTransform(static_cast<int>(k), inv * world[k] * one.shape_local[k], false);
+        one.compound->recalculateLocalAabb();
+        one.body->setWorldTransform(world[0]);
+      } else {
+        for (size_t k = 0; k < world.size(); ++k)
+          one.bodies[k]->setWorldTransform(world[k] * one.shape_local[k]);
+      }
+    }
+  }
+};
+
+// Service and raw Bullet with the same N real soldiers, timed back to back.
+// The service side's time includes moving the bone objects, which the game
+// does anyway when it poses the skeleton; the raw side computes the same
+// poses with Bullet's own transforms.
+void Soldiers_Paired(benchmark::State& st) {
+  bool carry = st.range(0) != 0;
+  int n = static_cast<int>(st.range(1));
+  SoldierField f(n, carry);
+  RawSoldiers raw(f, carry);
+  for (int i = 0; i < 20; ++i) {
+    move_soldiers(f, i);
+    f.physics->fixed_step(f.w, 0.02f);
+    raw.move(i);
+    raw.world.stepSimulation(0.02f, 0, 0.02f);
+  }
+  double ours = 0, theirs = 0;
+  int64_t step = 20;
+  for (auto _ : st) {
+    auto t0 = Clock::now();
+    move_soldiers(f, step);
+    f.physics->fixed_step(f.w, 0.02f);
+    ours += since(t0);
+    t0 = Clock::now();
+    raw.move(step);
+    raw.world.stepSimulation(0.02f, 0, 0.02f);
+    theirs += since(t0);
+    ++step;
+  }
+  double iters = static_cast<double>(st.iterations());
+  PhysicsStats ps = f.physics->stats();
+  st.counters["service_us"] = ours / iters / 1000;
+  st.counters["raw_us"] = theirs / iters / 1000;
+  st.counters["ratio"] = ours / theirs;
+  st.counters["bodies"] = ps.bodies;
+  st.counters["simulated"] = ps.simulated;
+}
+BENCHMARK(Soldiers_Paired)
+    ->ArgNames({"carried", "soldiers"})
+    ->ArgsProduct({{0, 1}, {10, 30, 60, 120}})
+    ->Unit(benchmark::kMicrosecond);
 
 bool raw_filtered_ray(RawWorld& raw, const Level::Ray& r);
 

@@ -549,6 +549,15 @@ bool Bot::think() {
   }
   lost_for_ = 0;
   if (human_.on && !human_ready(g, t)) return true;
+  // Exact, it fires while the crosshair is on the enemy and holds the look
+  // still for that frame: a turn toward the aim point in the same frame
+  // could carry the shot off a far target (from the body into the gap
+  // beside the head).
+  if (!human_.on && g && gui->can_fire && g->gunState == 0 && g->AmmoIn >= 1 &&
+      fire_frames_ == 0 && crosshair_on_enemy(cam)) {
+    hold_fire(g->shoot_btn.get());
+    return true;
+  }
   float error = turn_toward(cam, t);
 
   bool sniper = g && !g->SemiAuto && !g->is_machine_gun && !g->is_rocket_launcher;

@@ -296,6 +296,9 @@ struct RaycastHit {
 // Counts of what the service holds, and the touching pairs of the last step.
 struct PhysicsStats {
   int bodies = 0, colliders = 0, contacts = 0, triggers = 0;
+  // What the simulation itself holds: bodies in it (a kinematic bone carried
+  // by the body above it is none) and joints acting.
+  int simulated = 0, joints = 0;
 };
 
 class Physics : public System {

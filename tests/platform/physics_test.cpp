@@ -272,23 +272,54 @@ TEST_F(PhysicsTest, KinematicRagdollHoldsPoseAndFallsWhenReleased) {
   frames(120);
   for (size_t i = 0; i < doll.bones.size(); ++i)
     EXPECT_NEAR(distance(doll.bones[i]->position(), pose[i]), 0, 1e-4f) << doll.bones[i]->name();
+  // While every bone is kinematic the doll is one body to the simulation
+  // (the outermost bone carries the others' shapes) and no joint acts.
+  PhysicsStats live = physics->stats();
+  EXPECT_EQ(live.bodies, 5);
+  EXPECT_EQ(live.simulated, 1);
+  EXPECT_EQ(live.joints, 0);
 
-  // Moving the corpse's root carries the kinematic bones (they follow it).
+  // Moving the corpse's root carries the kinematic bones (they follow it);
+  // a hit still names the bone and its own body.
   doll.root->set_position({1, 0.5f, 0});
   frames(1);
   RaycastHit hit;
   ASSERT_TRUE(physics->raycast({1, 2.35f, -3}, {0, 0, 1}, 10, kAllLayers, hit));
   EXPECT_EQ(hit.object->name(), "head");
+  EXPECT_EQ(hit.rigidbody, doll.bones[2]->get_component<Rigidbody>());
+  // A bone moved within the doll (an animated leg swung forward) is met
+  // where it now is, beyond the doll's bounds of before.
+  SceneObject* leg = doll.bones[3];
+  leg->set_local_rotation(Quat::euler(-90, 0, 0));
+  frames(1);
+  Vec3 foot = leg->position() + leg->rotation() * Vec3{0, -0.35f, 0};
+  ASSERT_TRUE(physics->raycast(foot + Vec3{-3, 0, 0}, {1, 0, 0}, 10, kAllLayers, hit));
+  EXPECT_EQ(hit.object, leg);
+  EXPECT_EQ(hit.rigidbody, leg->get_component<Rigidbody>());
 
+  // Released, each bone is a body starting where its object was posed, and
+  // the joints act.
   std::vector<Rigidbody*> rbs;
   doll.root->get_components_in_children<Rigidbody>(rbs);
   for (Rigidbody* rb : rbs) rb->is_kinematic = false;
+  Vec3 leg_at = leg->position();
+  frames(1);
+  EXPECT_EQ(physics->stats().simulated, 5);
+  EXPECT_EQ(physics->stats().joints, 4);
+  EXPECT_LT(distance(leg->position(), leg_at), 0.05f);
   frames(240);
   SceneObject* head = doll.bones[2];
   EXPECT_LT(head->position().y, 0.8f);  // was at 2.35
   for (SceneObject* b : doll.bones) EXPECT_GT(b->position().y, -0.05f) << b->name();
   // The bones stay linked: the head ends near the spine, not wherever it fell.
   EXPECT_LT(distance(head->position(), doll.bones[1]->position()), 0.8f);
+  // Settled, the doll sleeps; removed, it leaves the simulation.
+  frames(300);
+  for (Rigidbody* rb : rbs) EXPECT_TRUE(rb->is_sleeping()) << rb->object()->name();
+  w.destroy(doll.root);
+  frames(1);
+  EXPECT_EQ(physics->stats().simulated, 0);
+  EXPECT_EQ(physics->stats().joints, 0);
 }
 
 TEST_F(PhysicsTest, CharacterControllerIsBlockedByWallsAndReportsSpeed) {

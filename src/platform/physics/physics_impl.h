@@ -68,7 +68,10 @@ struct Slot final : Part {
   std::unique_ptr<btCollisionShape> inner;       // wrapped mesh shape (scaled meshes)
   std::unique_ptr<btCollisionObject> object;     // when standalone
   BodySlot* owner = nullptr;                     // body it belongs to (or is attached to)
-  int child_index = -1;                          // in owner's compound
+  // The body whose Bullet shape holds this one: the owner, or the body that
+  // carries the owner (see BodySlot::carrier). Null for a standalone object.
+  BodySlot* host = nullptr;
+  int child_index = -1;                          // in host's compound
   bool moving = false;                           // a bodiless collider seen moving
   bool queued = false;
   Vec3 pos{};
@@ -97,16 +100,20 @@ struct Slot final : Part {
 struct BodySlot final : Part {
   BodySlot() : Part(kBodyPart) {}
   Behaviour* resolve(int child) const override;
-  void describe(int child, Collider*& c, Rigidbody*& r) const override {
-    c = parts.empty() ? nullptr : static_cast<Collider*>(resolve(child));
-    r = rb;
-  }
+  void describe(int child, Collider*& c, Rigidbody*& r) const override;
   Rigidbody* rb = nullptr;
   SceneObject* obj = nullptr;  // the body's object (it never changes)
   std::unique_ptr<btRigidBody> body;
   std::unique_ptr<btCompoundShape> compound;
   std::unique_ptr<btEmptyShape> empty;
-  std::vector<Slot*> parts;  // solid colliders forming the shape
+  std::vector<Slot*> parts;  // solid colliders forming the shape (own and carried)
+  // A kinematic body inside a kinematic body (a bone of a live soldier) is
+  // no Bullet body of its own: its colliders join the shape of the outermost
+  // kinematic body above it, the carrier, and its joints wait. Once either
+  // stops being kinematic the body is built at its object's pose of that
+  // moment and its joints join it (a ragdoll starts from the animated pose).
+  BodySlot* carrier = nullptr;
+  BodySlot* ancestor = nullptr;  // the nearest body above its object
   bool shape_dirty = true;
   bool queued = false;
   bool in_world = false;
@@ -126,6 +133,17 @@ struct BodySlot final : Part {
   // Forces queued before the body existed.
   Vec3 pending_force{}, pending_impulse{};
 };
+
+inline void BodySlot::describe(int child, Collider*& c, Rigidbody*& r) const {
+  if (parts.empty()) {
+    c = nullptr;
+    r = rb;
+    return;
+  }
+  const Slot* s = parts[child >= 0 && child < static_cast<int>(parts.size()) ? size_t(child) : 0];
+  c = s->collider;
+  r = s->owner ? s->owner->rb : rb;
+}
 
 inline void Slot::describe(int, Collider*& c, Rigidbody*& rb) const {
   c = collider;
@@ -175,8 +193,13 @@ class Impl {
   void add(Joint* j);
   void remove(Joint* j);
   void mark_subtree(SceneObject* root);
-  // Applies changed Rigidbody fields now instead of at the next step.
+  // Applies changed Rigidbody fields now instead of at the next step (a
+  // carried body that was just released is built first).
   void refresh(BodySlot& b) {
+    if (b.carrier || !b.in_world) {
+      update_carriers();
+      flush();
+    }
     if (b.body && b.in_world) apply_body_params(b, false);
   }
 
@@ -214,8 +237,12 @@ class Impl {
   }
   PhysicsStats stats() const;
   float last_dt = 0.02f;
+  // Off, every body is a Bullet body of its own (benchmarks compare the two).
+  bool carry_bones = true;
 
  private:
+  void update_carriers();
+  void order_bodies();
   void build_slot(Slot& s);
   void detach_slot(Slot& s);
   void place_standalone(Slot& s);
@@ -252,9 +279,12 @@ class Impl {
   uint32_t settle_round_ = 0;
   std::vector<Slot*> dirty_slots_;
   std::vector<BodySlot*> dirty_bodies_;
+  std::vector<Slot*> slot_todo_;
+  std::vector<BodySlot*> body_todo_;
   bool joints_dirty_ = false;
   bool order_dirty_ = true;
   std::vector<BodySlot*> write_order_;  // dynamic bodies, parents first
+  std::vector<BodySlot*> nested_;       // bodies with a body above them, parents first
 
   std::vector<PairRecord> pairs_, prev_pairs_;
   uint32_t contact_round_ = 0;

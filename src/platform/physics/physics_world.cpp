@@ -106,6 +106,8 @@ PhysicsStats Impl::stats() const {
   s.bodies = static_cast<int>(bodies_.size());
   s.colliders = static_cast<int>(slots_.size());
   for (const PairRecord& p : prev_pairs_) (p.trigger ? s.triggers : s.contacts)++;
+  for (const BodySlot* b : bodies_) s.simulated += b->in_world;
+  s.joints = world_->getNumConstraints();
   return s;
 }
 
@@ -151,8 +153,18 @@ void Impl::remove(Rigidbody* rb) {
   BodySlot* b = rb->slot_;
   if (!b) return;
   drop_joints_of(*b);
+  for (BodySlot* o : bodies_)
+    if (o->carrier == b || o->ancestor == b) {
+      // Carried by the body that goes: each is built on its own again.
+      o->carrier = o->ancestor = nullptr;
+      o->shape_dirty = true;
+      if (!o->queued) {
+        o->queued = true;
+        dirty_bodies_.push_back(o);
+      }
+    }
   for (Slot* s : slots_)
-    if (s->owner == b) {
+    if (s->owner == b || s->host == b) {
       detach_slot(*s);
       if (!s->queued) {
         s->queued = true;
@@ -346,19 +358,20 @@ void Impl::detach_slot(Slot& s) {
     world_->removeCollisionObject(s.object.get());
     s.object.reset();
   }
-  if (s.owner) {
-    auto& parts = s.owner->parts;
+  if (BodySlot* h = s.host) {
+    auto& parts = h->parts;
     auto it = std::find(parts.begin(), parts.end(), &s);
     if (it != parts.end()) {
       parts.erase(it);
-      s.owner->shape_dirty = true;
-      if (!s.owner->queued) {
-        s.owner->queued = true;
-        dirty_bodies_.push_back(s.owner);
+      h->shape_dirty = true;
+      if (!h->queued) {
+        h->queued = true;
+        dirty_bodies_.push_back(h);
       }
     }
   }
   s.owner = nullptr;
+  s.host = nullptr;
   s.child_index = -1;
 }
 
@@ -400,11 +413,13 @@ void Impl::build_slot(Slot& s) {
   BodySlot* owner = owner_of(&c);
   s.owner = owner;
   if (owner && !s.desc.is_trigger) {
-    owner->parts.push_back(&s);
-    owner->shape_dirty = true;
-    if (!owner->queued) {
-      owner->queued = true;
-      dirty_bodies_.push_back(owner);
+    BodySlot* host = owner->carrier ? owner->carrier : owner;
+    s.host = host;
+    host->parts.push_back(&s);
+    host->shape_dirty = true;
+    if (!host->queued) {
+      host->queued = true;
+      dirty_bodies_.push_back(host);
     }
     return;
   }
@@ -430,6 +445,13 @@ void Impl::rebuild_body(BodySlot& b) {
   SceneObject* o = b.rb->object();
   drop_joints_of(b);
   remove_body_from_world(b);
+  if (b.carrier) {
+    // Its shapes ride on the carrier; the Bullet body (if one was ever made)
+    // is kept for the release.
+    b.shape_dirty = false;
+    joints_dirty_ = true;
+    return;
+  }
   btTransform body_t(bt(o->rotation()), bt(o->position()));
   btCollisionShape* shape = nullptr;
   b.compound.reset();
@@ -531,46 +553,79 @@ void Impl::apply_body_params(BodySlot& b, bool force) {
   }
 }
 
+void Impl::order_bodies() {
+  order_dirty_ = false;
+  write_order_.clear();
+  for (BodySlot* b : bodies_) {
+    int d = 0;
+    for (SceneObject* o = b->rb->object()->parent(); o; o = o->parent()) ++d;
+    b->depth = d;
+    SceneObject* o = b->rb->object();
+    Vec3 sc = o->lossy_scale();
+    b->unit_scale = near(sc, Vec3::one()) && o->local_scale() == Vec3::one();
+    Rigidbody* prb = o->parent() ? o->parent()->get_component<Rigidbody>() : nullptr;
+    b->parent_body = prb ? prb->slot_ : nullptr;
+    b->ancestor = nullptr;
+    for (SceneObject* a = o->parent(); a && !b->ancestor; a = a->parent())
+      if (Rigidbody* arb = a->get_component<Rigidbody>(); arb && arb->slot_) b->ancestor = arb->slot_;
+    write_order_.push_back(b);
+  }
+  std::stable_sort(write_order_.begin(), write_order_.end(),
+                   [](const BodySlot* x, const BodySlot* y) { return x->depth < y->depth; });
+  nested_.clear();
+  for (BodySlot* b : write_order_)
+    if (b->ancestor) nested_.push_back(b);
+}
+
+// Works out which bodies ride on a carrier (parents first, so a carrier's
+// own carrier is known) and moves the colliders of each body that changed.
+void Impl::update_carriers() {
+  if (order_dirty_) order_bodies();
+  for (BodySlot* b : nested_) {
+    BodySlot* a = b->ancestor;
+    BodySlot* want = nullptr;
+    if (carry_bones && a && b->rb->is_kinematic && a->rb->is_kinematic) want = a->carrier ? a->carrier : a;
+    if (want == b->carrier) continue;
+    BodySlot* old_host = b->carrier ? b->carrier : b;
+    b->carrier = want;
+    for (Slot* s : old_host->parts)
+      if (s->owner == b && !s->queued) {
+        s->queued = true;
+        dirty_slots_.push_back(s);
+      }
+    b->shape_dirty = true;
+    if (!b->queued) {
+      b->queued = true;
+      dirty_bodies_.push_back(b);
+    }
+  }
+}
+
 void Impl::flush() {
+  if (order_dirty_) update_carriers();
   // Colliders first: they join their body's part list, then each body whose
-  // parts changed rebuilds its shape once.
+  // parts changed rebuilds its shape once. (The lists are swapped with
+  // members so that their storage is kept.)
   if (!dirty_slots_.empty()) {
-    std::vector<Slot*> todo;
-    todo.swap(dirty_slots_);
-    for (Slot* s : todo) {
+    slot_todo_.swap(dirty_slots_);
+    for (Slot* s : slot_todo_) {
       s->queued = false;
       build_slot(*s);
     }
+    slot_todo_.clear();
   }
   if (!dirty_bodies_.empty()) {
-    std::vector<BodySlot*> todo;
-    todo.swap(dirty_bodies_);
-    for (BodySlot* b : todo) {
+    body_todo_.swap(dirty_bodies_);
+    for (BodySlot* b : body_todo_) {
       b->queued = false;
       if (b->shape_dirty || !b->body) rebuild_body(*b);
     }
+    body_todo_.clear();
   }
   if (joints_dirty_) {
     joints_dirty_ = false;
     for (JointSlot* j : joints_)
       if (!j->constraint) build_joint(*j);
-  }
-  if (order_dirty_) {
-    order_dirty_ = false;
-    write_order_.clear();
-    for (BodySlot* b : bodies_) {
-      int d = 0;
-      for (SceneObject* o = b->rb->object()->parent(); o; o = o->parent()) ++d;
-      b->depth = d;
-      SceneObject* o = b->rb->object();
-      Vec3 sc = o->lossy_scale();
-      b->unit_scale = near(sc, Vec3::one()) && o->local_scale() == Vec3::one();
-      Rigidbody* prb = o->parent() ? o->parent()->get_component<Rigidbody>() : nullptr;
-      b->parent_body = prb ? prb->slot_ : nullptr;
-      write_order_.push_back(b);
-    }
-    std::stable_sort(write_order_.begin(), write_order_.end(),
-                     [](const BodySlot* x, const BodySlot* y) { return x->depth < y->depth; });
   }
 }
 
@@ -598,8 +653,10 @@ void Impl::build_joint(JointSlot& j) {
   Rigidbody* other = jt.connected_body.get();
   if (!own || !own->slot_ || !own->slot_->body || !own->slot_->in_world) return;
   BodySlot* a = own->slot_;
-  BodySlot* b = other && other->slot_ && other->slot_->body ? other->slot_ : nullptr;
-  if (other && !b) return;  // the other bone is not built yet
+  BodySlot* b = other && other->slot_ && other->slot_->body && other->slot_->in_world
+                    ? other->slot_
+                    : nullptr;
+  if (other && !b) return;  // the other bone is not built yet (or is carried)
   // Joint frame: at the anchor, first axis along `axis` (the hinge turns about
   // its frame's Z, so it gets the axis there).
   SceneObject* o = jt.object();
@@ -730,10 +787,14 @@ void Impl::sync_parts(BodySlot& b) {
     s->part_local_pos = po->local_position();
     s->part_local_rot = po->local_rotation();
   }
-  if (changed)
+  if (changed) {
+    // The bounds the broadphase sees must hold the moved parts (an arm
+    // raised above the head).
+    b.compound->recalculateLocalAabb();
     b.parts_still = 0;
-  else if (b.parts_still < kSettleSteps)
+  } else if (b.parts_still < kSettleSteps) {
     ++b.parts_still;
+  }
 }
 
 void Impl::sync_body(BodySlot& b) {
@@ -791,6 +852,7 @@ void Impl::sync_character(CharacterSlot& c, float dt) {
 void Impl::sync_transforms(bool full) {
   constexpr uint16_t kSettleSteps = 50;
   constexpr size_t kShare = 8;
+  update_carriers();
   flush();
   for (size_t i = 0; i < active_.size();) {
     Slot* s = active_[i];
