@@ -266,6 +266,7 @@ bool read_field(const Json& j, AnimatorControllerRef& v, LoadContext& c) {
   if (!v) c.error("animation controller '" + j.get<std::string>() + "' could not be loaded");
   return v != nullptr;
 }
+const bool k_animatorcontrollerref_asset = register_asset_field<AnimatorControllerRef>();
 
 void write_field(Json& out, const AnimatorControllerRef& v) {
   out = v ? Json(v->name) : Json(nullptr);

@@ -267,9 +267,23 @@ AudioClipRef make_clip(std::string name, const std::vector<float>& mono, int rat
   return clip;
 }
 
-AudioClipRef load_clip(World& w, const std::string& name) {
-  // Keyed by full path; misses are kept too so that a missing file warns once.
+namespace {
+// Keyed by full path; misses are kept too so that a missing file warns once.
+std::unordered_map<std::string, AudioClipRef>& clip_cache() {
   static std::unordered_map<std::string, AudioClipRef> cache;
+  return cache;
+}
+}  // namespace
+
+size_t loaded_clip_bytes() {
+  size_t n = 0;
+  for (const auto& [key, clip] : clip_cache())
+    if (clip) n += clip->memory_bytes();
+  return n;
+}
+
+AudioClipRef load_clip(World& w, const std::string& name) {
+  auto& cache = clip_cache();
   if (name.empty() || name.find("..") != std::string::npos || name.front() == '/') {
     log_warning("AUDIO", "bad clip name \"{}\"", name);
     return nullptr;
@@ -303,6 +317,7 @@ bool read_field(const Json& j, AudioClipRef& v, LoadContext& c) {
   v = load_clip(c.world(), j.get<std::string>());
   return true;
 }
+const bool k_audioclipref_asset = register_asset_field<AudioClipRef>();
 
 void write_field(Json& out, const AudioClipRef& v) {
   if (v) out = v->name;

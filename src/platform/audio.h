@@ -63,6 +63,8 @@ using AudioClipRef = std::shared_ptr<const AudioClip>;
 // Loads data/sounds/<name>.ogg (else <name>.wav) once and keeps it. Null plus
 // an "AUDIO: ..." warning when the file is missing, unreadable, or empty.
 AudioClipRef load_clip(World& w, const std::string& name);
+// Bytes the loaded clips keep in memory (decoded sound and streamed files).
+size_t loaded_clip_bytes();
 // Decodes WAV bytes (any PCM or float format SDL reads).
 AudioClipRef decode_wav(const void* bytes, size_t size, std::string name);
 // Reads Ogg Vorbis bytes: decoded at once when short, kept for streaming

@@ -123,6 +123,35 @@ void finalize_all() {
 const std::vector<ClassInfo*>& all() { return reg().all; }
 }  // namespace registry
 
+namespace {
+struct AssetReaders {
+  std::unordered_map<std::string, AssetReader> one, each;
+};
+AssetReaders& asset_readers() {
+  static AssetReaders r;
+  return r;
+}
+}  // namespace
+
+void add_asset_reader(const char* type_name, const char* vector_type_name, AssetReader r) {
+  asset_readers().one[type_name] = r;
+  asset_readers().each[vector_type_name] = r;
+}
+
+bool read_asset_field(const std::string& type_name, const Json& j, LoadContext& c) {
+  const AssetReaders& r = asset_readers();
+  if (auto it = r.one.find(type_name); it != r.one.end()) {
+    it->second(j, c);
+    return true;
+  }
+  if (auto it = r.each.find(type_name); it != r.each.end()) {
+    if (j.is_array())
+      for (const Json& e : j) it->second(e, c);
+    return true;
+  }
+  return false;
+}
+
 void ClassInfo::finalize() {
   by_name_.clear();
   // Base first, so that a derived class's own operation replaces the base's.

@@ -250,6 +250,26 @@ void finalize_all();
 const std::vector<ClassInfo*>& all();
 }  // namespace registry
 
+// Asset fields (clips, materials, models, pictures, prefabs...) can be read
+// ahead of use: a scene's build reads every asset its prefabs name, so that
+// nothing is loaded from disk the first time a prefab is instantiated in play.
+// Services register their asset types once, from a static initialiser:
+//   const bool k_clip_asset = eng::register_asset_field<AudioClipRef>();
+using AssetReader = void (*)(const Json& j, LoadContext& c);
+void add_asset_reader(const char* type_name, const char* vector_type_name, AssetReader r);
+// Reads an asset field's value (loading and caching what it names); false
+// when `type_name` (a FieldInfo's) is no asset type.
+bool read_asset_field(const std::string& type_name, const Json& j, LoadContext& c);
+template <class T>
+bool register_asset_field() {
+  add_asset_reader(typeid(T).name(), typeid(std::vector<T>).name(),
+                   [](const Json& j, LoadContext& c) {
+                     T v{};
+                     read_field(j, v, c);
+                   });
+  return true;
+}
+
 template <class T>
 ClassInfo& class_of() {
   static ClassInfo& ci = registry::info_for(std::type_index(typeid(T)));

@@ -410,7 +410,77 @@ bool read_field(const Json& j, PrefabRef& v, LoadContext& c) {
   // A bad or missing prefab file (its error is logged) leaves the field empty;
   // what reads it then takes its fallback.
   if (!v) c.warn("no usable prefab \"" + name + "\"; left empty");
+  c.world().note_prefab(v);
   return true;
+}
+
+const bool k_prefab_asset = register_asset_field<PrefabRef>();
+
+// ---------------------------------------------------------------- reading assets ahead
+
+namespace {
+
+// Reads the asset fields of a prefab's objects and nothing else: references
+// and problems are the real build's business (which reports them).
+class WarmContext final : public LoadContext {
+ public:
+  explicit WarmContext(World& w) : w_(w), dir_(w.config().data_dir) {}
+  void error(std::string) override {}
+  void warn(std::string) override {}
+  void defer_ref(const Json&, const ClassInfo*, std::function<void(Object*)>) override {}
+  const std::string& data_dir() const override { return dir_; }
+  World& world() override { return w_; }
+
+  static const FieldInfo* field_of(const ClassInfo& ci, Name key) {
+    for (const ClassInfo* c = &ci; c; c = c->base)
+      for (const FieldInfo& f : c->fields)
+        if (f.name == key) return &f;
+    return nullptr;
+  }
+  void fields(const Json& values, const ClassInfo& ci) {
+    if (!values.is_object()) return;
+    for (auto it = values.begin(); it != values.end(); ++it)
+      if (const FieldInfo* f = field_of(ci, Name(it.key())))
+        read_asset_field(f->type_name, it.value(), *this);
+  }
+  void object(const Json& o) {
+    if (!o.is_object()) return;
+    if (o.contains("prefab") && o["prefab"].is_string()) w_.note_prefab(w_.prefab(o["prefab"].get<std::string>()));
+    if (o.contains("components") && o["components"].is_array())
+      for (const Json& comp : o["components"])
+        if (comp.is_object() && comp.contains("type") && comp["type"].is_string())
+          if (const ClassInfo* ci = registry::find(comp["type"].get<std::string>())) fields(comp, *ci);
+    if (o.contains("set") && o["set"].is_object())
+      for (auto it = o["set"].begin(); it != o["set"].end(); ++it) {
+        std::string cls = it.key();
+        if (size_t colon = cls.rfind(':'); colon != std::string::npos) cls = cls.substr(colon + 1);
+        if (const ClassInfo* ci = registry::find(cls)) fields(it.value(), *ci);
+      }
+    if (o.contains("children") && o["children"].is_array())
+      for (const Json& c : o["children"]) object(c);
+  }
+
+ private:
+  World& w_;
+  std::string dir_;
+};
+
+}  // namespace
+
+void World::note_prefab(const PrefabRef& p) {
+  if (p && !p->warmed) prefabs_to_warm_.push_back(p);
+}
+
+void World::warm_prefabs() {
+  WarmContext c(*this);
+  // Reading one prefab notes the prefabs it names: the list grows as it goes.
+  for (size_t i = 0; i < prefabs_to_warm_.size(); ++i) {
+    PrefabRef p = prefabs_to_warm_[i];
+    if (p->warmed) continue;
+    p->warmed = true;
+    if (p->root) c.object(*p->root);
+  }
+  prefabs_to_warm_.clear();
 }
 void write_field(Json& out, const PrefabRef& v) {
   if (v)
@@ -637,6 +707,7 @@ bool World::load_scene_now(std::string_view name) {
   }
   std::vector<SceneObject*> staged;
   if (!build_scene_text(*this, file, text, staged)) return false;
+  warm_prefabs();
   switch_scene(name, staged);
   return true;
 }
@@ -645,6 +716,7 @@ bool World::add_scene_from_text(std::string_view text, std::string_view label) {
   make_current();
   std::vector<SceneObject*> staged;
   if (!build_scene_text(*this, std::string(label), text, staged)) return false;
+  warm_prefabs();
   commit_objects(staged, nullptr);
   return true;
 }
@@ -709,6 +781,7 @@ bool World::finish_async(AsyncLoad& a) {
     log_error("SCENE", "{}", b.first_error());
     return true;
   }
+  warm_prefabs();
   switch_scene(a.scene_, staged);
   return true;
 }

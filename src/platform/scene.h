@@ -36,6 +36,8 @@ class Prefab {
   std::string file;
   std::shared_ptr<const Json> doc;  // the whole file
   const Json* root = nullptr;       // its single root object
+  // Its assets have been read ahead (World::warm_prefabs).
+  mutable bool warmed = false;
 };
 using PrefabRef = std::shared_ptr<const Prefab>;
 

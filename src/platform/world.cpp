@@ -181,17 +181,23 @@ void World::end_of_frame() {
 }
 
 void World::flush_destroys() {
+  // A destruction asked for while the queue is being worked through (by an
+  // on_destroy) joins the queue this loop drains.
+  if (flushing_destroys_) return;
+  flushing_destroys_ = true;
   // on_destroy may ask for more destruction: keep going until the queue is dry.
+  // The queues trade places with kept lists, so their storage is reused.
   while (!destroy_queue_.empty() || !destroy_behaviour_queue_.empty()) {
-    auto objs = std::move(destroy_queue_);
-    destroy_queue_.clear();
-    for (auto& r : objs)
+    destroying_.swap(destroy_queue_);
+    for (auto& r : destroying_)
       if (SceneObject* o = r.get()) destroy_now(o);
-    auto bs = std::move(destroy_behaviour_queue_);
-    destroy_behaviour_queue_.clear();
-    for (auto& r : bs)
+    destroying_.clear();
+    destroying_behaviours_.swap(destroy_behaviour_queue_);
+    for (auto& r : destroying_behaviours_)
       if (Behaviour* b = r.get()) destroy_behaviour_now(b);
+    destroying_behaviours_.clear();
   }
+  flushing_destroys_ = false;
   for (int k = 0; k < 3; ++k)
     if (list_dirty_[k]) compact_list(static_cast<ListKind>(k));
 }

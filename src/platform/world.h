@@ -184,6 +184,12 @@ class World {
   PrefabRef prefab(std::string_view name);
   // Registers a prefab from JSON text (tests and generated content).
   PrefabRef add_prefab_from_text(std::string_view name, std::string_view text);
+  // A prefab named by a field of something being built: the assets it names
+  // (and those of the prefabs it names in turn) are read at the end of the
+  // scene's build, so that instantiating it later in play loads nothing.
+  void note_prefab(const PrefabRef& p);
+  // Reads the assets of every prefab noted so far (scene builds call it).
+  void warm_prefabs();
 
   // --- services
   Settings& settings() { return *settings_; }
@@ -275,6 +281,10 @@ class World {
 
   std::vector<Ref<SceneObject>> destroy_queue_;
   std::vector<Ref<Behaviour>> destroy_behaviour_queue_;
+  std::vector<Ref<SceneObject>> destroying_;
+  std::vector<Ref<Behaviour>> destroying_behaviours_;
+  bool flushing_destroys_ = false;
+  std::vector<PrefabRef> prefabs_to_warm_;
   struct Delayed {
     Ref<SceneObject> obj;
     double due;

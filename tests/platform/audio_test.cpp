@@ -166,6 +166,28 @@ struct SoloMixer {
   }
 };
 
+// A prefab named by a field (a gun's golden bullet, an effect) has its sounds
+// read with the scene, and so have the prefabs it names in turn: making one
+// in play reads no file.
+TEST_F(AudioFixture, PrefabsNamedByAScenesFieldsHaveTheirSoundsReadWithTheScene) {
+  size_t before = eng::loaded_clip_bytes();
+  ASSERT_TRUE(w.add_prefab_from_text("warm_inner", R"({"objects": [
+    {"name": "inner", "components": [{"type": "AudioSource", "clip": "golden_whoosh"}]}]})"));
+  ASSERT_TRUE(w.add_prefab_from_text("warm_outer", R"({"objects": [
+    {"name": "outer", "components": [{"type": "Destructible", "effect": "warm_inner"}],
+     "children": [{"name": "voice", "components": [{"type": "AudioSource", "clip": "bullet_hit"}]}]}]})"));
+  ASSERT_TRUE(w.add_scene_from_text(R"({"objects": [
+    {"name": "holder", "active": false, "components": [{"type": "Destructible", "effect": "warm_outer"}]}]})",
+                                    "warm"));
+  size_t loaded = eng::loaded_clip_bytes();
+  EXPECT_GT(loaded, before);
+  EXPECT_EQ(loaded, before + eng::load_clip(w, "golden_whoosh")->memory_bytes() +
+                        eng::load_clip(w, "bullet_hit")->memory_bytes());
+  ASSERT_TRUE(w.instantiate(w.prefab("warm_outer")));
+  ASSERT_TRUE(w.instantiate(w.prefab("warm_inner")));
+  EXPECT_EQ(eng::loaded_clip_bytes(), loaded);
+}
+
 TEST(AudioStream, AStreamedClipMixesAsTheDecodedOneAndLoopsOverItsEnd) {
   eng::logging::set_stderr_enabled(false);
   std::vector<unsigned char> bytes = read_sound("heli_rotor.ogg");

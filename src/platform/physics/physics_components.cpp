@@ -289,6 +289,7 @@ bool read_field(const Json& j, MeshRef& v, LoadContext& c) {
   if (!v) c.error("mesh '" + j.get<std::string>() + "' could not be loaded");
   return v != nullptr;
 }
+const bool k_meshref_asset = register_asset_field<MeshRef>();
 
 void write_field(Json& out, const MeshRef& v) { out = v ? Json(v->name) : Json(nullptr); }
 

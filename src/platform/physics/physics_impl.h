@@ -41,6 +41,10 @@ inline btQuaternion bt(Quat q) { return {q.x, q.y, q.z, q.w}; }
 inline Quat from_bt(const btQuaternion& q) { return {q.x(), q.y(), q.z(), q.w()}; }
 
 struct BodySlot;
+struct AllHits;
+struct AllHitsDelete {
+  void operator()(AllHits* a) const;
+};
 
 // Something with a Bullet object of its own. The Bullet object's user pointer
 // points here.
@@ -294,6 +298,8 @@ class Impl {
   };
   std::vector<Event> events_;
   uint32_t next_id_ = 1;
+  std::unique_ptr<AllHits, AllHitsDelete> all_hits_;  // raycast_all's callback, kept
+  std::vector<int> ray_order_;
 };
 
 }  // namespace eng::physics_detail

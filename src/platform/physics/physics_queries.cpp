@@ -34,6 +34,8 @@ struct ClosestHit final : btCollisionWorld::ClosestRayResultCallback {
   int child = -1;
 };
 
+}  // namespace
+
 struct AllHits final : btCollisionWorld::AllHitsRayResultCallback {
   AllHits(const btVector3& from, const btVector3& to, uint32_t l, bool t)
       : AllHitsRayResultCallback(from, to), layers(l), triggers(t) {}
@@ -46,6 +48,8 @@ struct AllHits final : btCollisionWorld::AllHitsRayResultCallback {
   bool triggers;
   btAlignedObjectArray<int> children;
 };
+
+namespace {
 
 struct Overlaps final : btCollisionWorld::ContactResultCallback {
   Overlaps(const btCollisionObject* q, uint32_t l, bool t, Collider** o, int cap)
@@ -87,6 +91,8 @@ bool ray_ends(Vec3 origin, Vec3 dir, float max_distance, btVector3& from, btVect
 
 }  // namespace
 
+void AllHitsDelete::operator()(AllHits* a) const { delete a; }
+
 void Impl::fill_hit(const btCollisionObject* o, int child, Vec3 point, Vec3 normal, float distance,
                     RaycastHit& out) const {
   auto* part = static_cast<Part*>(o->getUserPointer());
@@ -119,16 +125,30 @@ int Impl::raycast_all(Vec3 origin, Vec3 dir, float max_distance, uint32_t mask, 
   btVector3 from, to;
   if (capacity <= 0 || !ray_ends(origin, dir, max_distance, from, to)) return 0;
   flush();
-  AllHits cb(from, to, mask, triggers);
+  // One callback and one order list serve every call (resize keeps their
+  // storage): a bullet sweeping its path each frame allocates nothing.
+  if (!all_hits_) all_hits_.reset(new AllHits(from, to, mask, triggers));
+  AllHits& cb = *all_hits_;
+  cb.m_rayFromWorld = from;
+  cb.m_rayToWorld = to;
+  cb.layers = mask;
+  cb.triggers = triggers;
+  cb.m_closestHitFraction = 1;
+  cb.m_collisionObject = nullptr;
+  cb.m_collisionObjects.resize(0);
+  cb.m_hitNormalWorld.resize(0);
+  cb.m_hitPointWorld.resize(0);
+  cb.m_hitFractions.resize(0);
+  cb.children.resize(0);
   world_->rayTest(from, to, cb);
   int n = cb.m_collisionObjects.size();
-  std::vector<int> order(static_cast<size_t>(n));
-  for (int i = 0; i < n; ++i) order[static_cast<size_t>(i)] = i;
-  std::sort(order.begin(), order.end(),
+  ray_order_.resize(static_cast<size_t>(n));
+  for (int i = 0; i < n; ++i) ray_order_[static_cast<size_t>(i)] = i;
+  std::sort(ray_order_.begin(), ray_order_.end(),
             [&](int a, int b) { return cb.m_hitFractions[a] < cb.m_hitFractions[b]; });
   float len = (to - from).length();
   int written = 0;
-  for (int i : order) {
+  for (int i : ray_order_) {
     if (written == capacity) break;
     RaycastHit h;
     fill_hit(cb.m_collisionObjects[i], cb.children[i], from_bt(cb.m_hitPointWorld[i]),

@@ -52,6 +52,7 @@ Impl::Impl() {
   events_.reserve(256);
 }
 
+
 Impl::~Impl() { clear_all(); }
 
 void Impl::clear_all() {

@@ -299,6 +299,7 @@ bool read_field(const Json& j, MaterialRef& v, LoadContext& c) {
   c.error("expected a material name, an inline material {...} or null");
   return false;
 }
+const bool k_materialref_asset = register_asset_field<MaterialRef>();
 
 void write_field(Json& out, const MaterialRef& v) { out = v ? Json(v->name) : Json(nullptr); }
 

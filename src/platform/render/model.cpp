@@ -637,6 +637,7 @@ bool read_field(const Json& j, ModelRef& v, LoadContext& c) {
   v = load_model(c.data_dir(), j.get<std::string>());
   return true;  // a model that does not load leaves the fallback drawn
 }
+const bool k_modelref_asset = register_asset_field<ModelRef>();
 
 void write_field(Json& out, const ModelRef& v) { out = v ? Json(v->name) : Json(nullptr); }
 

@@ -1,0 +1,212 @@
+// bench_mission.cpp - whole missions as the game plays them, headless.
+//
+//   Mission_Allocations/level:7/field:0   the bot plays level 7 to its end
+//   Mission_Allocations/level:7/field:1   the same mission with its field
+//                                         filled to 66 soldiers
+// Every frame's heap allocations are counted (the program's allocator counts)
+// from 15 seconds into the mission on, when the first wave has been built,
+// seen and fought and the first vehicles have come in: the counters give the share of frames that
+// allocate nothing, the median, mean, 99th percentile and worst frame, and
+// the frame time (thread CPU) at the 99.9th percentile and worst, and the
+// sound the mission keeps decoded in memory.
+//
+//   Mission_Process/level:N   the whole game as a process: `sniper --headless
+//                             --bot --level N`, best of 3 (pinned like the
+//                             rest): mission time over wall time (the speed-up
+//                             on real time) and the peak resident memory.
+#include <benchmark/benchmark.h>
+#include <nlohmann/json.hpp>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <fcntl.h>
+
+#include <filesystem>
+#include <numeric>
+#include <vector>
+
+#include "app/app.h"
+#include "app/bot.h"
+#include "counting_allocator.h"
+#include "pinned_main.h"
+#include "platform/audio.h"
+#include "platform/world.h"
+
+extern char** environ;
+
+namespace {
+
+constexpr float kFrame = 1.f / 60.f;
+
+double thread_cpu_ms() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+template <class T>
+T at_share(std::vector<T> v, double share) {
+  if (v.empty()) return T{};
+  std::sort(v.begin(), v.end());
+  size_t i = std::min(v.size() - 1, size_t(share * double(v.size())));
+  return v[i];
+}
+
+// Fills the field up to `total` soldiers: copies of the soldiers already
+// there, beside them.
+void fill_field(eng::World& w, int total) {
+  static const eng::Name k_enemy_soldier{"enemy_soldier"};
+  std::vector<eng::SceneObject*> now;
+  w.find_all_with_tag(k_enemy_soldier, now);
+  if (now.empty()) return;
+  int have = int(now.size());
+  for (int i = 0; have < total; ++i, ++have) {
+    eng::SceneObject* o = now[size_t(i) % now.size()];
+    float a = float(i) * 2.4f;
+    eng::Vec3 at = o->position() + eng::Vec3{std::cos(a), 0, std::sin(a)} * (1.5f + float(i % 5));
+    w.instantiate(o, at, o->rotation());
+  }
+}
+
+void Mission_Allocations(benchmark::State& st) {
+  const int level = int(st.range(0));
+  const bool field = st.range(1) != 0;
+  std::vector<uint64_t> allocs;
+  std::vector<double> cpu;
+  int soldiers = 0;
+  for (auto _ : st) {
+    app::Options o;
+    o.headless = true;
+    o.level = level;
+    o.seed = 1;
+    o.fresh_data = true;
+    o.data_dir = (std::filesystem::temp_directory_path() / "bench_mission").string();
+    auto w = app::make_world(o);
+    auto bot = app::BotPlayer::start(*w, "");
+    if (!bot) {
+      st.SkipWithError("the bot could not start the mission");
+      return;
+    }
+    bool filled = !field;
+    bool counting = false;
+    while (bot->think() && w->time().time < 400) {
+      uint64_t before = g_allocations.load(std::memory_order_relaxed);
+      double t0 = thread_cpu_ms();
+      w->step(kFrame);
+      double spent = thread_cpu_ms() - t0;
+      uint64_t n = g_allocations.load(std::memory_order_relaxed) - before;
+      if (!counting) {
+        if (!filled && w->time().time > 5) {
+          fill_field(*w, 66);
+          filled = true;
+          soldiers = int(w->count_with_tag(eng::Name("enemy_soldier")));
+        }
+        counting = w->time().time > 15;
+        continue;
+      }
+      allocs.push_back(n);
+      cpu.push_back(spent);
+    }
+  }
+  if (allocs.empty()) {
+    st.SkipWithError("the mission ended within 15 seconds");
+    return;
+  }
+  double zero = double(std::count(allocs.begin(), allocs.end(), 0u)) / double(allocs.size());
+  st.counters["frames"] = double(allocs.size());
+  st.counters["zero_alloc_share"] = zero;
+  st.counters["allocs_median"] = double(at_share(allocs, 0.5));
+  st.counters["allocs_mean"] =
+      double(std::accumulate(allocs.begin(), allocs.end(), uint64_t(0))) / double(allocs.size());
+  st.counters["allocs_p99"] = double(at_share(allocs, 0.99));
+  st.counters["allocs_max"] = double(*std::max_element(allocs.begin(), allocs.end()));
+  st.counters["cpu_ms_p999"] = at_share(cpu, 0.999);
+  st.counters["cpu_ms_max"] = *std::max_element(cpu.begin(), cpu.end());
+  if (field) st.counters["soldiers"] = soldiers;
+  st.counters["sound_mb"] = double(eng::loaded_clip_bytes()) / (1 << 20);
+}
+BENCHMARK(Mission_Allocations)
+    ->ArgNames({"level", "field"})
+    ->Args({7, 0})
+    ->Args({7, 1})
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
+
+struct ProcessRun {
+  double wall = 0, mission = 0, peak_mb = 0;
+  bool ok = false;
+};
+
+// Runs the game binary on one mission and reads the bot's closing line.
+ProcessRun run_process(int level) {
+  ProcessRun r;
+  std::string dir = (std::filesystem::temp_directory_path() / "bench_mission_process").string();
+  std::string lv = std::to_string(level);
+  std::vector<std::string> args = {SNIPER_EXE, "--headless", "--bot", "--level", lv, "--seed", "1",
+                                   "--fresh-data", "--data-dir", dir};
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  int out[2];
+  if (pipe(out) != 0) return r;
+  posix_spawn_file_actions_t fa;
+  posix_spawn_file_actions_init(&fa);
+  posix_spawn_file_actions_adddup2(&fa, out[1], 1);
+  posix_spawn_file_actions_addclose(&fa, out[0]);
+  posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
+  auto t0 = benchutil::Clock::now();
+  pid_t pid = 0;
+  int err = posix_spawn(&pid, SNIPER_EXE, &fa, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&fa);
+  close(out[1]);
+  if (err != 0) {
+    close(out[0]);
+    return r;
+  }
+  std::string text;
+  char buf[4096];
+  for (ssize_t n; (n = read(out[0], buf, sizeof buf)) > 0;) text.append(buf, size_t(n));
+  close(out[0]);
+  int status = 0;
+  rusage ru{};
+  wait4(pid, &status, 0, &ru);
+  r.wall = benchutil::since(t0) / 1e9;
+  r.peak_mb = double(ru.ru_maxrss) / 1024.0;
+  size_t at = text.find("{\"bot\"");
+  if (at == std::string::npos) return r;
+  nlohmann::json j = nlohmann::json::parse(text.substr(at, text.find('\n', at) - at), nullptr, false);
+  if (j.is_discarded() || !j.contains("mission_time")) return r;
+  r.mission = j["mission_time"].get<double>();
+  r.ok = r.wall > 0;
+  return r;
+}
+
+void Mission_Process(benchmark::State& st) {
+  const int level = int(st.range(0));
+  ProcessRun best;
+  for (auto _ : st) {
+    for (int i = 0; i < 3; ++i) {
+      ProcessRun r = run_process(level);
+      if (!r.ok) continue;
+      if (!best.ok || r.mission / r.wall > best.mission / best.wall) best = r;
+    }
+  }
+  if (!best.ok) {
+    st.SkipWithError("the game did not report a mission");
+    return;
+  }
+  st.counters["mission_s"] = best.mission;
+  st.counters["wall_s"] = best.wall;
+  st.counters["speedup"] = best.mission / best.wall;
+  st.counters["peak_rss_mb"] = best.peak_mb;
+}
+BENCHMARK(Mission_Process)->ArgName("level")->Arg(3)->Arg(7)->Arg(13)->Iterations(1)->Unit(benchmark::kSecond);
+
+}  // namespace
+
+int main(int argc, char** argv) { return benchutil::pinned_main(argc, argv); }
