@@ -108,8 +108,15 @@ class Navigation : public System {
   NavBuildSettings settings;
   // Folder of the on-disk cache; empty keeps the cache in memory only.
   std::string cache_dir;
-  // What the last rebuild did: "built", "memory" or "disk".
+  // Folder of the meshes made with the game's content (data/navcache, read
+  // only; tools/make_navcache.sh writes it): a mesh there for the level's
+  // geometry is taken before the on-disk cache, so a first run builds
+  // nothing. A level whose geometry changed since is built (and cached) anew.
+  std::string shipped_dir;
+  // What the last rebuild did: "built", "memory", "shipped" or "disk".
   const std::string& last_source() const;
+  // Forgets the meshes kept in memory, as a new start of the game would.
+  static void forget_memory_cache();
   uint64_t geometry_key() const;
   // Loads a mesh file written by a rebuild (the cache format). False, with a
   // "NAVIGATION:" line, when it is missing, damaged or for other geometry.

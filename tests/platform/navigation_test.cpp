@@ -181,18 +181,23 @@ TEST_F(NavigationTest, MeshIsCachedInMemoryAndOnDisk) {
   ASSERT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
   fs::path file = fs::directory_iterator(dir)->path();
 
+  fs::copy_file(file, dir / "good.bin");
+
   // Another world with the same level gets it from memory.
+  auto same_level = [](World& other) {
+    SceneObject* g = other.create_object("ground");
+    g->set_position({0, -0.5f, 0});
+    g->add_component<BoxCollider>()->size = {60, 1, 60};
+    SceneObject* wall = other.create_object("wall");
+    wall->set_position({0, 1.5f, 10});
+    wall->add_component<BoxCollider>()->size = {20, 3, 0.6f};
+    SceneObject* crate = other.create_object("crate");
+    crate->set_position({7, 0.5f, -7});
+    crate->add_component<BoxCollider>()->size = {1, 1, 1};
+  };
   World w2;
   auto* nav2 = w2.add_system(std::make_unique<Navigation>());
-  SceneObject* g = w2.create_object("ground");
-  g->set_position({0, -0.5f, 0});
-  g->add_component<BoxCollider>()->size = {60, 1, 60};
-  SceneObject* wall = w2.create_object("wall");
-  wall->set_position({0, 1.5f, 10});
-  wall->add_component<BoxCollider>()->size = {20, 3, 0.6f};
-  SceneObject* crate = w2.create_object("crate");
-  crate->set_position({7, 0.5f, -7});
-  crate->add_component<BoxCollider>()->size = {1, 1, 1};
+  same_level(w2);
   ASSERT_TRUE(nav2->rebuild(w2));
   EXPECT_EQ(nav2->last_source(), "memory");
   EXPECT_EQ(nav2->geometry_key(), key);
@@ -209,6 +214,27 @@ TEST_F(NavigationTest, MeshIsCachedInMemoryAndOnDisk) {
     bad << "SNAV but not really";
   }
   EXPECT_FALSE(fresh.load_cache_file(file.string(), key));
+
+  // A new start of the game with the mesh shipped for this geometry takes it
+  // and builds and writes nothing; a level whose geometry changed is built.
+  fs::path shipped = dir / "shipped", user = dir / "user";
+  fs::create_directories(shipped);
+  fs::copy_file(dir / "good.bin", shipped / file.filename());
+  Navigation::forget_memory_cache();
+  World w3;
+  auto* nav3 = w3.add_system(std::make_unique<Navigation>());
+  nav3->cache_dir = user.string();
+  nav3->shipped_dir = shipped.string();
+  same_level(w3);
+  ASSERT_TRUE(nav3->rebuild(w3));
+  EXPECT_EQ(nav3->last_source(), "shipped");
+  EXPECT_EQ(nav3->geometry_key(), key);
+  EXPECT_FALSE(fs::exists(user));
+  w3.find("crate")->set_position({6, 0.5f, -7});
+  ASSERT_TRUE(nav3->rebuild(w3));
+  EXPECT_EQ(nav3->last_source(), "built");
+  EXPECT_NE(nav3->geometry_key(), key);
+  EXPECT_TRUE(fs::exists(user));
   fs::remove_all(dir);
 
   // Dynamic bodies and triggers are not level geometry.

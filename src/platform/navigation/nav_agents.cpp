@@ -442,7 +442,8 @@ using navigation_detail::Impl;
 Navigation::Navigation() : impl_(std::make_unique<Impl>()) {}
 Navigation::~Navigation() = default;
 
-bool Navigation::rebuild(World& w) { return impl_->rebuild(w, settings, cache_dir); }
+bool Navigation::rebuild(World& w) { return impl_->rebuild(w, settings, cache_dir, shipped_dir); }
+void Navigation::forget_memory_cache() { navigation_detail::forget_memory_cache(); }
 bool Navigation::has_mesh() const { return impl_->has_mesh(); }
 const std::string& Navigation::last_source() const { return impl_->last_source; }
 uint64_t Navigation::geometry_key() const { return impl_->key; }
@@ -465,7 +466,7 @@ int Navigation::calculate_path(Vec3 from, Vec3 to, Vec3* out, int capacity) cons
 }
 
 void Navigation::post_update(World& w) {
-  if (impl_->dirty) impl_->rebuild(w, settings, cache_dir);
+  if (impl_->dirty) impl_->rebuild(w, settings, cache_dir, shipped_dir);
   impl_->update(w, w.time().delta_time);
 }
 
@@ -538,6 +539,7 @@ namespace {
 ServiceInstaller navigation_installer{
     "navigation", 20, [](World& w, const ServiceOptions&) {
       auto* n = w.add_system(std::make_unique<Navigation>());
+      n->shipped_dir = content::path(w.config().data_dir, "navcache");
       const std::string& sp = w.config().settings_path;
       if (!sp.empty() && sp != ":memory:")
         n->cache_dir = user_files::join(user_files::parent(sp), "navcache");

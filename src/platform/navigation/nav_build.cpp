@@ -244,9 +244,9 @@ void write_file(const std::string& path, uint64_t key, const unsigned char* data
 }
 
 bool read_file(const std::string& path, uint64_t key, std::vector<unsigned char>& out,
-               bool quiet_if_missing) {
+               bool quiet_if_missing, bool shipped = false) {
   std::vector<unsigned char> bytes;
-  if (!user_files::read(path, bytes)) {
+  if (!(shipped ? content::read(path, bytes) : user_files::read(path, bytes))) {
     if (!quiet_if_missing) log_warning("NAVIGATION", "{}: no such mesh cache file", path);
     return false;
   }
@@ -272,7 +272,10 @@ bool Impl::load_file(const std::string& path, uint64_t expected_key) {
   return true;
 }
 
-bool Impl::rebuild(World& w, const NavBuildSettings& s, const std::string& cache_dir) {
+void forget_memory_cache() { memory_cache().clear(); }
+
+bool Impl::rebuild(World& w, const NavBuildSettings& s, const std::string& cache_dir,
+                   const std::string& shipped_dir) {
   dirty = false;
   Geometry g;
   gather_geometry(w, g);
@@ -298,6 +301,18 @@ bool Impl::rebuild(World& w, const NavBuildSettings& s, const std::string& cache
     }
   }
   std::vector<unsigned char> bytes;
+  // Made with the game's content for this very geometry: nothing to build
+  // and nothing to write (a level that changed since has another key).
+  std::string shipped = shipped_dir.empty() ? std::string() : cache_file(shipped_dir, w.active_scene(), k);
+  if (!shipped.empty() && content::exists(shipped) && read_file(shipped, k, bytes, true, true)) {
+    unsigned char* d = copy_out(bytes);
+    if (d && install(d, static_cast<int>(bytes.size()))) {
+      mem[k] = std::move(bytes);
+      last_source = "shipped";
+      return true;
+    }
+  }
+  bytes.clear();
   if (!file.empty() && read_file(file, k, bytes, true)) {
     unsigned char* d = copy_out(bytes);
     if (d && install(d, static_cast<int>(bytes.size()))) {

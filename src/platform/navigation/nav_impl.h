@@ -13,6 +13,9 @@
 
 namespace eng::navigation_detail {
 
+// Empties the process-wide store of built meshes.
+void forget_memory_cache();
+
 // Triangles gathered from a level, in world space.
 struct Geometry {
   std::vector<float> verts;  // x,y,z per vertex
@@ -56,7 +59,8 @@ class Impl {
   ~Impl();
 
   // --- mesh
-  bool rebuild(World& w, const NavBuildSettings& s, const std::string& cache_dir);
+  bool rebuild(World& w, const NavBuildSettings& s, const std::string& cache_dir,
+               const std::string& shipped_dir);
   bool install(unsigned char* data, int size);  // takes ownership of data
   bool load_file(const std::string& path, uint64_t expected_key);
   void drop_mesh();
