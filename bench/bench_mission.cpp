@@ -13,7 +13,9 @@
 //   Mission_Process/level:N   the whole game as a process: `sniper --headless
 //                             --bot --level N`, best of 3 (pinned like the
 //                             rest): mission time over wall time (the speed-up
-//                             on real time) and the peak resident memory.
+//                             on real time) and the peak resident memory;
+//                             with $SNIPER_BASELINE naming another build of
+//                             the game, that one too, in the same run.
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>
 #include <spawn.h>
@@ -143,11 +145,11 @@ struct ProcessRun {
 };
 
 // Runs the game binary on one mission and reads the bot's closing line.
-ProcessRun run_process(int level) {
+ProcessRun run_process(const char* exe, int level) {
   ProcessRun r;
   std::string dir = (std::filesystem::temp_directory_path() / "bench_mission_process").string();
   std::string lv = std::to_string(level);
-  std::vector<std::string> args = {SNIPER_EXE, "--headless", "--bot", "--level", lv, "--seed", "1",
+  std::vector<std::string> args = {exe, "--headless", "--bot", "--level", lv, "--seed", "1",
                                    "--fresh-data", "--data-dir", dir};
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());
@@ -161,7 +163,7 @@ ProcessRun run_process(int level) {
   posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
   auto t0 = benchutil::Clock::now();
   pid_t pid = 0;
-  int err = posix_spawn(&pid, SNIPER_EXE, &fa, nullptr, argv.data(), environ);
+  int err = posix_spawn(&pid, exe, &fa, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&fa);
   close(out[1]);
   if (err != 0) {
@@ -186,15 +188,23 @@ ProcessRun run_process(int level) {
   return r;
 }
 
+ProcessRun best_of_3(const char* exe, int level) {
+  ProcessRun best;
+  for (int i = 0; i < 3; ++i) {
+    ProcessRun r = run_process(exe, level);
+    if (!r.ok) continue;
+    if (!best.ok || r.mission / r.wall > best.mission / best.wall) best = r;
+  }
+  return best;
+}
+
 void Mission_Process(benchmark::State& st) {
   const int level = int(st.range(0));
-  ProcessRun best;
+  const char* baseline = std::getenv("SNIPER_BASELINE");
+  ProcessRun best, base;
   for (auto _ : st) {
-    for (int i = 0; i < 3; ++i) {
-      ProcessRun r = run_process(level);
-      if (!r.ok) continue;
-      if (!best.ok || r.mission / r.wall > best.mission / best.wall) best = r;
-    }
+    best = best_of_3(SNIPER_EXE, level);
+    if (baseline) base = best_of_3(baseline, level);
   }
   if (!best.ok) {
     st.SkipWithError("the game did not report a mission");
@@ -204,6 +214,10 @@ void Mission_Process(benchmark::State& st) {
   st.counters["wall_s"] = best.wall;
   st.counters["speedup"] = best.mission / best.wall;
   st.counters["peak_rss_mb"] = best.peak_mb;
+  if (base.ok) {
+    st.counters["base_speedup"] = base.mission / base.wall;
+    st.counters["base_peak_rss_mb"] = base.peak_mb;
+  }
 }
 BENCHMARK(Mission_Process)->ArgName("level")->Arg(3)->Arg(7)->Arg(13)->Iterations(1)->Unit(benchmark::kSecond);
 
