@@ -585,8 +585,8 @@ bool Bot::think() {
       still_ = 0;
     }
     // Held still with the crosshair beside the enemy (his error larger than
-    // a far head), he aims afresh instead of waiting there for good.
-    if (!on && still_ > 1.5f) watched_ = nullptr;
+    // a far head), he aims afresh after a while instead of waiting for good.
+    if (!on && still_ > 2.f) watched_ = nullptr;
     return true;
   }
   if (g && gui->can_fire && g->gunState == 0 && g->AmmoIn >= 1 && crosshair_on_enemy(cam))
