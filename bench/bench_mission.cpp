@@ -179,8 +179,11 @@ ProcessRun run_process(const char* exe, int level) {
   wait4(pid, &status, 0, &ru);
   r.wall = benchutil::since(t0) / 1e9;
   r.peak_mb = double(ru.ru_maxrss) / 1024.0;
-  size_t at = text.find("{\"bot\"");
-  if (at == std::string::npos) return r;
+  // The bot's closing line (its keys come in any order).
+  size_t mark = text.find("\"bot\":\"done\"");
+  if (mark == std::string::npos) return r;
+  size_t at = text.rfind('\n', mark);
+  at = at == std::string::npos ? 0 : at + 1;
   nlohmann::json j = nlohmann::json::parse(text.substr(at, text.find('\n', at) - at), nullptr, false);
   if (j.is_discarded() || !j.contains("mission_time")) return r;
   r.mission = j["mission_time"].get<double>();
