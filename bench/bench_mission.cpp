@@ -8,7 +8,8 @@
 // seen and fought and the first vehicles have come in: the counters give the share of frames that
 // allocate nothing, the median, mean, 99th percentile and worst frame, and
 // the frame time (thread CPU) at the 99.9th percentile and worst, and the
-// sound the mission keeps decoded in memory.
+// sound the mission keeps decoded in memory. With $BENCH_ALLOC_STACKS=N the
+// N commonest call stacks of those allocations are printed (to stderr).
 //
 //   Mission_Process/level:N   the whole game as a process: `sniper --headless
 //                             --bot --level N`, best of 3 (pinned like the
@@ -81,6 +82,10 @@ void Mission_Allocations(benchmark::State& st) {
   std::vector<uint64_t> allocs;
   std::vector<double> cpu;
   int soldiers = 0;
+  const char* stacks = std::getenv("BENCH_ALLOC_STACKS");
+  // Room for the longest run: the records of the window allocate nothing.
+  allocs.reserve(size_t(400 / kFrame) + 1);
+  cpu.reserve(size_t(400 / kFrame) + 1);
   for (auto _ : st) {
     app::Options o;
     o.headless = true;
@@ -97,11 +102,13 @@ void Mission_Allocations(benchmark::State& st) {
     bool filled = !field;
     bool counting = false;
     while (bot->think() && w->time().time < 400) {
+      if (counting && stacks) alloc_stacks::start();
       uint64_t before = g_allocations.load(std::memory_order_relaxed);
       double t0 = thread_cpu_ms();
       w->step(kFrame);
       double spent = thread_cpu_ms() - t0;
       uint64_t n = g_allocations.load(std::memory_order_relaxed) - before;
+      alloc_stacks::stop();
       if (!counting) {
         if (!filled && w->time().time > 5) {
           fill_field(*w, 66);
@@ -114,6 +121,10 @@ void Mission_Allocations(benchmark::State& st) {
       allocs.push_back(n);
       cpu.push_back(spent);
     }
+  }
+  if (stacks) {
+    alloc_stacks::print(stderr, std::atoi(stacks), allocs.size());
+    alloc_stacks::clear();
   }
   if (allocs.empty()) {
     st.SkipWithError("the mission ended within 15 seconds");
