@@ -251,20 +251,32 @@ def main_menu_panel():
                           [menu_call("exit")], "EXIT", "exit", 24)),
     ]
     # Round buttons along the bottom right: language, rate, share, more games, info.
+    # MORE opens the more-games link the cross-promotion server gave
+    # (remote_more_games on the ads object), else the built-in catalogue.
     small = [
         ("language_btn", "language_change", None, None),
         ("rate_btn", "rate_us_btn_pressed", "RATE", "rate"),
         ("share_btn", "share_game", "SHARE", "share"),
-        ("more_btn", "more_game_pressed", "MORE", "more_games"),
+        ("more_btn", "open_more_games1", "MORE", "more_games"),
     ]
     x = -60
     for name, op, text, key in reversed(small):
-        kids_b = []
+        kids_b, extra = [], None
         if name == "language_btn":
             kids_b = [flags_node()]
+        if name == "rate_btn":
+            # rate_us_check makes it a more-games button (its sign and label)
+            # for a player who declined to rate the game.
+            B = P + "/rate_btn"
+            kids_b = [obj("icon", [rt(0, 16, 34, 34), {"type": "Image", "sprite": "hud_star", "color": ORANGE,
+                                                          "preserve_aspect": True, "raycast_target": False}]),
+                      label("label", rt(0, -22, 124, 34), text, 18, CREAM, True, key=key)]
+            extra = [{"type": "rate_us_check", "icon": {"ref": B + "/icon"}, "rate_us": "hud_star",
+                      "more_Games": "menu_more_games", "more_games_term": "more_games"}]
+            text = None
         # Wide enough for the longest translation ("COMPARTIR", "BEWERTEN") on one line.
         kids.append(button(name, rt(x, 40, 128, 88, (1, 0), (1, 0)), OLIVE, [menu_call(op)], text, key, 18,
-                           children=kids_b))
+                           children=kids_b, extra=extra))
         x -= 138
     # The info button and the privacy link it slides out sit above the row, so
     # the bottom right stays clear of the column on a 4:3 tablet.

@@ -2,11 +2,15 @@
 //
 // For an account of the local cross-promotion server (remote_more_games_global
 // does the same for the global one): before its first frame it asks
-// prefix + n + ".html" (n random 1..3; prefix from the account table) and puts
-// the body, a complete http(s) link, into the link table's more_games_link1.
-// Only on a phone. A failed fetch is tried again after the next scene load.
-// A body that is not one http(s) link is refused, so the link table never
-// holds anything but a web link.
+// prefix + n + ".html" (n random 1..3; prefix from the account table, or the
+// stored string "xpromo_more_games" where a tester set one) and puts the body,
+// a complete https link, into the link table's more_games_link1.
+// Only on a phone. A failed fetch (one log line) is tried again after the next
+// scene load; until then the link table keeps the built-in catalogue link.
+// A fetched link is put back into the table after every scene load (the new
+// scene's link table writes its built-in link when it is made).
+// A body that is not one https link is refused (logged) and the link kept, so
+// the link table never holds anything but a secure web link.
 #pragma once
 
 #include <string>
@@ -34,4 +38,5 @@ class remote_more_games : public eng::Behaviour {
  private:
   void scene_loaded();
   eng::HttpRequestRef request_;
+  std::string fetched_link_;  // put back after each scene load
 };

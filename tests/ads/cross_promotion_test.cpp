@@ -306,17 +306,57 @@ TEST_F(Website, TheMoreGamesLinkIsFetchedIntoTheLinkTable) {
   more->fetch();
   run_until(*a, [&] { return ads::link("more_games_link1") != "https://before.example/"; });
   EXPECT_EQ(ads::link("more_games_link1").rfind("https://more.northgate.example/list", 0), 0u);
-  // An answer that is not a web link is refused.
+  // An answer that is not a secure web link is refused: no web link, or plain http.
   std::string good = ads::link("more_games_link1");
-  more->url_prefix = server->url("/files/bad/ng_");
-  more->fetch();
-  run_until(*a, [&] { return eng::logging::captured_contains("is not a web link"); });
-  EXPECT_EQ(ads::link("more_games_link1"), good);
+  for (const char* folder : {"/files/bad/ng_", "/files/plain/ng_"}) {
+    eng::logging::clear_capture();
+    more->url_prefix = server->url(folder);
+    more->fetch();
+    run_until(*a, [&] { return eng::logging::captured_contains("is not a secure web link"); });
+    EXPECT_TRUE(eng::logging::captured_contains("is not a secure web link")) << folder;
+    EXPECT_EQ(ads::link("more_games_link1"), good) << folder;
+  }
   // A failed fetch is tried again after the next scene load.
   more->url_prefix = server->url("/status/404?");
   more->fetch();
   run_until(*a, [&] { return more->can_fetch_url; });
   EXPECT_TRUE(more->can_fetch_url);
+}
+
+// In the game: the ads object fetches the link at start-up and the menu's
+// MORE button opens it, also after the menu is made again; a failed fetch
+// leaves the built-in catalogue link, with one line saying so.
+TEST_F(Website, TheMenusMoreGamesButtonOpensTheFetchedLinkElseTheBuiltInOne) {
+  if (!eng::registry::find("links")) GTEST_SKIP() << "no link table in this build";
+  const std::string built_in = "https://play.google.com/store/apps/dev?id=5700313618786177705";
+  for (bool served : {true, false}) {
+    eng::logging::clear_capture();
+    AdsWorld a(false, ":memory:", [&](eng::World& w) {
+      w.settings().set_string("xpromo_more_games",
+                              server->url(served ? "/files/more/ng_" : "/status/404?"));
+      w.settings().set_int("language_selected", 1);
+    });
+    ASSERT_TRUE(a->load_scene_now("main_menu"));
+    run_until(a, [&] {
+      return ads::link("more_games_link1") != built_in ||
+             eng::logging::captured_contains("more-games link not fetched");
+    });
+    for (int visit = 0; visit < 2; ++visit) {
+      a->find("Canvas/main_menu_panel/more_btn", true)->get_component<eng::Button>()->click();
+      ASSERT_FALSE(a.http().opened_links().empty());
+      const std::string opened = a.http().opened_links().back();
+      if (served)
+        EXPECT_EQ(opened.rfind("https://more.northgate.example/list", 0), 0u) << opened;
+      else
+        EXPECT_EQ(opened, built_in);
+      ASSERT_TRUE(a->load_scene_now("main_menu"));  // the menu made again
+      a.g.frames(2);
+    }
+    int lines = 0;
+    for (const eng::LogLine& l : eng::logging::captured())
+      lines += l.text.find("more-games link not fetched") != std::string::npos;
+    EXPECT_EQ(lines > 0, !served) << "a failed fetch says so";
+  }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 //   inst/1.jpg .. inst/5.jpg interstitial pictures, 64 x 40, solid colours
 //   more/ng_1.html .. 3      a more-games link each
 //   bad/ng_1.html .. 3       answers that are not web links
+//   plain/ng_1.html .. 3     plain http links (refused: only https is opened)
 #pragma once
 
 #include <filesystem>
@@ -52,6 +53,7 @@ struct XpromoSite {
     fs::create_directories(dir / "inst");
     fs::create_directories(dir / "more");
     fs::create_directories(dir / "bad");
+    fs::create_directories(dir / "plain");
     std::ofstream(dir / own_id / "compaign.html") << feed_text();
     std::vector<unsigned char> sheet(512 * 512 * 3);
     for (int y = 0; y < 512; ++y)
@@ -66,6 +68,9 @@ struct XpromoSite {
           << "https://more.northgate.example/list" << n << "\n";
     for (int n = 1; n <= 3; ++n)
       std::ofstream(dir / "bad" / ("ng_" + std::to_string(n) + ".html")) << "intent://steal this";
+    for (int n = 1; n <= 3; ++n)
+      std::ofstream(dir / "plain" / ("ng_" + std::to_string(n) + ".html"))
+          << "http://more.northgate.example/list" << n;
   }
   ~XpromoSite() {
     std::error_code ec;

@@ -215,7 +215,7 @@ TEST(MainMenu, ShareAndLinksUseTheBuildsStore) {
   auto* web = m->system<eng::Http>();
   EXPECT_NE(web->last_share().find("Try this game as a challenge " + links::rate_us_link), std::string::npos);
   m.press("Canvas/main_menu_panel/more_btn");
-  EXPECT_EQ(web->opened_links().back(), links::more_games_link);
+  EXPECT_EQ(web->opened_links().back(), links::more_games_link1);
 
   auto* l = m.obj("menu")->get_component<links>();
   l->plate_form = amazon;
@@ -225,6 +225,33 @@ TEST(MainMenu, ShareAndLinksUseTheBuildsStore) {
   l->plate_form = android;
   l->awake();
   EXPECT_EQ(links::more_games_link1, l->android_more_games);
+}
+
+// The menu's rate button turns into a more-games button for a player who
+// declined to rate: its sign and label say so and it never opens the rate page.
+TEST(MainMenu, TheRateButtonSendsOnlyAPlayerWhoDidNotDeclineToTheRatePage) {
+  for (int answer : {-1, 0, 1}) {
+    MenuWorld m;
+    m.open([&](eng::Settings& s) {
+      s.set_int(keys::language_selected, 1);
+      s.set_int(keys::yes_no_rate_us, answer);
+    });
+    const bool declined = answer == 0;
+    EXPECT_EQ(m.find<eng::Image>("Canvas/main_menu_panel/rate_btn/icon")->sprite.name,
+              declined ? "menu_more_games" : "hud_star")
+        << answer;
+    m.frames(1);
+    EXPECT_EQ(m.text("Canvas/main_menu_panel/rate_btn/label"), declined ? "MORE" : "RATE") << answer;
+    const int clicks = m.sounds->clicks;
+    m.press("Canvas/main_menu_panel/rate_btn");
+    auto* web = m->system<eng::Http>();
+    ASSERT_FALSE(web->opened_links().empty());
+    EXPECT_EQ(web->opened_links().back(), declined ? links::more_games_link : links::rate_us_link)
+        << answer;
+    EXPECT_NE(links::more_games_link, links::rate_us_link);
+    EXPECT_EQ(m.setting(keys::rate_us_pressed), declined ? 0 : 1) << answer;
+    EXPECT_EQ(m.sounds->clicks, clicks + 1) << answer;
+  }
 }
 
 TEST(MenuParts, LanguageArrowsSkipPageZero) {
