@@ -553,26 +553,51 @@ PICTURES = {"sniper": "shop_sniper_1", "rocket": "shop_rocket_launcher", "heavy"
             "mg": "shop_machine_gun"}
 
 
+# The statistics sit between the picture and the UPGRADE button, clear of it on
+# the shortest canvas (20:9 shows 679 units of height).
+STATS_Y = -78
+
+
 def weapon_picture(shape):
     """The weapon's picture, kept to its proportions inside the page's art box."""
-    return obj("art", [rt(0, 40, 700, 220), {"type": "Image", "sprite": PICTURES[shape], "color": "#ffffffff",
+    return obj("art", [rt(0, 60, 680, 180), {"type": "Image", "sprite": PICTURES[shape], "color": "#ffffffff",
                                              "preserve_aspect": True, "raycast_target": False}])
+
+
+# The kind flags of each weapon's gun, read from its prefab, so that the weapon
+# screen's bars follow the same rules as the gun in a mission.
+GUN_PREFABS = {1: "sniper_1", 2: "rocket_launcher", 3: "sniper_2", 4: "machine_gun"}
+KIND_FLAGS = (("SemiAuto", False), ("InfinityAmmo", True), ("is_machine_gun", False), ("is_rocket_launcher", False))
+
+
+def gun_kind(n):
+    with open(os.path.join(ROOT, "data", "prefabs", GUN_PREFABS[n] + ".json")) as f:
+        doc = json.loads("\n".join(line for line in f if not line.lstrip().startswith("//")))
+    gun = next(c for c in doc["objects"][0]["components"] if c["type"] == "Gun")
+    return {flag: gun.get(flag, default) for flag, default in KIND_FLAGS}
 
 
 def weapon_page(n, key, name, price, shape, rows):
     P = "Canvas/Weapon_Selection/weapon_button/gun_%d" % n
+    kind = gun_kind(n)
     stats = []
     for i, (stat, final, _) in enumerate(rows):
         skey, sname = STAT_NAMES[stat]
-        stats.append(obj("stat_%s" % stat, [rt(-270 + i * 180, -110, 170, 54)], [
-            label("name", rt(0, 14, 170, 24), sname, 18, CREAM, key=skey),
-            panel("bar_back", rt(0, -10, 160, 12), "#00000099", raycast=False),
-            obj("bar", [rt(0, -10, 160, 12), {"type": "Image", "color": ORANGE, "image_type": "filled",
-                                                "fill_method": "horizontal", "fill_amount": 0.2,
-                                                "raycast_target": False},
-                        {"type": "inventory", "inventory_name": stat, "weapon_number": n,
-                         "final_value": final, "upgrade_prices": [0] * (final + 1),
-                         "bar_image": {"ref": P + "/stat_%s/bar" % stat}}])]))
+        spath = P + "/stat_%s" % stat
+        # What the weapon does now (orange), what it can be upgraded to (faint),
+        # against the best weapon, and the number itself.
+        bar = {"type": "Image", "color": ORANGE, "image_type": "filled", "fill_method": "horizontal",
+               "fill_amount": 0.2, "raycast_target": False}
+        stats.append(obj("stat_%s" % stat, [rt(-270 + i * 180, STATS_Y, 170, 84),
+                                            dict({"type": "stat_bar", "inventory_name": stat, "weapon_number": n,
+                                                  "final_value": final, "bar_image": {"ref": spath + "/bar"},
+                                                  "reach_image": {"ref": spath + "/reach"},
+                                                  "value_text": {"ref": spath + "/value"}}, **kind)], [
+            label("name", rt(0, 24, 170, 24), sname, 18, CREAM, key=skey),
+            panel("bar_back", rt(0, 2, 160, 12), "#00000099", raycast=False),
+            obj("reach", [rt(0, 2, 160, 12), dict(bar, color="#e0a53a55")]),
+            obj("bar", [rt(0, 2, 160, 12), bar]),
+            label("value", rt(0, -22, 170, 26), "0", 20, ORANGE, True)]))
     unlocked = obj("unlocked", [fill()], [
         button("equip_btn", rt(0, 40, 300, 88, (0.5, 0), (0.5, 0)), OLIVE_LIGHT,
                [call(P, "equip_weapon_buttons", "btn_equip")], "EQUIP", "equip", 36),
@@ -592,7 +617,8 @@ def weapon_page(n, key, name, price, shape, rows):
         button("buy_btn", rt(150, 40, 280, 88, (0.5, 0), (0.5, 0)), GREEN,
                [call("Canvas/Weapon_Selection", "weapon_selection", "buy_weapon", {"ref": P + "/locked/price_box/price"})],
                "BUY", "buy", 40),
-        label("lock", rt(0, 216, 400, 34, (0.5, 0), (0.5, 0)), "LOCKED", 26, KHAKI, True, key="locked")]
+        # Under the weapon's name, clear of the statistics on the shortest canvas.
+        label("lock", rt(0, -166, 400, 34, (0.5, 1), (0.5, 1)), "LOCKED", 26, KHAKI, True, key="locked")]
     if n in VIDEOS_FOR_WEAPON:
         # Each video watched to the end counts towards the weapon; the last one unlocks and equips it.
         locked_kids.append(video_offer("video_btn", rt(0, 136, 640, 76, (0.5, 0), (0.5, 0)), P + "/locked/video_btn",
@@ -607,7 +633,7 @@ def weapon_page(n, key, name, price, shape, rows):
     kids = [
         label("name", rt(0, -116, 900, 60, (0.5, 1), (0.5, 1)), name, 44, CREAM, True, key=key),
         weapon_picture(shape),
-        panel("stats_back", rt(0, -110, 740, 76), DARK, raycast=False),
+        panel("stats_back", rt(0, STATS_Y, 740, 84), DARK, raycast=False),
     ] + stats + [unlocked, locked]
     return obj("gun_%d" % n, [fill(), {"type": "guns", "this_weapon_no": n,
                                        "locked_obj": {"ref": P + "/locked"},

@@ -53,7 +53,6 @@ constexpr float k_scope_start_fov = 30;
 constexpr float k_scope_fov = 5;
 constexpr float k_scope_ease = 1.5f;  // per second
 constexpr float k_fade_threshold = 0.05f;
-constexpr float k_automatic_dial = 0.01f;  // automatic weapons zoom by a fixed sliver
 constexpr float k_crosshair_reach_automatic = 30;
 constexpr float k_crosshair_reach = 15000;
 constexpr float k_barrel_spin_up = 50, k_barrel_spin_down = 1;
@@ -311,7 +310,7 @@ void Gun::zoom_field_of_view() {
   if (ZoomFOVLists.empty()) return;
   size_t step = static_cast<size_t>(std::clamp(IndexZoom, 0, int(ZoomFOVLists.size()) - 1));
   MouseSensitiveZoom = ZoomFOVLists[step] * (MouseSensitive * 0.16f / 10);
-  float h = automatic() ? k_automatic_dial : value_radial_slider * 0.01f;
+  float h = automatic() ? kAutomaticDial : value_radial_slider * 0.01f;
   eng::SceneObject* fade = world().find_with_tag(k_fade);
   if (h >= k_fade_threshold && !called) {
     if (fade) world().send_message(fade, k_fade_in);

@@ -3,6 +3,7 @@
 
 #include "menu_fixture.h"
 #include "menus/inventory.h"
+#include "menus/stat_bar.h"
 #include "menus/store_selection.h"
 #include "menus/weapon_selection.h"
 #include "mission/game_manager.h"
@@ -177,6 +178,45 @@ TEST(WeaponScreen, BarsOfAThreeLevelStatistic) {
     EXPECT_EQ(g.obj("c/btn")->active_self(), button) << level;
   }
   EXPECT_EQ(row->next_invent_no, 3);
+}
+
+// Each weapon page shows the weapon's own numbers: the bar what it does now,
+// the faint bar what its last level gives, both against the best weapon.
+TEST(WeaponScreen, StatisticsAreEachWeaponsOwnNumbers) {
+  MenuWorld m;
+  open_weapons(m, 10);
+  auto bar = [&](int n, const char* stat) {
+    return m.find<stat_bar>((page(n) + "/stat_" + stat).c_str());
+  };
+  auto fill = [&](int n, const char* stat, const char* which) {
+    return m.find<eng::Image>((page(n) + "/stat_" + stat + "/" + which).c_str())->fill_amount;
+  };
+  auto value = [&](int n, const char* stat) { return m.text((page(n) + "/stat_" + stat + "/value").c_str()); };
+  for (int n = 1; n <= 4; ++n) bar(n, "damage")->show(), bar(n, "clipsize")->show(), bar(n, "zoom")->show();
+  // At level 1 the two rifles hit alike; the heavy one goes a level further.
+  EXPECT_EQ(value(1, "damage"), "100");
+  EXPECT_FLOAT_EQ(fill(1, "damage", "bar"), 0.2f);  // 100 of the heavy rifle's 500
+  EXPECT_FLOAT_EQ(fill(1, "damage", "reach"), 0.8f);
+  EXPECT_FLOAT_EQ(fill(3, "damage", "reach"), 1.f);
+  // The machine gun: weak hits, a deep magazine, next to no zoom.
+  EXPECT_EQ(value(4, "damage"), "40");
+  EXPECT_EQ(value(4, "clipsize"), "100");
+  EXPECT_EQ(value(1, "clipsize"), "1");
+  EXPECT_GT(fill(4, "clipsize", "bar"), 3 * fill(1, "clipsize", "bar"));
+  EXPECT_GT(fill(1, "clipsize", "bar"), 0.05f);  // still seen beside it
+  EXPECT_EQ(value(4, "zoom"), "x1.0");
+  EXPECT_LT(fill(4, "zoom", "bar"), 0.01f);
+  EXPECT_EQ(value(1, "zoom"), "x2.3");
+  EXPECT_NEAR(fill(3, "zoom", "reach"), 1.f, 1e-6f);
+  // An upgrade bought shows at once on the weapon page.
+  m->settings().set_int(keys::weapon_stat(1, keys::stat_damage), 3);
+  m->settings().set_int(keys::weapon_stat(1, keys::stat_stability), 4);
+  bar(1, "damage")->show();
+  bar(1, "stability")->show();
+  EXPECT_EQ(value(1, "damage"), "300");
+  EXPECT_FLOAT_EQ(fill(1, "damage", "bar"), 0.6f);
+  EXPECT_EQ(value(1, "stability"), "4/4");
+  EXPECT_FLOAT_EQ(fill(1, "stability", "bar"), fill(1, "stability", "reach"));
 }
 
 TEST(ItemStore, FillsMissingCountsAndSellsWholePacks) {

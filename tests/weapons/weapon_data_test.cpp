@@ -52,6 +52,13 @@ TEST(WeaponStats, DerivedValuesByKindLevelAndMission) {
   EXPECT_FLOAT_EQ(scoped_field_of_view(1, zoom_threshold_for(2)), 15);
   EXPECT_FLOAT_EQ(scoped_field_of_view(0, zoom_threshold_for(3)), 45);
   EXPECT_FLOAT_EQ(scoped_field_of_view(0.5f, zoom_threshold_for(1)), 32.5f);
+  // Zoom level 5 at a full dial would close the view: it stops at 2.5 degrees.
+  EXPECT_FLOAT_EQ(scoped_field_of_view(1, zoom_threshold_for(5)), kMinScopedFov);
+  // What the weapon screen compares: a rifle's scope at a full dial, the
+  // machine gun's fixed sliver of zoom.
+  EXPECT_NEAR(full_zoom_magnification(sniper, 1), 2.35f, 0.01f);  // 45 to 20 degrees
+  EXPECT_NEAR(full_zoom_magnification(sniper, 5), 18.98f, 0.01f);
+  EXPECT_NEAR(full_zoom_magnification(machine_gun, 5), 1.0f, 0.02f);
   EXPECT_EQ(rocket_reserve_for(2, 3), 5);
 }
 
