@@ -3,6 +3,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <string_view>
+
 #include "menus/menu_common.h"
 #include "menus/purchase_meta.h"
 #include "mission/game_manager.h"
@@ -20,6 +22,7 @@ const eng::Name k_Click{"Click"};
 const eng::Name k_buy{"buy"};
 const eng::Name k_set_prev_panel{"set_prev_panel"};
 const eng::Name k_calculate_variable_values{"calculate_variable_values"};
+const eng::Name k_update_rocket{"update_rocket"};
 const eng::Name k_zoom_pressed{"zoom_pressed"};
 const eng::Name k_is_scope_active{"is_scope_active"};
 const eng::Name k_hud_canvas{"hud_canvas"};
@@ -111,6 +114,11 @@ void store_selection::buy_pack(eng::SceneObject* pack_button, const char* key) {
     s.set_int(key, s.get_int(key) + meta->number_of_items);
   }
   refresh_counts();
+  // In a mission the launcher takes its reserve (and the HUD its count) from
+  // the stored rockets, as after the out-of-rockets offer.
+  if (is_game_play && std::string_view(key) == keys::rocket_count)
+    if (eng::SceneObject* gun = world().find_with_tag(k_gun))
+      world().send_message(gun, k_update_rocket, {}, false);
   sound(k_buy);
 }
 
