@@ -213,6 +213,53 @@ def backdrop():
     return {"name": "backdrop", "children": objs}
 
 
+# ----------------------------------------------------------------- banners
+# Banners sit at the bottom centre (the networks' and our own, 640 x 100
+# canvas units, a phone's 320 x 50 banner); the screens that show one keep
+# their controls above BANNER_TOP where they would meet it.
+BANNER_TOP = 112
+
+
+def custom_banner():
+    """The rotating cross-promotion banner (prefab custom_banner) of a panel."""
+    return {"prefab": "custom_banner", "name": "custom_banner"}
+
+
+def banner_policy(panel_path, kind):
+    """The panel's BannerHandlerScript: the network's banner of `kind`, and its
+    own cross-promotion banner while the network has none."""
+    return {"type": "BannerHandlerScript", "MyBannerOption": "ShowBanner", "MyBannerTypeToShow": kind,
+            "banner_script": {"ref": panel_path + "/custom_banner"}}
+
+
+# The maker's games the promotion tiles show until the cross-promotion
+# server sends its own (data/sprites/promo_icon_N.png).
+PROMO_GAMES = [("City Commando", "citycommando"), ("Desert Convoy", "desertconvoy"),
+               ("Harbour Defence", "harbourdefence"), ("Mountain Sniper", "mountainsniper"),
+               ("Jungle Raid", "jungleraid"), ("Night Ops", "nightops"), ("Coast Guard", "coastguard"),
+               ("Iron Column", "ironcolumn")]
+
+
+def promo_tile(path, rect):
+    """A rotating icon tile (native_icon_ad): one of the maker's games, its
+    icon and name, a tap opens its store page. Hidden without network, and
+    (can_enable) while the ad setting allows no cross-promotion."""
+    return obj("promo_tile", [rect, {"type": "Image", "color": DARK},
+                              {"type": "Button", "on_click": [call(path, "native_icon_ad", "open_link")]},
+                              {"type": "native_icon_ad", "icon": {"ref": path + "/icon"},
+                               "game_name": {"ref": path + "/name"},
+                               "game_images": [None] + ["promo_icon_%d" % (i + 1) for i in range(len(PROMO_GAMES))],
+                               "game_names": [""] + [n for n, _ in PROMO_GAMES],
+                               "games_links": [""] + ["https://play.google.com/store/apps/details?id=com.northgate." + p
+                                                      for _, p in PROMO_GAMES]},
+                              {"type": "can_enable"}], [
+        obj("icon", [rt(0, 18, 112, 112), {"type": "Image", "sprite": "promo_icon_1", "color": "#ffffffff",
+                                           "preserve_aspect": True, "raycast_target": False}]),
+        obj("name", [rt(0, 8, 146, 36, (0.5, 0), (0.5, 0)),
+                     {"type": "Text", "text": PROMO_GAMES[0][0], "font_size": 16, "bold": True, "color": CREAM,
+                      "raycast_target": False}])])
+
+
 # ----------------------------------------------------------------- panels
 def slide_in(extra=None):
     """The menu's left column slides in from off the left edge each time the
@@ -239,15 +286,17 @@ def main_menu_panel():
                          "middle_left", key="game_name_2")),
         label("subtitle", rt(100, -212, 700, 36, (0, 1), (0, 1)), "ELITE SHOOTER", 26, KHAKI, False,
               "middle_left", key="subtitle"),
-        with_slide(button("play_btn", rt(90, 300, 420, 100, (0, 0), (0, 0)), ORANGE,
+        # The bottom strip (BANNER_TOP high) is the banner's: the column
+        # starts above it, two buttons a row below PLAY.
+        with_slide(button("play_btn", rt(90, BANNER_TOP + 180, 420, 100, (0, 0), (0, 0)), ORANGE,
                           [menu_call("play_btn_presssed")], "PLAY", "play", 52, "#1c1a12ff")),
-        with_slide(button("weapons_btn", rt(90, 210, 420, 80, (0, 0), (0, 0)), OLIVE,
-                          [menu_call("WEAPON_btn_presssed")], "WEAPONS", "weapons", 34)),
-        with_slide(button("store_btn", rt(90, 120, 420, 80, (0, 0), (0, 0)), OLIVE,
-                          [menu_call("store_open", 1)], "STORE", "store", 34)),
-        with_slide(button("settings_btn", rt(90, 30, 204, 80, (0, 0), (0, 0)), OLIVE,
+        with_slide(button("weapons_btn", rt(90, BANNER_TOP + 90, 204, 80, (0, 0), (0, 0)), OLIVE,
+                          [menu_call("WEAPON_btn_presssed")], "WEAPONS", "weapons", 26)),
+        with_slide(button("store_btn", rt(306, BANNER_TOP + 90, 204, 80, (0, 0), (0, 0)), OLIVE,
+                          [menu_call("store_open", 1)], "STORE", "store", 26)),
+        with_slide(button("settings_btn", rt(90, BANNER_TOP, 204, 80, (0, 0), (0, 0)), OLIVE,
                           [menu_call("setting_btn_pressed")], "SETTINGS", "settings", 24)),
-        with_slide(button("exit_btn", rt(306, 30, 204, 80, (0, 0), (0, 0)), "#5a2a22ee",
+        with_slide(button("exit_btn", rt(306, BANNER_TOP, 204, 80, (0, 0), (0, 0)), "#5a2a22ee",
                           [menu_call("exit")], "EXIT", "exit", 24)),
     ]
     # Round buttons along the bottom right: language, rate, share, more games, info.
@@ -275,21 +324,23 @@ def main_menu_panel():
                       "more_Games": "menu_more_games", "more_games_term": "more_games"}]
             text = None
         # Wide enough for the longest translation ("COMPARTIR", "BEWERTEN") on one line.
-        kids.append(button(name, rt(x, 40, 128, 88, (1, 0), (1, 0)), OLIVE, [menu_call(op)], text, key, 18,
-                           children=kids_b, extra=extra))
+        kids.append(button(name, rt(x, BANNER_TOP, 128, 88, (1, 0), (1, 0)), OLIVE, [menu_call(op)], text, key,
+                           18, children=kids_b, extra=extra))
         x -= 138
     # The info button and the privacy link it slides out sit above the row, so
     # the bottom right stays clear of the column on a 4:3 tablet.
-    kids.append(button("info_btn", rt(-60, 142, 88, 88, (1, 0), (1, 0)), OLIVE,
+    kids.append(button("info_btn", rt(-60, BANNER_TOP + 100, 88, 88, (1, 0), (1, 0)), OLIVE,
                        [call("Canvas/main_menu_panel/info_btn", "i_button_listner_script", "i_button_listner"),
                         menu_call("Fb_open")],
                        "i", None, 36, extra=[{"type": "i_button_listner_script",
                                               "privacy_policy_button": {"ref": P + "/privacy_btn"}}]))
     kids.append(free_coins_button(P))
-    kids.append(button("privacy_btn", rt(-158, 146, 226, 80, (1, 0), (1, 0)), OLIVE_LIGHT,
+    kids.append(button("privacy_btn", rt(-158, BANNER_TOP + 104, 226, 80, (1, 0), (1, 0)), OLIVE_LIGHT,
                        [menu_call("privacy")], "PRIVACY", "privacy", 20, active=True,
                        extra=[{"type": "Animator", "controller": "menu_slide"}]))
-    return obj("main_menu_panel", [fill()], kids)
+    kids.append(promo_tile(P + "/promo_tile", rt(-60, BANNER_TOP + 204, 150, 166, (1, 0), (1, 0))))
+    kids.append(custom_banner())
+    return obj("main_menu_panel", [fill(), banner_policy(P, "MainMenuBanner")], kids)
 
 
 LANGS = [("en", "English"), ("fr", "Français"), ("es", "Español"), ("de", "Deutsch"), ("it", "Italiano"),
@@ -509,21 +560,25 @@ def level_panel():
                     [call(P, "level_next_controller", "pre_btn_click")], "<", None, 60)),
         safe(button("next_btn", rt(-12, 0, 80, 160, (1, 0.5), (1, 0.5)), OLIVE,
                     [call(P, "level_next_controller", "next_btn_click")], ">", None, 60)),
-        button("back_btn", rt(60, 40, 220, 88, (0, 0), (0, 0)), OLIVE,
+        # BACK and STORE in the corners beside the banner (clear of it on the
+        # narrowest canvas, 4:3); the video offer above the banner.
+        button("back_btn", rt(60, BANNER_TOP - 72, 196, 88, (0, 0), (0, 0)), OLIVE,
                [menu_call("back_of_level_selection_pressed")], "BACK", "back", 30),
-        button("store_btn", rt(-60, 40, 220, 88, (1, 0), (1, 0)), OLIVE, [menu_call("store_open", 1)],
+        button("store_btn", rt(-60, BANNER_TOP - 72, 196, 88, (1, 0), (1, 0)), OLIVE, [menu_call("store_open", 1)],
                "STORE", "store", 30),
-        label("hint", rt(0, 150, 700, 36, (0.5, 0), (0.5, 0)), "Swipe or use the arrows to see more levels", 22,
-              KHAKI, key="swipe_hint"),
+        label("hint", rt(0, BANNER_TOP + 82, 700, 30, (0.5, 0), (0.5, 0)), "Swipe or use the arrows to see more levels",
+              20, KHAKI, key="swipe_hint"),
         # Hidden while no video is ready and once every level is open.
-        video_offer("unlock_level_btn", rt(0, 40, 460, 88, (0.5, 0), (0.5, 0)), P + "/unlock_level_btn",
+        video_offer("unlock_level_btn", rt(0, BANNER_TOP, 460, 76, (0.5, 0), (0.5, 0)), P + "/unlock_level_btn",
                     {"IsUnlockLevels": True, "panel_to_enable_for_reward": {"ref": "Canvas/level_unlocked_panel"},
-                     "LevelSelection": {"ref": P}}, "VIDEO: UNLOCK NEXT LEVEL", "unlock_level_video", 26),
+                     "LevelSelection": {"ref": P}}, "VIDEO: UNLOCK NEXT LEVEL", "unlock_level_video", 24),
         free_coins_button(P),
+        custom_banner(),
     ]
     return obj("level_selection_panel",
                [fill(), {"type": "level_next_controller", "PanelToOpen": {"ref": page},
-                         "unlocked_levels": unlocked, "locked_levels": locked}], kids, active=False)
+                         "unlocked_levels": unlocked, "locked_levels": locked},
+                banner_policy(P, "LevelSelectionBanner")], kids, active=False)
 
 
 # Weapon pages: number, name term, English name, price, shape, upgrade rows (name, final, prices).
@@ -1359,6 +1414,13 @@ HAND_TERMS = {
                    "Mira all'elicottero e tocca FUOCO:\nun razzo lo abbatte.",
                    "Aponta ao helicóptero e toca em FOGO:\num foguete derruba-o."],
 }
+# The cross-promotion banner (data/prefabs/custom_banner.json) and tiles: the
+# games' names are names, the same in every language.
+HAND_TERMS["promo_hint"] = ["Free on the store - tap to play", "Gratuit - touche pour jouer",
+                            "Gratis en la tienda - toca para jugar", "Gratis im Store - tippe zum Spielen",
+                            "Gratis sullo store - tocca per giocare", "Grátis na loja - toca para jogar"]
+for _i, (_name, _) in enumerate(PROMO_GAMES):
+    HAND_TERMS["promo_game_%d" % (_i + 1)] = [_name] * 6
 for _key, (_en, *_others) in HAND_TERMS.items():
     EN[_key] = _en
     for _code, _t in zip(("fr", "es", "de", "it", "pt"), _others):

@@ -76,14 +76,20 @@ std::string apple_store_page(std::string_view app_number) {
   return "https://apps.apple.com/app/id" + std::string(app_number);
 }
 
-int pick_promoted(const std::vector<std::string>& links, int lo, int hi, const std::string& own) {
+eng::Random& promo_rng() {
+  static eng::Random gen;
+  return gen;
+}
+
+int pick_promoted(const std::vector<std::string>& links, int lo, int hi, const std::string& own,
+                  eng::Random& gen) {
   auto link_at = [&](int i) -> std::string_view {
     return i >= 0 && i < int(links.size()) ? std::string_view(links[size_t(i)]) : std::string_view();
   };
   if (hi < lo) return -1;
   // A few draws almost always find one; the walk keeps the pick finite.
   for (int tries = 0; tries < 2 * (hi - lo + 1); ++tries) {
-    int i = eng::rng().range(lo, hi + 1);
+    int i = gen.range(lo, hi + 1);
     if (link_at(i) != own) return i;
   }
   for (int i = lo; i <= hi; ++i)

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/object.h"
+#include "platform/random.h"
 
 class AnalyticsService;
 
@@ -35,7 +36,14 @@ std::string apple_store_page(std::string_view app_number);
 // A random index in [lo, hi] whose link is not `own` (the game's own store
 // page is never promoted); -1 when every link there is `own` or the range is
 // empty. Indices past the end of `links` count as empty links.
-int pick_promoted(const std::vector<std::string>& links, int lo, int hi, const std::string& own);
+// Draws from `gen` (the game's seeded generator unless told otherwise).
+int pick_promoted(const std::vector<std::string>& links, int lo, int hi, const std::string& own,
+                  eng::Random& gen = eng::rng());
+
+// The generator of what the rotating banners and tiles show: one of their
+// own, so showing them (on the menus, for as long as a player stays) never
+// moves the game's seeded draws.
+eng::Random& promo_rng();
 
 // Sends one custom event with one integer parameter (skipped, with a log
 // line, when there is no analytics service).

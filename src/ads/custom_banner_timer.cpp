@@ -69,7 +69,7 @@ void custom_banner_timer::on_btn_banner() {
 eng::Task custom_banner_timer::rotate() {
   for (;;) {
     if (banner_obj) banner_obj->set_active(true);
-    int pick = ads::pick_promoted(games_links, 1, k_games, own_page());
+    int pick = ads::pick_promoted(games_links, 1, k_games, own_page(), ads::promo_rng());
     if (pick > 0) {
       rand = pick;
       if (!game_images[size_t(rand)].empty()) {

@@ -30,7 +30,7 @@ eng::Task native_icon_ad::rotate() {
   const Get_Data_From_Server* store = Get_Data_From_Server::find(world());
   const std::string own = store ? store->own_store_page() : std::string();
   for (;;) {
-    rand = eng::rng().range(1, k_games + 1);
+    rand = ads::promo_rng().range(1, k_games + 1);
     if (game_images[size_t(rand)].empty()) co_return;
     if (games_links[size_t(rand)] != own) {
       if (icon && game_name) {

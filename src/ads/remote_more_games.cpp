@@ -53,10 +53,8 @@ void remote_more_games::fetch() {
   if (input && !input->is_touch_platform()) return;  // the link is for phones only
   auto* web = world().system<eng::Http>();
   if (!web || url_prefix.empty()) return;
-  // A generator of its own: which page is asked must not move the game's
-  // seeded draws (a seeded run plays the same with or without this fetch).
-  static eng::Random pages;
-  std::string url = fmt::format("{}{}.html", url_prefix, pages.range(1, 4));
+  // Which page is asked must not move the game's seeded draws.
+  std::string url = fmt::format("{}{}.html", url_prefix, ads::promo_rng().range(1, 4));
   if (once_in_life)
     once_in_life = false;
   else if (request_)

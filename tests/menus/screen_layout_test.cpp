@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "../startup/game_test_world.h"
+#include "ads/read_date.h"
 #include "mission/game_manager.h"
 #include "mission/game_starter.h"
 #include "mission/tutorial.h"
@@ -206,6 +207,8 @@ std::vector<std::string> check_terms(eng::World& w, const Terms& terms, const st
   for (const eng::UiDrawItem& it : items) {
     if (!it.graphic->class_info().is_a(&eng::class_of<eng::Text>())) continue;
     const auto& t = static_cast<const eng::Text&>(*it.graphic);
+    // A network's banner shows the advertiser's words, not the game's.
+    if (path_of(t.object()).rfind("test_ad_banner/", 0) == 0) continue;
     if (!terms.has(t.text)) bad.push_back(path_of(t.object()) + " \"" + t.text + "\" is no term" + at);
   }
   return bad;
@@ -219,9 +222,12 @@ struct ScreenLayout : ::testing::Test, gametest::GameWorld {
     static std::map<std::string, Terms> tables;
     return tables.try_emplace(code, code).first->second;
   }
+  // Cross-promotion allowed (the ad setting the remote configuration gives).
+  void SetUp() override { read_date::MyAdSettingValue = 1; }
   void TearDown() override {
     eng::screen::reset();
     GameManager::level_no = 0;
+    read_date::MyAdSettingValue = 0;
   }
   // Shows the screen by `show` and checks it at every size; `expected` are
   // controls that must be among those checked (the screen is really shown).
@@ -260,6 +266,15 @@ struct ScreenLayout : ::testing::Test, gametest::GameWorld {
     ASSERT_NE(o, nullptr) << path;
     ASSERT_TRUE(o->active_in_hierarchy()) << path;
     o->get_component<eng::Button>()->click();
+    frames(2);
+  }
+  // A network's banner (the simulated network's own prefab, a control as a
+  // real banner is) where the screen's cross-promotion banner was.
+  void show_network_banner(const char* custom_banner) {
+    eng::SceneObject* ours = obj(custom_banner);
+    ASSERT_NE(ours, nullptr) << custom_banner;
+    ours->set_active(false);
+    w->instantiate(w->prefab("test_ad_banner"));
     frames(2);
   }
   // Shows what the game shows by switching an object on (a dialog, a page).
@@ -306,7 +321,14 @@ TEST_F(ScreenLayout, MainMenuHoldsOnEveryShape) {
     ASSERT_TRUE(w->load_scene_now("main_menu"));
     frames(90);  // the column has slid in
   }, {"Canvas/main_menu_panel/play_btn", "Canvas/main_menu_panel/exit_btn",
-      "Canvas/main_menu_panel/info_btn"});
+      "Canvas/main_menu_panel/info_btn", "Canvas/main_menu_panel/custom_banner/strip",
+      "Canvas/main_menu_panel/promo_tile"});
+  // A network's banner in the place of our own (they never show together).
+  check("the main menu with a network's banner", [&] {
+    ASSERT_TRUE(w->load_scene_now("main_menu"));
+    frames(90);
+    show_network_banner("Canvas/main_menu_panel/custom_banner");
+  }, {"test_ad_banner/strip", "Canvas/main_menu_panel/play_btn"});
   check("the main menu with the privacy link out",
         [&] { open_menu({"Canvas/main_menu_panel/info_btn"}); frames(20); },
         {"Canvas/main_menu_panel/privacy_btn", "Canvas/main_menu_panel/store_btn"});
@@ -339,7 +361,15 @@ TEST_F(ScreenLayout, MenuPanelsHoldOnEveryShape) {
       frames(60);
     };
   };
-  check("the level pages", menu("Canvas/main_menu_panel/play_btn"), {});
+  check("the level pages", menu("Canvas/main_menu_panel/play_btn"),
+        {"Canvas/level_selection_panel/custom_banner/strip", "Canvas/level_selection_panel/back_btn"});
+  check("the level pages with a network's banner and the video offer", [&] {
+    menu("Canvas/main_menu_panel/play_btn")();
+    show_network_banner("Canvas/level_selection_panel/custom_banner");
+    // As when a video is ready.
+    w->send_message(obj("Canvas/level_selection_panel/unlock_level_btn"), eng::Name("OnMe"));
+    frames(2);
+  }, {"test_ad_banner/strip", "Canvas/level_selection_panel/unlock_level_btn"});
   check("the weapon screen", menu("Canvas/main_menu_panel/weapons_btn"), {});
   check("the store", menu("Canvas/main_menu_panel/store_btn"), {});
   check("the settings", menu("Canvas/main_menu_panel/settings_btn"), {});
