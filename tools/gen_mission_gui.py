@@ -234,6 +234,22 @@ def dialog(name, size, children, active=False, extra=None, dim=True):
     return obj(name, comps, [box], active)
 
 
+# Banners sit at the bottom centre (640 x 100 canvas units). The pause and
+# failure panels show the network's or our own cross-promotion banner there,
+# their boxes short enough to end above it on the shortest canvas (20:9, 679
+# units high); the success panel, as tall as the screen, shows none.
+def banner(dialog_obj, path, kind):
+    dialog_obj["components"].append({"type": "BannerHandlerScript", "MyBannerOption": "ShowBanner",
+                                     "MyBannerTypeToShow": kind, "banner_script": ref(path + "/custom_banner")})
+    dialog_obj["children"].append({"prefab": "custom_banner", "name": "custom_banner"})
+    return dialog_obj
+
+
+def no_banner(dialog_obj):
+    dialog_obj["components"].append({"type": "BannerHandlerScript", "MyBannerOption": "HideBanner"})
+    return dialog_obj
+
+
 def title(t, color=GOLD, y=-36, size=44):
     return text("title", t, size, anchor=(0.5, 1), pos=(0, y), box=(640, 64), color=color,
                 bold=True, pivot=(0.5, 1))
@@ -379,15 +395,16 @@ def sensitivity_row(path, pos):
 
 
 def screens_canvas():
-    pause = dialog("pause_panel", (560, 560), [
+    pause = dialog("pause_panel", (560, 480), [
         title("PAUSED"),
-        button("resume_btn", "RESUME", call("resume_pressed"), pos=(0, 95), size=(400, 100),
+        button("resume_btn", "RESUME", call("resume_pressed"), pos=(0, 78), size=(400, 100),
                font=40),
-        button("restart_btn", "RESTART", call("restart_btn_pressed"), pos=(-102, -45),
+        button("restart_btn", "RESTART", call("restart_btn_pressed"), pos=(-102, -50),
                size=(196, 90), color=GREY, font=30),
-        button("home_btn", "HOME", call("home_btn_pressed"), pos=(102, -45), size=(196, 90),
+        button("home_btn", "HOME", call("home_btn_pressed"), pos=(102, -50), size=(196, 90),
                color=GREY, font=30),
-        sensitivity_row("mission_screens/pause_panel/box/sensitivity", (0, -175))])
+        sensitivity_row("mission_screens/pause_panel/box/sensitivity", (0, -166))])
+    banner(pause, "mission_screens/pause_panel", "PauseBanner")
     loading = obj("loading_panel", [fill(), {"type": "Panel", "color": "#101410ff"}], [
         text("label", "LOADING...", 48, box=(600, 80), bold=True, color=GOLD)], active=False)
     # The item store shows it when a pack is too dear and names itself as the
@@ -466,7 +483,7 @@ def results_canvas():
         {"type": "Success_animator", "anim": [], "disable": [],
          "level_obj": ref("mission_results/level_success_panel/box/stars")}]
 
-    fail = dialog("level_fail_panel", (720, 520), [
+    fail = dialog("level_fail_panel", (720, 480), [
         title("MISSION FAILED", color="#ff6a5aff"),
         # Why: set by the mission (lost_killed or lost_escaped).
         text("reason", "You were killed.", 30, anchor=(0.5, 1), pos=(0, -104), box=(620, 40),
@@ -488,6 +505,8 @@ def results_canvas():
         button("restart_btn", "RETRY", call("restart_btn_pressed"), anchor=(0.5, 0),
                pos=(200, 30), size=(240, 96), font=38)])
     fail["components"].append({"type": "Level_Fail_Analytics"})
+    banner(fail, "mission_results/level_fail_panel", "LevelEndBanner")
+    no_banner(success)
     # A mission lost with the scope up: the main view comes back behind the
     # panel (the scene names its camera in MainCam).
     fail["components"].append({"type": "OnFailMainCam"})

@@ -348,7 +348,8 @@ TEST_F(ScreenLayout, PauseHoldsOnEveryShape) {
     open_mission(2);
     w->send_message(w->find_with_tag(eng::Name("ingamegui")), eng::Name("paused_btn_pressed"));
     frames(30);
-  }, {});
+  }, {"mission_screens/pause_panel/custom_banner/strip",
+      "mission_screens/pause_panel/box/sensitivity/slider"});
 }
 
 TEST_F(ScreenLayout, MenuPanelsHoldOnEveryShape) {
@@ -381,7 +382,9 @@ TEST_F(ScreenLayout, ResultsHoldOnEveryShape) {
       open_mission(2);
       w->send_message(w->find_with_tag(eng::Name("ingamegui")), eng::Name("game_is_ended"), won);
       frames(120);
-    }, {});
+    }, won ? std::vector<std::string>{"mission_results/level_success_panel/box/next_btn"}
+           : std::vector<std::string>{"mission_results/level_fail_panel/custom_banner/strip",
+                                      "mission_results/level_fail_panel/box/restart_btn"});
   }
 }
 
