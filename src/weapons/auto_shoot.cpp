@@ -1,22 +1,30 @@
 // auto_shoot.cpp - the automatic head shot of the air-strike item.
 #include "weapons/auto_shoot.h"
 
+#include <algorithm>
+
 #include "enemies/enemy_attacking_1.h"
 #include "enemies/enemy_damage.h"
+#include "mission/game_manager.h"
 #include "mission/in_game_gui.h"
 #include "platform/render/camera.h"
+#include "platform/ui.h"
 #include "platform/world.h"
 #include "weapons/fps_input_controller.h"
+#include "weapons/game_data.h"
+#include "weapons/go_back_to_player.h"
 #include "weapons/golden_effect_controller.h"
 #include "weapons/gun.h"
 #include "weapons/hit_targets.h"
 #include "weapons/mouse_look.h"
+#include "weapons/player_bullet_mover.h"
 
 namespace {
 const eng::Name k_Player{"Player"};
 const eng::Name k_ingamegui{"ingamegui"};
 const eng::Name k_enemy_soldier{"enemy_soldier"};
 const eng::Name k_head{"head"};
+const eng::Name k_nav_markers{"nav_markers"};
 
 eng::SceneObject* tagged_part(eng::SceneObject* o, eng::Name tag) {
   if (o->compare_tag(tag)) return o;
@@ -85,17 +93,48 @@ eng::Task auto_shoot::shot_sequence(eng::Ref<eng::SceneObject> target) {
   if (target) aim_at(target->position());
   co_await eng::wait_seconds(kAimTime);
   // A target removed meanwhile (a blast, the end of the mission) is not shot at.
-  if (target)
+  float flight = 0;
+  if (target) {
+    if (Gun* g = player_gun(); g && g->raycast_camera)
+      flight = eng::distance(g->raycast_camera->object()->position(), target->position()) /
+               player_bullet_mover::kSpeed;
     if (FPSInputController* in = input()) in->shoot_pressed();
+  }
   co_await eng::wait_seconds(kShotTime);
-  if (zoomed()) press_zoom();
+  // The look and the soldiers are free again; the view stays on the kill.
+  is_auto_shot = false;
+  unfreeze();
+  co_await until_seen(target, flight);
+  if (zoomed() && !mission_over()) press_zoom();
   end_shot(true);
 }
+
+eng::Task auto_shoot::until_seen(eng::Ref<eng::SceneObject> target, float flight) {
+  auto dead = [&] {
+    eng::SceneObject* t = target.get();
+    if (!t) return true;
+    auto* health = root_of(t)->get_component<enemy_damage>();
+    return health && health->is_dead;
+  };
+  float waited = kShotTime;  // since the shot
+  for (; waited < flight + kShotTime && !dead(); waited += world().delta_time())
+    co_await eng::next_frame();
+  if (dead()) co_await eng::wait_seconds(std::max(kSeenTime - waited, kSeenTime / 2));
+  // The last soldier's golden bullet: its kill camera shows the kill.
+  while (golden_effect_controller::is_golden_bullet || goBack_to_player::showing > 0)
+    co_await eng::next_frame();
+}
+
+bool auto_shoot::mission_over() const { return game_data::is_game_end || GameManager::game_over; }
 
 void auto_shoot::end_shot(bool show_controls) {
   if (show_controls) enable_objs();
   is_auto_shot = false;
   running_ = false;
+  unfreeze();
+}
+
+void auto_shoot::unfreeze() {
   // A soldier that lived through the shot moves again; a golden bullet's
   // target stays frozen for the kill camera.
   eng::Animator* a = frozen_.get();
@@ -135,12 +174,28 @@ void auto_shoot::aim_at(eng::Vec3 p) {
 
 void auto_shoot::disable_objs() {
   for (const eng::Ref<eng::SceneObject>& o : objs_to_disable)
-    if (o) o->set_active(false);
+    if (o && o->active_self()) {
+      o->set_active(false);
+      hidden_.push_back(o);
+    }
+  if (eng::SceneObject* m = world().find_with_tag(k_nav_markers))
+    if (auto* canvas = m->get_component<eng::Canvas>(); canvas && canvas->enabled()) {
+      canvas->set_enabled(false);
+      markers_ = canvas;
+    }
 }
 
 void auto_shoot::enable_objs() {
-  for (const eng::Ref<eng::SceneObject>& o : objs_to_disable)
-    if (o) o->set_active(true);
+  std::vector<eng::Ref<eng::SceneObject>> shown = hidden_.empty() ? objs_to_disable : hidden_;
+  hidden_.clear();
+  // The results hide the in-mission panel; a revive shows it again.
+  eng::SceneObject* panel = nullptr;
+  if (mission_over())
+    if (InGameGUI* gui = ingamegui.get()) panel = gui->ingame_penel.get();
+  for (const eng::Ref<eng::SceneObject>& o : shown)
+    if (o && o.get() != panel) o->set_active(true);
+  if (eng::Canvas* canvas = markers_.get()) canvas->set_enabled(true);
+  markers_ = nullptr;
 }
 
 // The sequence stops with the object; the shared flag must not outlive it.

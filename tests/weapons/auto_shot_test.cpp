@@ -77,7 +77,10 @@ TEST_F(AutoShot, TheFirstSoldierFreezesTheViewZoomsTurnsToItsHeadAndFiresAtOnePo
   EXPECT_EQ(health->health_value, 100 - (1000 + current()->gun_damage));
   EXPECT_TRUE(health->is_dead);
   EXPECT_TRUE(auto_shoot::is_auto_shot);
-  seconds(0.2);
+  seconds(0.3);  // the scope stays on the fallen soldier for half a second
+  EXPECT_TRUE(current()->is_scope_active);
+  EXPECT_FALSE(controls_shown());
+  seconds(0.25);
   EXPECT_FALSE(auto_shoot::is_auto_shot);
   EXPECT_FALSE(current()->is_scope_active);
   EXPECT_TRUE(controls_shown());
@@ -91,12 +94,12 @@ TEST_F(AutoShot, WithTheScopeAlreadyUpTheZoomInIsSkippedButTheViewStillZoomsOut)
   ASSERT_TRUE(current()->is_scope_active);
   items()->bombard_enemies();
   // A zoom press would take the scope down; without the zoom step the shot
-  // takes 1.3 s and zooms out at its end.
+  // fires at 1.1 s and zooms out once the fall has been seen.
   for (int i = 0; i < 74; ++i) {
     frames(1);
     ASSERT_TRUE(current()->is_scope_active) << "frame " << i;
   }
-  seconds(0.1);
+  seconds(0.5);
   EXPECT_FALSE(auto_shoot::is_auto_shot);
   EXPECT_FALSE(current()->is_scope_active);
 }
@@ -151,7 +154,7 @@ TEST_F(AutoShot, AWeaponWithoutAScopeAimsTheMainViewAndKeepsTheLookOnIt) {
   items()->bombard_enemies();
   seconds(1.45);
   EXPECT_TRUE(health->is_dead);
-  seconds(0.2);
+  seconds(0.6);
   EXPECT_FALSE(Gun::Zooming);
   // The look carries on from where the shot left the view.
   auto* look = player->find_child("main_camera")->get_component<MouseLook>();
