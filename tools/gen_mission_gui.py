@@ -355,7 +355,8 @@ def hud_items():
                                          "fill_amount": 1, "color": "#7fe07fff",
                                          "raycast_target": False}], active=False)
     # Spaced to clear the crouch button on the shortest canvas (19.5:9).
-    medic = item_button("medic_btn", "hud_medic", "#5fd35fff", "medi_kit_pressed", "medi_kit_count", -30)
+    # An hourglass (tools/make_item_icons.py): the kit slows the soldiers.
+    medic = item_button("medic_btn", "hud_hourglass", "#5fd35fff", "medi_kit_pressed", "medi_kit_count", -30)
     medic["children"][0]["components"][0].update({"anchored_position": [0, -14], "size": [48, 48]})
     medic["children"].append(slow_timer)
     # It slows the soldiers (it does not heal): the button says so.

@@ -828,6 +828,18 @@ STORE_PAGES = [
 
 
 PACK_X = [-339, -113, 113, 339]  # the store's four tiles in a row
+# Each item's picture and tint, as on the mission's item buttons (tools/gen_mission_gui.py);
+# the medic kits slow the soldiers, so theirs is an hourglass (tools/make_item_icons.py).
+PACK_ICONS = {"buy_medic_pack": ("hud_hourglass", "#5fd35fff"), "buy_air_strike_pack": ("hud_airstrike", "#ff9a3cff"),
+              "buy_rocket_pack": ("hud_rocket", "#e0b445ff")}
+
+
+def pack_top(op, count):
+    """The item's picture beside the number of items in the pack."""
+    sprite, tint = PACK_ICONS[op]
+    return [obj("icon", [rt(-64, 50, 56, 56), {"type": "Image", "sprite": sprite, "color": tint,
+                                               "preserve_aspect": True, "raycast_target": False}]),
+            label("count", rt(24, 50, 150, 80), "x%d" % count, 64, CREAM, True)]
 
 
 def store_panel():
@@ -842,8 +854,7 @@ def store_panel():
         for j, (count, price) in enumerate(packs):
             bpath = P + "/dialog/page_%d/pack_%d" % (i, j)
             kids.append(button("pack_%d" % j, rt(PACK_X[j] if len(packs) > 1 else 0, -10, 210, 250), OLIVE_LIGHT,
-                               [call(P, "store_selection", op, {"ref": bpath})], children=[
-                                   label("count", rt(0, 50, 200, 80), "x%d" % count, 64, CREAM, True),
+                               [call(P, "store_selection", op, {"ref": bpath})], children=pack_top(op, count) + [
                                    label("what", rt(0, -4, 200, 30), title, 20, KHAKI, key=key)]
                                + ([label("does", rt(0, -34, 200, 24), "SLOWS SOLDIERS", 16, CREAM, True,
                                          key="slows_soldiers")] if op == "buy_medic_pack" else []) + [
@@ -857,8 +868,8 @@ def store_panel():
             vpath = P + "/dialog/page_%d/video_pack" % i
             kids.append(no_video_note(rt(PACK_X[3], -10, 210, 250), 20))
             kids.append(video_offer("video_pack", rt(PACK_X[3], -10, 210, 250), vpath,
-                                    {"ifMedicKit" if op == "buy_medic_pack" else "IfAirstrike": True}, children=[
-                                        label("count", rt(0, 50, 200, 80), "x1", 64, CREAM, True),
+                                    {"ifMedicKit" if op == "buy_medic_pack" else "IfAirstrike": True},
+                                    children=pack_top(op, 1) + [
                                         label("what", rt(0, -4, 200, 30), title, 20, CREAM, key=key)]
                                     + ([label("does", rt(0, -34, 200, 24), "SLOWS SOLDIERS", 16, CREAM, True,
                                               key="slows_soldiers")] if op == "buy_medic_pack" else []) + [

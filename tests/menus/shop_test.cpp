@@ -219,6 +219,28 @@ TEST(WeaponScreen, StatisticsAreEachWeaponsOwnNumbers) {
   EXPECT_FLOAT_EQ(fill(1, "stability", "bar"), fill(1, "stability", "reach"));
 }
 
+// The medic kits slow the soldiers (they do not heal): every tile selling
+// them shows the hourglass of the mission's button, each other item its own.
+TEST(ItemStore, EveryTileShowsItsItemsPicture) {
+  MenuWorld m;
+  m.open([](eng::Settings& s) { s.set_int(keys::language_selected, 1); });
+  const std::pair<const char*, const char*> pages[] = {
+      {"page_1", "hud_hourglass"}, {"page_2", "hud_airstrike"}, {"page_3", "hud_rocket"}};
+  for (auto [page_name, sprite] : pages) {
+    eng::SceneObject* page = m.obj((std::string("Canvas/store_panel/dialog/") + page_name).c_str());
+    ASSERT_NE(page, nullptr) << page_name;
+    int tiles = 0;
+    for (eng::SceneObject* tile : page->children()) {
+      if (!tile->get_component<eng::Button>()) continue;
+      eng::SceneObject* icon = tile->find_child("icon");
+      ASSERT_NE(icon, nullptr) << tile->name();
+      EXPECT_EQ(icon->get_component<eng::Image>()->sprite.name, sprite) << page_name << "/" << tile->name();
+      ++tiles;
+    }
+    EXPECT_GT(tiles, 0) << page_name;
+  }
+}
+
 TEST(ItemStore, FillsMissingCountsAndSellsWholePacks) {
   MenuWorld m;
   m.open([](eng::Settings& s) {
