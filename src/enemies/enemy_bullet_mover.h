@@ -33,7 +33,7 @@ class enemy_bullet_mover : public eng::Behaviour {
     target = point;
     aimed = true;
   }
-  // Damage of a simple bullet on level n (whole-number halves).
+  // Damage of a simple bullet on level n (a boat gunner's on the boat levels).
   static int damage_for_level(int level, bool boat);
 
   void awake() override;

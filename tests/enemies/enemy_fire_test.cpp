@@ -16,9 +16,9 @@ TEST(EnemyBulletDamage, GrowsWithTheLevel) {
   struct Case {
     int level, ground, boat;
   };
-  for (Case c : {Case{1, 3, 2}, Case{3, 3, 2}, Case{4, 3, 2}, Case{5, 3, 2}, Case{6, 3, 3}, Case{7, 3, 3},
-                 Case{8, 4, 4}, Case{9, 4, 4}, Case{10, 5, 5}, Case{11, 5, 5}, Case{12, 6, 5}, Case{20, 6, 5},
-                 Case{99, 6, 5}}) {
+  for (Case c : {Case{0, 1, 2}, Case{1, 1, 2}, Case{3, 1, 2}, Case{4, 2, 2}, Case{7, 2, 3}, Case{8, 3, 4},
+                 Case{10, 4, 5}, Case{11, 5, 5}, Case{13, 6, 5}, Case{17, 6, 5}, Case{18, 7, 5}, Case{20, 7, 5},
+                 Case{99, 7, 5}}) {
     EXPECT_EQ(enemy_bullet_mover::damage_for_level(c.level, false), c.ground) << c.level;
     EXPECT_EQ(enemy_bullet_mover::damage_for_level(c.level, true), c.boat) << c.level;
   }
@@ -91,7 +91,7 @@ TEST_F(EnemyFire, BulletPassingThroughThePlayerHurtsOnceAndIsRemovedAtItsTarget)
   frames(6);
   EXPECT_TRUE(hurt->hits.empty());
   frames(10);  // 150 units a second: through the player at z = 20
-  EXPECT_EQ(hurt->hits, std::vector<float>{4});
+  EXPECT_EQ(hurt->hits, std::vector<float>{float(enemy_bullet_mover::damage_for_level(8, false))});
   EXPECT_TRUE(b);
   frames(2);  // arrived at z = 40
   EXPECT_FALSE(b);
@@ -104,7 +104,7 @@ TEST_F(EnemyFire, FastBulletsDoNotSkipThePlayerWhateverTheFrameRate) {
     hurt->hits.clear();
     shoot("bullet", {0, 1, 0}, {0.5f, 1.5f, 21});  // ends inside the player
     frames(static_cast<int>(0.3f / dt), dt);
-    EXPECT_EQ(hurt->hits, std::vector<float>{6}) << dt;
+    EXPECT_EQ(hurt->hits, std::vector<float>{float(enemy_bullet_mover::damage_for_level(20, false))}) << dt;
     EXPECT_EQ(live("bullet"), 0) << dt;
   }
 }
