@@ -11,6 +11,7 @@
 
 #include "app/bot.h"
 #include "app/scenario.h"
+#include "platform/assets.h"
 #include "platform/files.h"
 #include "platform/log.h"
 #include "platform/screen.h"
@@ -268,6 +269,9 @@ int run(int argc, char** argv) {
       }
     }
   }
+  // Nothing draws a headless run and nothing is heard: its assets keep sizes and
+  // lengths only (the window decides for itself in its own runner).
+  eng::assets::set_keep({.pixels = false, .sound = false});
   return run_headless(o);
 }
 

@@ -11,6 +11,7 @@
 #include <iterator>
 #include <unordered_map>
 
+#include "platform/assets.h"
 #include "platform/files.h"
 #include "platform/log.h"
 #include "platform/render/camera.h"
@@ -164,6 +165,8 @@ AudioClipRef decode_ogg(const void* bytes, size_t size, std::string name, bool s
   clip->channels = std::min(r.channels, 2);
   clip->frequency = int(r.rate);
   clip->file_frames = size_t(r.frames);
+  // With no sound device nothing is mixed: the length is all a voice reads.
+  if (!assets::keep().sound) return clip;
   if (stream || clip->length() > AudioClip::kStreamSeconds) {
     auto* b = static_cast<const unsigned char*>(bytes);
     clip->encoded.assign(b, b + size);
@@ -253,6 +256,7 @@ AudioClipRef decode_wav(const void* bytes, size_t size, std::string name) {
   clip->pcm.resize(out_bytes / sizeof(int16_t));
   std::memcpy(clip->pcm.data(), work.data(), clip->pcm.size() * sizeof(int16_t));
   clip->file_frames = clip->pcm.size() / size_t(clip->channels);
+  if (!assets::keep().sound) std::vector<int16_t>().swap(clip->pcm);
   return clip;
 }
 
@@ -638,7 +642,8 @@ void AudioSystem::sync_mixer(World& w) {
 void AudioSystem::mix_voice(MixVoice& m, float* out, int frames) {
   const AudioClip& c = *m.clip;
   size_t n = c.file_frames;
-  if (n == 0) return;
+  // A clip read without its samples (a run that keeps no sound) is silent.
+  if (n == 0 || (!c.streamed() && c.pcm.size() < n * size_t(c.channels))) return;
   const float gl = m.gain_l * mix_master_ / 32768.f, gr = m.gain_r * mix_master_ / 32768.f;
   const float sl = gl * m.send, sr = gr * m.send;
   const double step = double(m.pitch) * c.frequency / AudioClip::kMixRate;

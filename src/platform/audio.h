@@ -68,7 +68,9 @@ size_t loaded_clip_bytes();
 // Decodes WAV bytes (any PCM or float format SDL reads).
 AudioClipRef decode_wav(const void* bytes, size_t size, std::string name);
 // Reads Ogg Vorbis bytes: decoded at once when short, kept for streaming
-// when longer than kStreamSeconds (or when `stream` asks for it).
+// when longer than kStreamSeconds (or when `stream` asks for it). In a run
+// that keeps no sound (platform/assets.h) only the header is read: the clip
+// has its length, rate and channels and neither pcm nor encoded bytes.
 AudioClipRef decode_ogg(const void* bytes, size_t size, std::string name, bool stream = false);
 // Every sample frame of a clip (streamed or not) as interleaved floats in
 // its own channel count and rate: for tools and tests that measure sound.

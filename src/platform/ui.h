@@ -75,7 +75,8 @@ struct Rect {
 };
 
 // Decoded pixels: RGBA, 8 bits per channel, rows from the top. A downloaded
-// picture or a loaded picture file; shared, never changed once made.
+// picture or a loaded picture file; shared, never changed once made. A picture
+// file read by a run that draws nothing keeps its size and no pixels.
 struct Picture {
   int width = 0, height = 0;
   std::vector<uint8_t> rgba;  // width * height * 4 bytes
@@ -88,6 +89,9 @@ using PictureRef = std::shared_ptr<const Picture>;
 // over max_pixels or 16384 pixels a side (checked before decoding).
 PictureRef decode_picture(const void* bytes, size_t size, std::string source,
                           size_t max_pixels = 4096u * 4096u);
+// A picture of an asset file: as decode_picture, or, in a run that keeps no
+// pixels (platform/assets.h), its size alone (rgba empty) from the header.
+PictureRef decode_asset_picture(const void* bytes, size_t size, std::string source);
 // Loads data/<dir>/<name>.png (or .jpg) once and keeps it; null plus a
 // warning when missing or bad. `dir` is "sprites" or "textures".
 PictureRef load_picture(World& w, const std::string& dir, const std::string& name);

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <unordered_map>
 
+#include "platform/assets.h"
 #include "platform/files.h"
 #include "platform/json_read.h"
 #include "platform/log.h"
@@ -50,6 +51,7 @@ struct PngRead {
   size_t size;
   size_t at = 0;
   size_t max_pixels;
+  bool pixels;  // false: the header only (the size)
   std::vector<png_bytep> rows;
   Decoded* out;
   char message[160] = {};
@@ -77,6 +79,11 @@ bool png_run(png_structp png, png_infop info, PngRead* r) {
   png_read_info(png, info);
   png_uint_32 w = png_get_image_width(png, info), h = png_get_image_height(png, info);
   if (!size_ok(w, h, r->max_pixels, *r->out)) return false;
+  if (!r->pixels) {
+    r->out->width = int(w);
+    r->out->height = int(h);
+    return true;
+  }
   // Any layout to 8-bit RGBA, as the packaged sprites expect (no gamma change).
   png_set_expand(png);
   png_set_strip_16(png);
@@ -94,7 +101,7 @@ bool png_run(png_structp png, png_infop info, PngRead* r) {
   return true;
 }
 
-bool decode_png(const uint8_t* data, size_t size, size_t max_pixels, Decoded& out) {
+bool decode_png(const uint8_t* data, size_t size, size_t max_pixels, bool pixels, Decoded& out) {
   // The header chunk comes first in every PNG: its size is checked before
   // libpng sees the file.
   auto be32 = [&](size_t at) {
@@ -102,7 +109,7 @@ bool decode_png(const uint8_t* data, size_t size, size_t max_pixels, Decoded& ou
   };
   if (size >= 24 && std::memcmp(data + 12, "IHDR", 4) == 0 && !size_ok(be32(16), be32(20), max_pixels, out))
     return false;
-  PngRead r{data, size, 0, max_pixels, {}, &out};
+  PngRead r{data, size, 0, max_pixels, pixels, {}, &out};
   png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &r, png_fail, png_ignore);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
   bool ok = info && png_run(png, info, &r);
@@ -113,7 +120,7 @@ bool decode_png(const uint8_t* data, size_t size, size_t max_pixels, Decoded& ou
 
 // ---------------------------------------------------------------- JPEG
 
-bool decode_jpeg(const uint8_t* data, size_t size, size_t max_pixels, Decoded& out) {
+bool decode_jpeg(const uint8_t* data, size_t size, size_t max_pixels, bool pixels, Decoded& out) {
   tjhandle tj = tjInitDecompress();
   if (!tj) {
     out.error = "no JPEG decoder";
@@ -126,7 +133,10 @@ bool decode_jpeg(const uint8_t* data, size_t size, size_t max_pixels, Decoded& o
     out.error = tjGetErrorStr2(tj);
   else if (w <= 0 || h <= 0 || !size_ok(uint32_t(w), uint32_t(h), max_pixels, out))
     ok = false;
-  if (ok) {
+  if (ok && !pixels) {
+    out.width = w;
+    out.height = h;
+  } else if (ok) {
     out.rgba.resize(size_t(w) * size_t(h) * 4);
     // A damaged picture is refused rather than shown half grey; a
     // progressive file with endless scans is cut short.
@@ -145,7 +155,9 @@ bool decode_jpeg(const uint8_t* data, size_t size, size_t max_pixels, Decoded& o
 
 }  // namespace
 
-PictureRef decode_picture(const void* bytes, size_t size, std::string source, size_t max_pixels) {
+namespace {
+
+PictureRef decode(const void* bytes, size_t size, std::string source, size_t max_pixels, bool pixels) {
   if (!bytes || size == 0) {
     log_warning("UI", "{}: no picture data", source);
     return nullptr;
@@ -158,9 +170,9 @@ PictureRef decode_picture(const void* bytes, size_t size, std::string source, si
   Decoded d;
   bool ok = false;
   if (size >= 8 && png_sig_cmp(data, 0, 8) == 0) {
-    ok = decode_png(data, size, max_pixels, d);
+    ok = decode_png(data, size, max_pixels, pixels, d);
   } else if (size >= 3 && data[0] == 0xFF && data[1] == 0xD8 && data[2] == 0xFF) {
-    ok = decode_jpeg(data, size, max_pixels, d);
+    ok = decode_jpeg(data, size, max_pixels, pixels, d);
   } else {
     log_warning("UI", "{}: not a picture (neither PNG nor JPEG)", source);
     return nullptr;
@@ -175,6 +187,16 @@ PictureRef decode_picture(const void* bytes, size_t size, std::string source, si
   pic->rgba = std::move(d.rgba);
   pic->source = std::move(source);
   return pic;
+}
+
+}  // namespace
+
+PictureRef decode_picture(const void* bytes, size_t size, std::string source, size_t max_pixels) {
+  return decode(bytes, size, std::move(source), max_pixels, true);
+}
+
+PictureRef decode_asset_picture(const void* bytes, size_t size, std::string source) {
+  return decode(bytes, size, std::move(source), 4096u * 4096u, assets::keep().pixels);
 }
 
 PictureRef load_picture(World& w, const std::string& dir, const std::string& name) {
@@ -195,7 +217,7 @@ PictureRef load_picture(World& w, const std::string& dir, const std::string& nam
     found = true;
     std::string bytes;
     if (content::read(p, bytes))
-      pic = decode_picture(bytes.data(), bytes.size(), p);
+      pic = decode_asset_picture(bytes.data(), bytes.size(), p);
     else
       log_warning("UI", "{}: cannot be read", p);
     break;

@@ -10,6 +10,7 @@
 #include <mutex>
 #include <unordered_map>
 
+#include "platform/assets.h"
 #include "platform/files.h"
 #include "platform/log.h"
 
@@ -136,7 +137,7 @@ bool load_image(tinygltf::Image* image, const int index, std::string*, std::stri
       return true;
     }
   }
-  PictureRef pic = decode_picture(bytes, size_t(std::max(size, 0)), key);
+  PictureRef pic = decode_asset_picture(bytes, size_t(std::max(size, 0)), key);
   if (!pic) log_error("MODEL", "{}: texture {} cannot be read; drawn white", sink->file, key);
   sink->pictures[size_t(index)] = pic;
   if (!image->uri.empty()) {
@@ -595,6 +596,13 @@ ModelRef load_model_file(const std::string& path, std::string_view label) {
   } catch (const LoadError& e) {
     log_error("MODEL", "{}: {}", path, e.what);
     return nullptr;
+  }
+  if (!assets::keep().pixels) {
+    // Nothing draws it: its node tree, bounds and clips are what is read.
+    std::vector<MeshVertex>().swap(model->vertices);
+    std::vector<uint32_t>().swap(model->indices);
+    std::vector<SkinnedVertex>().swap(model->skinned_vertices);
+    std::vector<uint32_t>().swap(model->skinned_indices);
   }
   return model;
 }

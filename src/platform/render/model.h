@@ -102,6 +102,8 @@ struct ModelClip {
   std::vector<ModelChannel> channels;
 };
 
+// In a run that draws nothing (platform/assets.h) the vertex and index arrays
+// are left empty once the bounds are known; the primitives keep their ranges.
 struct Model {
   std::string name;  // as scene data names it
   std::string path;  // the file, for log lines
