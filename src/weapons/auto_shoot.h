@@ -84,7 +84,7 @@ class auto_shoot : public eng::Behaviour {
   eng::Task until_seen(eng::Ref<eng::SceneObject> target, float flight);
   bool mission_over() const;
   std::vector<eng::Ref<eng::SceneObject>> hidden_;
-  eng::Ref<eng::Canvas> markers_;  // the markers' canvas, while hidden
+  eng::Ref<eng::Canvas> markers_;   // the markers' canvas, while hidden
   eng::Ref<eng::Animator> frozen_;  // the target soldier's controller
   float frozen_speed_ = 1;
   bool running_ = false;
