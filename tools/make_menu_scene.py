@@ -510,6 +510,64 @@ def settings_panel():
 
 
 SLOTS = 7  # level buttons per page
+LEVELS_IN_MISSION = 21  # the last is the shooting range
+
+# Each level's map, named on its tile (a page holds levels of several maps).
+from gen_levels import LEVELS as _CAMPAIGN
+MAP_TERMS = {"env_1": "map_desert", "env_2": "map_harbour", "env_3": "map_mountain"}
+LEVEL_MAPS = [""] + [MAP_TERMS[_CAMPAIGN[n][0].split("_assault")[0]] for n in range(1, LEVELS_IN_MISSION)] + [""]
+MAP_TR = {"map_desert": ["DESERT", "DÉSERT", "DESIERTO", "WÜSTE", "DESERTO", "DESERTO"],
+          "map_harbour": ["HARBOUR", "PORT", "PUERTO", "HAFEN", "PORTO", "PORTO"],
+          "map_mountain": ["MOUNTAIN", "MONTAGNE", "MONTAÑA", "GEBIRGE", "MONTAGNA", "MONTANHA"]}
+# The level pages' subtitles: the range of levels each page holds.
+_LEVELS_WORD = ["LEVELS", "NIVEAUX", "NIVELES", "LEVEL", "LIVELLI", "NÍVEIS"]
+_AND_RANGE = ["AND THE SHOOTING RANGE", "ET LE CHAMP DE TIR", "Y EL CAMPO DE TIRO", "UND DER SCHIESSSTAND",
+              "E IL POLIGONO DI TIRO", "E A CARREIRA DE TIRO"]
+PAGE_TR = {}
+for _p in range(1, LEVELS_IN_MISSION // SLOTS + 1):
+    _first, _last = (_p - 1) * SLOTS + 1, _p * SLOTS
+    PAGE_TR["levels_page_%d" % _p] = [
+        ("%s %d - %d %s" % (w, _first, _last - 1, r)) if _last == LEVELS_IN_MISSION else ("%s %d - %d" % (w, _first, _last))
+        for w, r in zip(_LEVELS_WORD, _AND_RANGE)]
+PAGE_TITLES = [""] + ["levels_page_%d" % p for p in range(1, LEVELS_IN_MISSION // SLOTS + 1)]
+
+
+def open_tile(name, path, level, pos, calls, map_term="", range_tile=False):
+    """An open level's tile: its map above the number, the marker (ring and
+    NEW) of the newest level, the shooting range's name on the last one."""
+    x, y = pos
+    return button(name, rt(x, y, 124, 124), OLIVE_LIGHT, calls, children=[
+        panel("marker", rt(0, 0, 12, 12, (0, 0), anchor_max=(1, 1)), "#00000000", raycast=False, children=[
+            panel("ring", rt(0, 0, 0, 8, (0, 1), (0.5, 1), (1, 1)), ORANGE, raycast=False),
+            label("new", rt(0, 14, 0, 24, (0, 0), (0.5, 0), (1, 0)), "NEW", 18, ORANGE, True, key="new")]),
+        label("number", rt(0, 6, 0, 0, (0, 0), anchor_max=(1, 1)), str(level), 54, CREAM, True, active=not range_tile),
+        label("range", rt(0, 12, 112, 64), "SHOOTING RANGE", 20, CREAM, True, key="range_tile", active=range_tile),
+        map_caption(map_term, KHAKI)],
+        extra=[{"type": "LevelUnlockedHandler", "MyLevel": level, "MyText": {"ref": path + "/number"}}])
+
+
+def locked_tile(name, path, level, pos, calls, map_term="", range_tile=False):
+    x, y = pos
+    return button(name, rt(x, y, 124, 124), "#3a3a36ee", calls, children=[
+        label("number", rt(0, 10, 0, 0, (0, 0), anchor_max=(1, 1)), str(level), 40, "#8c8c82ff", True,
+              active=not range_tile),
+        label("range", rt(0, 18, 112, 56), "SHOOTING RANGE", 18, "#8c8c82ff", True, key="range_tile",
+              active=range_tile),
+        label("lock", rt(0, 16, 0, 30, (0, 0), (0.5, 0), (1, 0)), "LOCKED", 18, KHAKI, key="locked"),
+        map_caption(map_term, "#8c8c82ff")],
+        extra=[{"type": "LevelUnlockedHandler", "MyLevel": level, "MyText": {"ref": path + "/number"}}])
+
+
+def map_caption(term, color):
+    """The tile's map, along its top; hidden where a level has none (the range)."""
+    o = label("map", rt(0, -6, 0, 22, (0, 1), (0.5, 1), (1, 1)), EN_MAP.get(term, ""), 15, color, True,
+              key=term or None, active=bool(term))
+    if not term:  # the pages give it a map when they fill the slot
+        o["components"].append({"type": "Localize", "Term": ""})
+    return o
+
+
+EN_MAP = {k: v[0] for k, v in MAP_TR.items()}
 
 
 def level_panel():
@@ -524,37 +582,18 @@ def level_panel():
         y = 40 if s % 2 else -40
         upath = page + "/open_%d" % s
         lpath = page + "/locked_%d" % s
-        slots.append(button("open_%d" % s, rt(x, y, 124, 124), OLIVE_LIGHT,
-                            [menu_call("level_btn_pressed_2", {"ref": upath})],
-                            children=[
-                                panel("marker", rt(0, 0, 12, 12, (0, 0), anchor_max=(1, 1)), "#00000000",
-                                      raycast=False, children=[
-                                          panel("ring", rt(0, 0, 0, 8, (0, 1), (0.5, 1), (1, 1)), ORANGE,
-                                                raycast=False),
-                                          label("new", rt(0, 14, 0, 24, (0, 0), (0.5, 0), (1, 0)), "NEW", 18,
-                                                ORANGE, True, key="new")]),
-                                label("number", rt(0, 8, 0, 0, (0, 0), anchor_max=(1, 1)), str(s), 54, CREAM, True),
-                                label("range", rt(0, 12, 112, 64), "SHOOTING RANGE", 20, CREAM, True, key="range_tile",
-                                      active=False)],
-                            extra=[{"type": "LevelUnlockedHandler", "MyLevel": s,
-                                    "MyText": {"ref": upath + "/number"}}]))
-        slots.append(button("locked_%d" % s, rt(x, y, 124, 124), "#3a3a36ee", [menu_call("LOCKED")],
-                            children=[
-                                label("number", rt(0, 18, 0, 0, (0, 0), anchor_max=(1, 1)), str(s), 40, "#8c8c82ff", True),
-                                label("range", rt(0, 18, 112, 56), "SHOOTING RANGE", 18, "#8c8c82ff", True,
-                                      key="range_tile", active=False),
-                                label("lock", rt(0, 16, 0, 30, (0, 0), (0.5, 0), (1, 0)), "LOCKED", 18, KHAKI,
-                                      key="locked")],
-                            extra=[{"type": "LevelUnlockedHandler", "MyLevel": s,
-                                    "MyText": {"ref": lpath + "/number"}}]))
+        slots.append(open_tile("open_%d" % s, upath, s, (x, y), [menu_call("level_btn_pressed_2", {"ref": upath})],
+                               LEVEL_MAPS[s]))
+        slots.append(locked_tile("locked_%d" % s, lpath, s, (x, y), [menu_call("LOCKED")], LEVEL_MAPS[s]))
         unlocked.append({"ref": upath})
         locked.append({"ref": lpath})
     page_obj = obj("page", [rt(0, -10, 1100, 300), {"type": "Animator", "controller": "level_page"}], slots)
     kids = [
         panel("shade", fill(), "#0000009a"),
         label("title", rt(0, -60, 900, 70, (0.5, 1), (0.5, 1)), "SELECT LEVEL", 54, ORANGE, True, key="select_level"),
-        label("mission", rt(0, -120, 900, 40, (0.5, 1), (0.5, 1)), "OPERATION DESERT HAWK", 26, KHAKI,
-              key="mission_name"),
+        # The levels the page holds; each tile names its map.
+        label("mission", rt(0, -120, 900, 40, (0.5, 1), (0.5, 1)), PAGE_TR["levels_page_1"][0], 26, KHAKI,
+              key="levels_page_1"),
         page_obj,
         safe(button("prev_btn", rt(12, 0, 80, 160, (0, 0.5), (0, 0.5)), OLIVE,
                     [call(P, "level_next_controller", "pre_btn_click")], "<", None, 60)),
@@ -577,8 +616,86 @@ def level_panel():
     ]
     return obj("level_selection_panel",
                [fill(), {"type": "level_next_controller", "PanelToOpen": {"ref": page},
-                         "unlocked_levels": unlocked, "locked_levels": locked},
+                         "unlocked_levels": unlocked, "locked_levels": locked, "level_maps": LEVEL_MAPS,
+                         "page_titles": PAGE_TITLES, "page_title": {"ref": P + "/mission"}},
                 banner_policy(P, "LevelSelectionBanner")], kids, active=False)
+
+
+# ----------------------------------------------------------------- scrolled level lists
+# The two other ways to lay the levels out, as prefabs a level panel can hold
+# in place of the pages: a row the finger scrolls that glides to the newest
+# open level (level_list_scroll, levelSelection_Scroll), and the single page's
+# row slid so the newest level lines up with a marker (level_list_glide,
+# LevelSelectionScroll). Both rows are one tile a level, each naming its map;
+# their tiles reach the live main menu through LevelUnlockedHandler.
+LIST_STEP = 140  # between tiles, canvas units
+
+
+def level_row(root, view_ops):
+    """The view (a ScrollView over the whole width), its middle marker and the
+    row of open and locked tiles; level i sits at (i - 1) x LIST_STEP."""
+    V = root + "/view"
+    C = V + "/content"
+    tiles, unlocked, locked = [], [None], [None]
+    for i in range(1, LEVELS_IN_MISSION + 1):
+        x = (i - 1) * LIST_STEP
+        rng = i == LEVELS_IN_MISSION
+        upath, lpath = C + "/open_%d" % i, C + "/locked_%d" % i
+        tiles.append(open_tile("open_%d" % i, upath, i, (x, 0), [call(upath, "LevelUnlockedHandler", "pressed")],
+                               LEVEL_MAPS[i], rng))
+        tiles.append(locked_tile("locked_%d" % i, lpath, i, (x, 0),
+                                 [call(lpath, "LevelUnlockedHandler", "locked_pressed")], LEVEL_MAPS[i], rng))
+        unlocked.append({"ref": upath})
+        locked.append({"ref": lpath})
+    last = -(LEVELS_IN_MISSION - 1) * LIST_STEP
+    view = obj("view", [rt(0, -10, 0, 220, (0, 0.5), anchor_max=(1, 0.5)),
+                        {"type": "Image", "color": "#00000000"},  # takes the finger between tiles
+                        dict({"type": "ScrollView", "content": {"ref": C}, "horizontal": True,
+                              "min_position": last, "max_position": 0}, **view_ops)], [
+        # The middle, where the newest level comes to rest: a frame behind it.
+        obj("mid", [rt(0, 0, 140, 140), {"type": "Image", "color": ORANGE + "", "raycast_target": False}]),
+        obj("content", [rt(0, 0, 0, 0)], tiles)])
+    return view, unlocked, locked
+
+
+def level_list_scroll():
+    R = "level_list_scroll"
+    view, unlocked, locked = level_row(R, {
+        "on_begin_drag": [call(R, "levelSelection_Scroll", "StartDrag")],
+        "on_end_drag": [call(R, "levelSelection_Scroll", "EndDrag")]})
+    C = R + "/view/content"
+    return {"objects": [obj(R, [fill(),
+        {"type": "level_selection_locking", "unlocked_levels": unlocked, "locked_levels": locked},
+        {"type": "levelSelection_Scroll", "Scroll_Type": "HORIZONTAL", "mid_coll": {"ref": R + "/view/mid"},
+         "unlocked": unlocked, "panel": {"ref": C}, "scroll": {"ref": R + "/view"},
+         "bttn": [{"ref": C + "/open_1"}, {"ref": C + "/open_%d" % LEVELS_IN_MISSION}]}], [view])]}
+
+
+def level_list_glide():
+    R = "level_list_glide"
+    view, unlocked, locked = level_row(R, {"on_begin_drag": [call(R, "LevelSelectionScroll", "StartDrag")]})
+    return {"objects": [obj(R, [fill(),
+        {"type": "level_selection_locking", "unlocked_levels": unlocked, "locked_levels": locked},
+        {"type": "LevelSelectionScroll", "Scroll_Type": "HORIZONTAL", "frames": 30,
+         "Com1": {"ref": R + "/view/mid"}, "panel": {"ref": R + "/view/content"}}], [view])]}
+
+
+def level_lists_scene():
+    """Both lists on a level panel of their own, with a main menu that takes
+    the level chosen (data/scenes/level_lists.json): "Canvas/scroll" shows,
+    "Canvas/glide" waits hidden; the weapon screen is an empty panel."""
+    def holder(name, prefab, active):
+        return obj(name, [fill()], [
+            panel("shade", fill(), "#0000009a", raycast=False),
+            label("title", rt(0, -60, 900, 70, (0.5, 1), (0.5, 1)), "SELECT LEVEL", 54, ORANGE, True,
+                  key="select_level"),
+            {"prefab": prefab, "name": prefab}], active)
+    canvas = obj("Canvas", [{"type": "Canvas"}], [
+        holder("scroll", "level_list_scroll", True), holder("glide", "level_list_glide", False),
+        obj("weapons", [fill()], active=False)])
+    menu = obj(MENU, [{"type": "main_menu_1", "level_selection_panel": {"ref": "Canvas/scroll"},
+                       "Weapon_Selection": {"ref": "Canvas/weapons"}}])
+    return {"objects": [menu_camera(), backdrop(), menu, canvas]}
 
 
 # Weapon pages: number, name term, English name, price, shape, upgrade rows (name, final, prices).
@@ -1127,10 +1244,14 @@ def canvas():
                                               coins_box(), loading_panel()])
 
 
+def menu_camera():
+    return {"prefab": "main_camera", "position": [0, 2.2, -2], "rotation": [-4, 8, 0],
+            "components": [{"type": "Camera", "field_of_view": 55, "near_clip_plane": 0.3,
+                            "far_clip_plane": 600}]}
+
+
 def scene():
-    camera = {"prefab": "main_camera", "position": [0, 2.2, -2], "rotation": [-4, 8, 0],
-              "components": [{"type": "Camera", "field_of_view": 55, "near_clip_plane": 0.3,
-                              "far_clip_plane": 600}]}
+    camera = menu_camera()
     pivot = {"name": "camera_drift", "components": [{"type": "rotate", "rotate_along": "y", "speed": 0.01}],
              "children": []}
     music = {"prefab": "ingame_music", "set": {"AudioSource": {"clip": "music_menu"},
@@ -1432,6 +1553,8 @@ HAND_TERMS["promo_hint"] = ["Free on the store - tap to play", "Gratuit - touche
                             "Gratis sullo store - tocca per giocare", "Grátis na loja - toca para jogar"]
 for _i, (_name, _) in enumerate(PROMO_GAMES):
     HAND_TERMS["promo_game_%d" % (_i + 1)] = [_name] * 6
+HAND_TERMS.update(MAP_TR)
+HAND_TERMS.update(PAGE_TR)
 for _key, (_en, *_others) in HAND_TERMS.items():
     EN[_key] = _en
     for _code, _t in zip(("fr", "es", "de", "it", "pt"), _others):
@@ -1455,6 +1578,15 @@ def main():
     with open(os.path.join(ROOT, "data", "scenes", "main_menu.json"), "w") as f:
         f.write("// The menu scene, written by tools/make_menu_scene.py: edit that and run it again.\n")
         json.dump(doc, f, indent=1, ensure_ascii=False)
+        f.write("\n")
+    for name, doc_ in (("level_list_scroll", level_list_scroll()), ("level_list_glide", level_list_glide())):
+        with open(os.path.join(ROOT, "data", "prefabs", name + ".json"), "w") as f:
+            f.write("// A scrolled level list for a level panel, written by tools/make_menu_scene.py.\n")
+            json.dump(doc_, f, ensure_ascii=False)
+            f.write("\n")
+    with open(os.path.join(ROOT, "data", "scenes", "level_lists.json"), "w") as f:
+        f.write("// Both scrolled level lists, written by tools/make_menu_scene.py.\n")
+        json.dump(level_lists_scene(), f, indent=1, ensure_ascii=False)
         f.write("\n")
     with open(os.path.join(ROOT, "data", "prefabs", "item_store.json"), "w") as f:
         f.write("// The item store of the mission scene, written by tools/make_menu_scene.py (the menu's store).\n")

@@ -8,6 +8,7 @@
 #include "menus/mission_sel_locking.h"
 #include "platform/animation.h"
 #include "platform/input.h"
+#include "platform/localization.h"
 #include "platform/log.h"
 #include "startup/stored_keys.h"
 
@@ -39,6 +40,18 @@ void show_range(eng::SceneObject* tile, bool range) {
   if (eng::SceneObject* r = tile->find_child("range")) r->set_active(range);
   if (eng::SceneObject* n = tile->find_child("number")) n->set_active(!range);
 }
+
+// Shows `term` on the label (hidden when the term is empty).
+void show_term(eng::SceneObject* label, const std::string& term) {
+  if (!label) return;
+  if (auto* t = label->get_component<eng::Localize>()) t->set_term(term);
+  label->set_active(!term.empty());
+}
+
+const std::string& entry(const std::vector<std::string>& list, int i) {
+  static const std::string none;
+  return i >= 0 && i < int(list.size()) ? list[size_t(i)] : none;
+}
 }  // namespace
 
 void level_next_controller::fill_page(int p) {
@@ -55,6 +68,7 @@ void level_next_controller::fill_page(int p) {
         if (eng::SceneObject* marker = open->child(0)) marker->set_active(d == c);
       }
       show_range(open, d == mission_sel_locking::levels_in_mission);
+      show_term(open->find_child("map"), entry(level_maps, d));
       open->set_active(d <= c);
     }
     if (locked) {
@@ -62,9 +76,11 @@ void level_next_controller::fill_page(int p) {
         if (auto* h = locked->get_component<LevelUnlockedHandler>())
           if (h->MyText) h->MyText->set_text(std::to_string(d));
       show_range(locked, d == mission_sel_locking::levels_in_mission);
+      show_term(locked->find_child("map"), entry(level_maps, d));
       locked->set_active(d > c);
     }
   }
+  if (!page_titles.empty()) show_term(page_title.get(), entry(page_titles, p));
   menu::show(PanelToOpen, true);
 }
 
@@ -111,6 +127,9 @@ void level_next_controller::reflect(eng::ClassBuilder<level_next_controller>& c)
       .field("firstPressPos", &level_next_controller::firstPressPos)
       .field("secondPressPos", &level_next_controller::secondPressPos)
       .field("currentSwipe", &level_next_controller::currentSwipe)
+      .field("level_maps", &level_next_controller::level_maps)
+      .field("page_titles", &level_next_controller::page_titles)
+      .field("page_title", &level_next_controller::page_title)
       .op("next_btn_click", &level_next_controller::next_btn_click)
       .op("pre_btn_click", &level_next_controller::pre_btn_click);
 }

@@ -5,10 +5,14 @@
 // activation the page holding the newest open level opens; slot s of page p
 // stands for level (p - 1) * LevelsInPanel + s. The newest open level's
 // button shows its marker (its first child); the last level's tile (the
-// shooting range) shows its child "range" in place of "number". Page turns fire the trigger
-// "next" or "pre" of the page panel's Animator and wrap around.
+// shooting range) shows its child "range" in place of "number". A slot's
+// child "map" names its level's map (the term level_maps[level]; hidden
+// where it is empty) and `page_title` shows the page's term page_titles[page]
+// (the levels it holds). Page turns fire the trigger "next" or "pre" of the
+// page panel's Animator and wrap around.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "menus/menu_common.h"
@@ -25,6 +29,9 @@ class level_next_controller : public eng::Behaviour {
   int level_no = 0;
   float panel_no = 0;
   eng::Vec2 firstPressPos{}, secondPressPos{}, currentSwipe{};
+  std::vector<std::string> level_maps;   // a term by level (index 0 unused)
+  std::vector<std::string> page_titles;  // a term by page (index 0 unused)
+  eng::Ref<eng::SceneObject> page_title; // a label with Localize
 
   void on_enable() override;
   // A swipe begun before the pages hid is forgotten: the tap that hid them

@@ -25,6 +25,10 @@ void level_selection_locking::on_enable() {
   for (int i = 1; i <= mission_sel_locking::levels_in_mission; ++i) {
     set_slot(unlocked_levels, i, i <= c);
     set_slot(locked_levels, i, i > c);
+    // The newest open level's button shows its marker (a child "marker").
+    if (i < static_cast<int>(unlocked_levels.size()) && unlocked_levels[size_t(i)])
+      if (eng::SceneObject* marker = unlocked_levels[size_t(i)]->find_child("marker"))
+        marker->set_active(i == c);
   }
 }
 

@@ -3,7 +3,8 @@
 //
 // unlocked_levels / locked_levels are indexed by level number (index 0 is not
 // used): level i <= c shows its unlocked button, every later level its locked
-// one, each carrying the level number (LevelUnlockedHandler) and its label.
+// one, each carrying the level number (LevelUnlockedHandler) and its label;
+// the newest open level's button shows its child "marker" (where it has one).
 #pragma once
 
 #include <vector>

@@ -10,6 +10,11 @@ class LevelUnlockedHandler : public eng::Behaviour {
 
   // Makes the button stand for `level` and shows its number.
   void set_level(int level);
+  // For buttons made apart from the menu (a level list prefab): the live
+  // main menu's level_btn_pressed(MyLevel), or its LOCKED(); nothing
+  // without a main menu.
+  void pressed();
+  void locked_pressed();
 
   static void reflect(eng::ClassBuilder<LevelUnlockedHandler>& c);
 };

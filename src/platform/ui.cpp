@@ -353,6 +353,18 @@ SceneObject* handler_of(SceneObject* hit) {
   return nullptr;
 }
 
+// The nearest ancestor of `h` (itself first) with a handler that takes the
+// drags of the controls inside it, or null.
+SceneObject* child_drag_taker(SceneObject* h) {
+  for (SceneObject* o = h; o; o = o->parent()) {
+    for (Behaviour* b : o->behaviours())
+      if (auto* ph = dynamic_cast<PointerHandler*>(b); ph && b->enabled() && ph->takes_child_drags())
+        return o;
+    if (o->get_component<Canvas>()) break;
+  }
+  return nullptr;
+}
+
 // Calls `fn` on every enabled pointer handler of the object. Handlers may
 // destroy or hide things, so the list is copied first.
 template <class Fn>
@@ -462,6 +474,13 @@ void UiSystem::pointer_moved(World&, Press& p, Vec2 pos, Vec2 delta) {
   if (!h) return;
   PointerEvent e{p.finger, pos, delta, p.start, h, p.dragging};
   if (!p.dragging && (pos - p.start).length() >= kDragThreshold) {
+    // A drag begun on a control inside a scrolled view moves the view: the
+    // control is let go (no click follows) and the view takes the press.
+    if (SceneObject* view = child_drag_taker(h); view && view != h) {
+      dispatch(h, [&](PointerHandler& ph) { ph.on_pointer_up(e); });
+      p.handler = view;
+      h = e.pressed = view;
+    }
     p.dragging = e.dragging = true;
     dispatch(h, [&](PointerHandler& ph) { ph.on_begin_drag(e); });
   }

@@ -220,6 +220,9 @@ class PointerHandler {
   virtual void on_begin_drag(const PointerEvent&) {}
   virtual void on_drag(const PointerEvent&) {}
   virtual void on_end_drag(const PointerEvent&) {}
+  // True for a scrolled view: a drag begun on a control inside it (a button)
+  // is handed to it, and that control is let go without a click.
+  virtual bool takes_child_drags() const { return false; }
 };
 
 // ================================================================ components

@@ -134,6 +134,39 @@ TEST(Levels, TheLastTileIsTheShootingRangeOpenOrLocked) {
   }
 }
 
+// Pages hold levels of several maps: each tile names its level's map (the
+// level table's environments) and the subtitle the levels the page holds.
+TEST(Levels, EachTileNamesItsMapAndTheSubtitleThePagesLevels) {
+  MenuWorld m;
+  open_levels(m, 9);
+  auto* pages = m.find<level_next_controller>(kPanel);
+  struct Page {
+    const char* subtitle;
+    const char* maps[7];  // slot by slot; "" hidden (the range)
+  } expected[] = {
+      {"LEVELS 1 - 7", {"DESERT", "HARBOUR", "MOUNTAIN", "DESERT", "DESERT", "HARBOUR", "MOUNTAIN"}},
+      {"LEVELS 8 - 14", {"DESERT", "HARBOUR", "MOUNTAIN", "DESERT", "HARBOUR", "MOUNTAIN", "DESERT"}},
+      {"LEVELS 15 - 20 AND THE SHOOTING RANGE",
+       {"HARBOUR", "MOUNTAIN", "DESERT", "HARBOUR", "MOUNTAIN", "DESERT", ""}},
+  };
+  while (pages->count != 1) pages->next_btn_click();
+  for (int p = 1; p <= 3; ++p) {
+    m.frames(1);  // the labels show their new terms
+    const Page& e = expected[p - 1];
+    EXPECT_EQ(m.text((std::string(kPanel) + "/mission").c_str()), e.subtitle) << "page " << p;
+    for (int s = 1; s <= 7; ++s) {
+      const int level = (p - 1) * 7 + s;
+      const std::string map = slot(level <= 9 ? "open" : "locked", s) + "/map";
+      const bool named = e.maps[s - 1][0] != 0;
+      EXPECT_EQ(m.active(map.c_str()), named) << map << " on page " << p;
+      if (named) {
+        EXPECT_EQ(m.text(map.c_str()), e.maps[s - 1]) << map << " on page " << p;
+      }
+    }
+    pages->next_btn_click();
+  }
+}
+
 TEST(Loading, HoldsAtNinetyNineForFifteenFramesThenSwitches) {
   MenuWorld m;
   m.open([](eng::Settings& s) { s.set_int(keys::language_selected, 1); });

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include <nlohmann/json.hpp>
 
@@ -10,6 +11,7 @@
 #include "platform/screen.h"
 #include "platform/services.h"
 #include "platform/ui.h"
+#include "platform/ui_scroll.h"
 #include "platform/world.h"
 
 namespace {
@@ -278,6 +280,112 @@ TEST_F(UiFixture, SliderFollowsTheDragAndRunsItsChangeBinding) {
   s->set_value(-3);
   EXPECT_FLOAT_EQ(s->value, 0);
   EXPECT_FLOAT_EQ(probe->last_float, 0);
+}
+
+// A list the finger scrolls (1280 x 800, one canvas unit a pixel): the
+// content follows a drag, flings on and slows to a stop, springs back from
+// past its bounds, rests on a page; a drag begun on a tile inside scrolls
+// and does not press it, a tap still does.
+const char* kScroll = R"([
+  {"name": "hud", "components": [{"type": "ui_probe"}]},
+  {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+    {"name": "view", "components": [
+      {"type": "RectTransform", "anchor_min": [0, 0.5], "anchor_max": [1, 0.5], "size": [0, 200]},
+      {"type": "Image"},
+      {"type": "ScrollView", "content": {"ref": "Canvas/view/content"}, "min_position": -2000,
+       "max_position": 0}],
+     "children": [{"name": "content", "components": [{"type": "RectTransform", "size": [0, 0]}],
+       "children": [{"name": "tile", "components": [
+         {"type": "RectTransform", "anchored_position": [0, 0], "size": [120, 120]}, {"type": "Image"},
+         {"type": "Button", "on_click": {"target": {"ref": "hud"}, "component": "ui_probe",
+                                         "operation": "hit"}}]}]}]}]}
+])";
+
+struct ScrollFixture : UiFixture {
+  eng::ScrollView* view = nullptr;
+  ui_probe* probe = nullptr;
+  void SetUp() override {
+    UiFixture::SetUp();
+    load(kScroll);
+    view = obj("Canvas/view")->get_component<eng::ScrollView>();
+    probe = obj("hud")->get_component<ui_probe>();
+  }
+  // A finger from `from` moving `dx` pixels a frame for `n` frames, then let go.
+  void drag(eng::Vec2 from, float dx, int n) {
+    in->feed_touch(0, eng::TouchPhase::began, from);
+    w.step(kFrame);
+    for (int i = 1; i <= n; ++i) {
+      in->feed_touch(0, eng::TouchPhase::moved, {from.x + dx * float(i), from.y});
+      w.step(kFrame);
+    }
+    in->feed_touch(0, eng::TouchPhase::ended, {from.x + dx * float(n), from.y});
+    w.step(kFrame);
+  }
+  void settle(int frames = 240) {
+    for (int i = 0; i < frames; ++i) w.step(kFrame);
+  }
+};
+
+TEST_F(ScrollFixture, ADragMovesTheContentWithTheFingerAndFlingsOnToAStop) {
+  in->feed_touch(0, eng::TouchPhase::began, {900, 400});
+  w.step(kFrame);
+  in->feed_touch(0, eng::TouchPhase::moved, {800, 400});
+  w.step(kFrame);
+  EXPECT_NEAR(view->position(), -100, 0.01f);
+  EXPECT_TRUE(view->dragging);
+  for (float x = 790; x >= 700; x -= 10) {
+    in->feed_touch(0, eng::TouchPhase::moved, {x, 400});
+    w.step(kFrame);
+  }
+  EXPECT_NEAR(view->position(), -200, 0.01f) << "the content follows the finger";
+  in->feed_touch(0, eng::TouchPhase::ended, {700, 400});
+  w.step(kFrame);
+  const float let_go = view->position();
+  EXPECT_LT(view->velocity, 0) << "the finger's speed carries on";
+  settle(20);
+  const float soon = view->position();
+  EXPECT_LT(soon, let_go);
+  settle();
+  EXPECT_EQ(view->velocity, 0) << "and slows to a stop";
+  EXPECT_LT(view->position(), soon);
+  EXPECT_GT(view->position(), -2000) << "a gentle fling ends well before the end";
+  EXPECT_EQ(probe->calls, 0) << "a drag is no tap";
+}
+
+TEST_F(ScrollFixture, PastItsBoundsTheContentSpringsBack) {
+  drag({300, 400}, 40, 10);  // to the right: past the start
+  EXPECT_GT(view->position(), 0);
+  EXPECT_LT(view->position(), 395) << "it follows at half pace past the bound";
+  settle();
+  EXPECT_NEAR(view->position(), 0, 0.01f);
+  view->set_position(-2300);
+  settle();
+  EXPECT_NEAR(view->position(), -2000, 0.01f);
+}
+
+TEST_F(ScrollFixture, WithPagesItComesToRestOnOne) {
+  view->page_size = 500;
+  drag({900, 400}, -5, 8);  // a short slow drag stays on the first page
+  settle(60);                // even the finger's speed does not carry it far
+  const float p = view->position();
+  settle();
+  EXPECT_NEAR(view->position(), 0, 0.01f) << p;
+  drag({900, 400}, -60, 6);  // a long fast one goes on a page or more
+  settle();
+  float rest = view->position();
+  EXPECT_LE(rest, -500);
+  EXPECT_NEAR(std::fmod(-rest, 500.f), 0, 0.01f);
+}
+
+TEST_F(ScrollFixture, ADragBegunOnATileScrollsWithoutPressingItAndATapPressesIt) {
+  const eng::Vec2 tile = centre("Canvas/view/content/tile");
+  drag(tile, -30, 5);
+  EXPECT_EQ(probe->calls, 0);
+  EXPECT_LT(view->position(), -100);
+  EXPECT_FALSE(obj("Canvas/view/content/tile")->get_component<eng::Button>()->pressed);
+  settle();
+  tap(centre("Canvas/view/content/tile"));
+  EXPECT_EQ(probe->calls, 1);
 }
 
 TEST_F(UiFixture, BadBindingsFailTheSceneWithTheReason) {
