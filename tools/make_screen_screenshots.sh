@@ -1,7 +1,8 @@
 #!/bin/sh
 # Screenshots of the game's screens at a phone's 19.5:9 (2340 x 1080) and a
 # tablet's 4:3 (2048 x 1536), from the scenarios of tools/screenshots/screens/
-# (the weapon screen, a mission in hip and scope view, both result panels),
+# (the main menu with its banner, the level pages, the scrolled level row, the
+# weapon screen, a mission in hip and scope view, both result panels),
 # kept as 960-wide JPEG pictures in docs/screenshots/screens/NAME_SHAPE.jpg
 # (needs python3-pil):
 #   tools/make_screen_screenshots.sh [BUILD_DIR [PATTERN]]
