@@ -342,7 +342,8 @@ def item_button(name, sprite, tint, op, count_name, y):
 
 
 def hud_items():
-    rockets = obj("rocket_count_left", [rect((1, 1), (-24, -132), (240, 60), (1, 1)),
+    # Beside the pause button, clear of the zoom dial below it on every shape.
+    rockets = obj("rocket_count_left", [rect((1, 1), (-136, -38), (240, 60), (1, 1)),
                                         {"type": "Panel", "color": "#00000080", "raycast_target": False}], [
         icon("rocket", "hud_rocket", anchor=(0, 0.5), pos=(34, 0), size=(44, 44), color=GOLD),
         text("rocket_count", "0", 34, anchor=(0, 0.5), pos=(64, 0), box=(52, 50), bold=True,
