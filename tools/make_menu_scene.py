@@ -150,66 +150,59 @@ def free_coins_button(panel_path):
 
 
 # ----------------------------------------------------------------- 3D backdrop
-def mesh(name, kind, pos, scale, material, rot=(0, 0, 0), shadows=True):
+# The menu looks out over the desert outpost at the end of the day: the map's
+# own terrain and distant dressing, and close by a watchtower with its lookout,
+# adobe walls, a bunker, crates, drums and sandbags, and two guards at ease,
+# all drawn from the same models as the mission.
+def model(name, file, node, pos, scale=(1, 1, 1), rot=(0, 0, 0), material="concrete", shadows=True):
     return {"name": name, "position": list(pos), "rotation": list(rot), "scale": list(scale),
-            "components": [{"type": "MeshRenderer", "mesh": kind, "material": material,
-                            "cast_shadows": shadows}]}
+            "components": [{"type": "MeshRenderer", "model": file, "model_node": node, "mesh": "box",
+                            "material": material, "cast_shadows": shadows}]}
 
 
-def soldier(name, pos, yaw):
-    parts = [
-        mesh("legs", "capsule", (0, 0.55, 0), (0.42, 0.55, 0.3), "soldier_uniform"),
-        mesh("body", "capsule", (0, 1.25, 0), (0.55, 0.5, 0.35), "soldier_uniform"),
-        mesh("vest", "box", (0, 1.3, 0.02), (0.5, 0.45, 0.34), "soldier_gear"),
-        mesh("head", "sphere", (0, 1.78, 0), (0.26, 0.28, 0.26), "soldier_skin"),
-        mesh("helmet", "sphere", (0, 1.86, 0), (0.3, 0.2, 0.3), "soldier_gear"),
-        mesh("rifle", "box", (0.22, 1.35, 0.35), (0.07, 0.09, 0.95), "soldier_gear", rot=(-12, 0, 0)),
-    ]
-    return {"name": name, "position": list(pos), "rotation": [0, yaw, 0], "children": parts}
-
-
-def tower(name, pos):
-    kids = []
-    for i, (x, z) in enumerate([(-1.4, -1.4), (1.4, -1.4), (-1.4, 1.4), (1.4, 1.4)]):
-        kids.append(mesh("leg%d" % i, "box", (x, 2.5, z), (0.25, 5, 0.25), "wood_crate"))
-    kids.append(mesh("floor", "box", (0, 5.1, 0), (3.6, 0.25, 3.6), "wood_crate"))
-    kids.append(mesh("rail", "box", (0, 5.7, -1.7), (3.6, 1.0, 0.15), "wood_crate"))
-    kids.append(mesh("roof", "box", (0, 7.6, 0), (4.0, 0.2, 4.0), "wood_crate"))
-    for i, (x, z) in enumerate([(-1.7, -1.7), (1.7, -1.7), (-1.7, 1.7), (1.7, 1.7)]):
-        kids.append(mesh("post%d" % i, "box", (x, 6.4, z), (0.15, 2.4, 0.15), "wood_crate"))
-    kids.append(soldier("lookout", (0.4, 5.23, 0.2), 200))
-    return {"name": name, "position": list(pos), "children": kids}
+def soldier(name, pos, yaw, clip="idle"):
+    """A guard of the outpost in its desert camouflage, playing one looping clip."""
+    return {"name": name, "position": list(pos), "rotation": [0, yaw, 0], "components": [
+        {"type": "AnimationPlayer", "clips": [{"name": clip, "length": 2.0, "loop": True}],
+         "default_clip": clip, "play_automatically": True},
+        {"type": "SkinnedMeshRenderer", "model": "soldier_simple",
+         "model_texture": "soldier_simple_desert"}]}
 
 
 def backdrop():
-    sky = {"shader": "sky", "_TopColor": [0.16, 0.22, 0.38], "_HorizonColor": [0.93, 0.58, 0.32],
-           "_BottomColor": [0.35, 0.27, 0.2], "_Exponent": 0.45, "_Rotation": 0, "_Exposure": 1.05}
+    sky = {"shader": "sky", "_TopColor": [0.18, 0.24, 0.42], "_HorizonColor": [0.95, 0.62, 0.36],
+           "_BottomColor": [0.5, 0.38, 0.26], "_Exponent": 0.5, "_Rotation": 0, "_Exposure": 1.05,
+           "_Haze": 0.8, "_SunSize": 0, "_CloudCover": 0.18, "_CloudColor": [1.0, 0.78, 0.6],
+           "_CloudShade": [0.62, 0.46, 0.42], "_CloudScale": 0.2, "_CloudSpeed": 0.002}
     objs = [
         {"name": "look", "components": [
-            {"type": "RenderSettings", "ambient_light": [0.45, 0.38, 0.34], "fog": True,
-             "fog_color": [0.78, 0.52, 0.34], "fog_density": 0.012, "skybox": sky,
+            {"type": "RenderSettings", "ambient_light": [0.42, 0.36, 0.34], "fog": True,
+             "fog_color": [0.86, 0.6, 0.4], "fog_density": 0.006, "skybox": sky,
              "shadow_distance": 60}]},
-        {"name": "sun", "position": [0, 30, 0], "rotation": [14, 150, 0], "components": [
-            {"type": "Light", "color": [1.0, 0.72, 0.45], "intensity": 1.2, "shadows": "soft",
+        # Low sun behind the viewer's right shoulder: the faces turned to the
+        # camera catch the evening light, long shadows fall away to the left.
+        {"name": "sun", "position": [0, 30, 0], "rotation": [16, 300, 0], "components": [
+            {"type": "Light", "color": [1.0, 0.74, 0.48], "intensity": 1.25, "shadows": "soft",
              "shadow_strength": 0.7}]},
-        mesh("ground", "plane", (0, 0, 0), (30, 1, 30), "ground_grass", shadows=False),
-        tower("tower", (7, 0, 18)),
-        mesh("wall_1", "box", (-9, 1.2, 20), (10, 2.4, 0.6), "concrete"),
-        mesh("wall_2", "box", (-14, 1.2, 15.3), (0.6, 2.4, 9.4), "concrete"),
-        mesh("bunker", "box", (-20, 1.6, 34), (8, 3.2, 6), "concrete"),
-        mesh("crate_1", "box", (2.5, 0.6, 12), (1.2, 1.2, 1.2), "wood_crate", rot=(0, 20, 0)),
-        mesh("crate_2", "box", (3.7, 0.6, 12.4), (1.2, 1.2, 1.2), "wood_crate", rot=(0, -8, 0)),
-        mesh("crate_3", "box", (3.1, 1.8, 12.2), (1.2, 1.2, 1.2), "wood_crate", rot=(0, 35, 0)),
-        mesh("barrel_1", "cylinder", (-4, 0.6, 13), (0.8, 0.6, 0.8), "barrel_red"),
-        mesh("barrel_2", "cylinder", (-3.1, 0.6, 13.5), (0.8, 0.6, 0.8), "barrel_red"),
-        soldier("guard_1", (-6, 0, 17.5), 160),
-        soldier("guard_2", (12, 0, 26), 230),
-        mesh("hill_1", "sphere", (-45, -8, 90), (70, 26, 40), "terrain_grass", shadows=False),
-        mesh("hill_2", "sphere", (40, -10, 110), (90, 30, 50), "terrain_grass", shadows=False),
+        {"name": "terrain", "position": [0, 0, 60], "components": [
+            {"type": "MeshRenderer", "custom_mesh": "terrain_1", "material": "terrain_1",
+             "cast_shadows": False}]},
+        {"prefab": "env_1_dressing", "name": "dressing"},
+        model("tower", "env_outpost", "watchtower_adobe", (7, 0, 22), rot=(0, -10, 0)),
+        soldier("lookout", (7, 6.3, 21.6), 200, "aim"),
+        model("wall_1", "env_outpost", "wall_adobe", (-9, 0, 20)),
+        model("wall_2", "env_outpost", "wall_adobe", (-13.2, 0, 15.8), rot=(0, 90, 0)),
+        model("bunker", "env_outpost", "bunker", (-22, 1.6, 36), (8, 3.2, 6)),
+        model("crate_1", "env_props", "crate", (2.5, 0.6, 12), (1.2, 1.2, 1.2), (0, 20, 0), "wood_crate"),
+        model("crate_2", "env_props", "crate", (3.7, 0.6, 12.4), (1.2, 1.2, 1.2), (0, -8, 0), "wood_crate"),
+        model("crate_3", "env_props", "crate", (3.1, 1.8, 12.2), (1.2, 1.2, 1.2), (0, 35, 0), "wood_crate"),
+        model("drum_1", "env_props", "drum", (-4, 0, 13), rot=(0, 30, 0)),
+        model("drum_2", "env_props", "drum", (-3.3, 0, 13.6), rot=(0, -50, 0)),
+        model("sandbags", "env_props", "sandbags", (0.8, 0.45, 8.5), (5.2, 0.9, 0.8), material="sandbag"),
+        soldier("guard_1", (-1.6, 0, 10.6), 172),
+        soldier("guard_2", (5.2, 0, 14.5), 205, "aim"),
+        soldier("guard_3", (-7, 0, 18), 140),
     ]
-    for i in range(7):
-        objs.append(mesh("sandbag_%d" % i, "capsule", (-1.5 + i * 0.75, 0.28, 8.5), (0.5, 0.35, 0.8),
-                         "soldier_uniform", rot=(0, 0, 90)))
     return {"name": "backdrop", "children": objs}
 
 
