@@ -5,10 +5,12 @@
 
 #include "enemies/enemy_damage.h"
 #include "mission/game_manager.h"
+#include "mission/in_game_gui.h"
 #include "platform/animation.h"
 #include "startup/stored_keys.h"
 #include "weapons/auto_shoot.h"
 #include "weapons/fps_input_controller.h"
+#include "weapons/game_data.h"
 #include "weapons/golden_effect_controller.h"
 #include "weapons/mouse_look.h"
 #include "weapons/store_item_controller.h"
@@ -102,6 +104,23 @@ TEST_F(AutoShot, WithTheScopeAlreadyUpTheZoomInIsSkippedButTheViewStillZoomsOut)
   seconds(0.5);
   EXPECT_FALSE(auto_shoot::is_auto_shot);
   EXPECT_FALSE(current()->is_scope_active);
+}
+
+// The mission ends while the strike plays (its shot won it): the view stays
+// as the results find it and the in-mission panel, which the results hid,
+// is not shown again; the rest of what the strike hid comes back.
+TEST_F(AutoShot, AMissionOverMeanwhileLeavesTheViewAndTheInMissionPanelAlone) {
+  field(soldier("s1", {0, 0, 40}) + soldier("s2", {8, 0, 55}));
+  find<InGameGUI>("ingamegui")->ingame_penel = obj("controls/buttons");
+  items()->bombard_enemies();
+  seconds(1.2);
+  game_data::is_game_end = true;
+  seconds(1.5);
+  EXPECT_FALSE(auto_shoot::is_auto_shot);
+  EXPECT_TRUE(current()->is_scope_active);
+  EXPECT_FALSE(obj("controls/buttons")->active_self());
+  EXPECT_TRUE(obj("controls/dial")->active_self());
+  game_data::is_game_end = false;
 }
 
 TEST_F(AutoShot, WithNoSoldierLeftTheShotEndsAtOnceButAnAirStrikeIsSpent) {
