@@ -34,4 +34,11 @@ Object::~Object() {
   t.free_head = handle_.index;
 }
 
+void Object::renew_handle() {
+  auto& s = detail::slot_table().slots[handle_.index];
+  ++s.gen;
+  if (s.gen == 0) s.gen = 1;
+  handle_.gen = s.gen;
+}
+
 }  // namespace eng

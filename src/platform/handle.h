@@ -37,11 +37,18 @@ class Object {
  public:
   Object();
   virtual ~Object();
-  Object(const Object&) = delete;
-  Object& operator=(const Object&) = delete;
   Handle handle() const { return handle_; }
   // Unique for the life of the process (slot and generation together).
   uint64_t instance_id() const { return (uint64_t(handle_.gen) << 32) | handle_.index; }
+  // Moves this object on to a new generation of its slot: every Ref to it
+  // reads empty from now on, as if it had been destroyed. A recycled object
+  // (a pooled prefab instance coming back to life) starts with no Refs to it.
+  void renew_handle();
+
+ protected:
+  // A copy is a new object with its own slot; assigning keeps the handle.
+  Object(const Object&) : Object() {}
+  Object& operator=(const Object&) { return *this; }
 
  private:
   Handle handle_;
@@ -72,9 +79,14 @@ class Ref {
   Handle handle() const { return h_; }
   // True when this was never set (as opposed to set and since destroyed).
   bool never_set() const { return h_.index == 0; }
+  // Where the handle is kept, for loaders that set references after a build.
+  Handle* handle_slot() { return &h_; }
 
  private:
   Handle h_;
 };
+
+// Lists of references are walked as arrays of handles.
+static_assert(sizeof(Ref<Object>) == sizeof(Handle));
 
 }  // namespace eng

@@ -35,6 +35,7 @@ namespace eng {
 class World;
 class Behaviour;
 class Task;
+struct PrefabPool;
 
 // What a trigger or contact callback learns about the other party.
 struct Contact {
@@ -188,6 +189,9 @@ class SceneObject final : public Object {
   // Where this object was built from (for copies of scene templates).
   std::shared_ptr<const Json> source_doc_;
   const Json* source_node_ = nullptr;
+  // The root of a prefab instance made from a template: at its destruction
+  // it goes back to this pool, when its shape still matches the template.
+  PrefabPool* pool_ = nullptr;
 };
 
 enum class TaskId : uint32_t { none = 0 };
@@ -240,6 +244,15 @@ class Behaviour : public Object {
   }
   SceneObject* find_with_tag(Name tag) const;
   int send_message(Name op, const Value& arg = {}, bool require_receiver = true) const;
+
+ protected:
+  // Copies (prefab templates and their instances) take the fields and the
+  // enabled flag; the copy belongs to no object and has never woken.
+  Behaviour(const Behaviour& o) : Object(o), class_(o.class_), enabled_(o.enabled_) {}
+  Behaviour& operator=(const Behaviour& o) {
+    enabled_ = o.enabled_;
+    return *this;
+  }
 
  private:
   friend class World;

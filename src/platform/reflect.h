@@ -62,6 +62,12 @@ class LoadContext {
   // `assign` runs with the resolved Object (or nullptr for null).
   virtual void defer_ref(const Json& j, const ClassInfo* want,
                          std::function<void(Object*)> assign) = 0;
+  // The same for a reference kept in a Ref (its handle at `slot`): a prefab's
+  // template records where its references live, so that a copy of it can
+  // point them at its own objects.
+  virtual void defer_ref_slot(const Json& j, const ClassInfo* want, Handle* slot) {
+    defer_ref(j, want, [slot](Object* o) { *slot = o ? o->handle() : Handle{}; });
+  }
   // Where the current data lives (used by asset loaders for relative names).
   virtual const std::string& data_dir() const = 0;
   virtual World& world() = 0;
@@ -186,8 +192,7 @@ struct FieldIO<Ref<T>> {
   static bool read(const Json& j, Ref<T>& v, LoadContext& c) {
     const ClassInfo* want = nullptr;
     if constexpr (!std::is_same_v<T, SceneObject>) want = &class_of<T>();
-    Ref<T>* p = &v;
-    c.defer_ref(j, want, [p](Object* o) { *p = static_cast<T*>(o); });
+    c.defer_ref_slot(j, want, v.handle_slot());
     return true;
   }
   static void write(Json& out, const Ref<T>& v) { write_object_ref(out, v.get()); }
@@ -198,8 +203,18 @@ struct FieldInfo {
   std::string type_name;
   bool (*read)(const FieldInfo&, void* obj, const Json&, LoadContext&) = nullptr;
   void (*write)(const FieldInfo&, const void* obj, Json&) = nullptr;
+  // For a reference field (a Ref or a list of them): its handles in `obj`
+  // and how many; null for other fields.
+  Handle* (*refs)(const FieldInfo&, void* obj, size_t& count) = nullptr;
   alignas(16) unsigned char member[16] = {};  // the pointer-to-member, type-erased
 };
+
+namespace detail {
+template <class T>
+struct IsRef : std::false_type {};
+template <class T>
+struct IsRef<Ref<T>> : std::true_type {};
+}  // namespace detail
 
 struct MethodInfo {
   Name name;
@@ -213,6 +228,11 @@ struct ClassInfo {
   std::string name;
   ClassInfo* base = nullptr;
   Behaviour* (*create)() = nullptr;  // null for abstract classes and structs
+  // Copies of a behaviour of this class (null when the class cannot be
+  // copied): a new one, and one made equal to another in place.
+  Behaviour* (*clone)(const Behaviour&) = nullptr;
+  void (*assign)(Behaviour&, const Behaviour&) = nullptr;
+  size_t size = 0;  // sizeof the class
   bool is_struct = false;
   std::vector<FieldInfo> fields;
   std::vector<MethodInfo> methods;
@@ -346,6 +366,21 @@ class ClassBuilder {
       auto m = detail::member_of<F C::*>(fi.member);
       FieldIO<F>::write(out, static_cast<const C*>(obj)->*m);
     };
+    if constexpr (detail::IsRef<F>::value) {
+      f.refs = [](const FieldInfo& fi, void* obj, size_t& n) -> Handle* {
+        n = 1;
+        return (static_cast<C*>(obj)->*detail::member_of<F C::*>(fi.member)).handle_slot();
+      };
+    } else if constexpr (requires { typename F::value_type; }) {
+      if constexpr (detail::IsRef<typename F::value_type>::value &&
+                    std::is_same_v<F, std::vector<typename F::value_type>>) {
+        f.refs = [](const FieldInfo& fi, void* obj, size_t& n) -> Handle* {
+          auto& v = static_cast<C*>(obj)->*detail::member_of<F C::*>(fi.member);
+          n = v.size();
+          return n ? v[0].handle_slot() : nullptr;
+        };
+      }
+    }
     ci_.fields.push_back(std::move(f));
     return *this;
   }
@@ -421,6 +456,12 @@ bool register_class(const char* name) {
   if constexpr (!std::is_void_v<Base>) ci.base = &class_of<Base>();
   if constexpr (std::is_base_of_v<Behaviour, T>) {
     if constexpr (!std::is_abstract_v<T>) ci.create = []() -> Behaviour* { return new T(); };
+    if constexpr (!std::is_abstract_v<T> && std::is_copy_constructible_v<T> &&
+                  std::is_copy_assignable_v<T>) {
+      ci.clone = [](const Behaviour& b) -> Behaviour* { return new T(static_cast<const T&>(b)); };
+      ci.assign = [](Behaviour& d, const Behaviour& s) { static_cast<T&>(d) = static_cast<const T&>(s); };
+    }
+    ci.size = sizeof(T);
   } else {
     ci.is_struct = true;
   }

@@ -10,6 +10,7 @@
 #include "platform/files.h"
 #include "platform/json_read.h"
 #include "platform/log.h"
+#include "platform/prefab_pool.h"
 #include "platform/world.h"
 
 namespace eng {
@@ -54,20 +55,10 @@ class SceneBuilder final : public LoadContext {
     log_error("SCENE", "{}: at {}: {}", file_, pointer(), message);
   }
   void defer_ref(const Json& j, const ClassInfo* want, std::function<void(Object*)> assign) override {
-    if (j.is_null()) {
-      assign(nullptr);
-      return;
-    }
-    std::string path;
-    if (j.is_object() && j.contains("ref") && j["ref"].is_string())
-      path = j["ref"].get<std::string>();
-    else if (j.is_string())
-      path = j.get<std::string>();
-    else {
-      error("expected a reference {\"ref\": \"path/of/object\"} or null");
-      return;
-    }
-    refs_.push_back({path, want, std::move(assign), pointer()});
+    add_ref(j, want, std::move(assign), nullptr);
+  }
+  void defer_ref_slot(const Json& j, const ClassInfo* want, Handle* slot) override {
+    add_ref(j, want, [slot](Object* o) { *slot = o ? o->handle() : Handle{}; }, slot);
   }
   const std::string& data_dir() const override { return world_.config().data_dir; }
   World& world() override { return world_; }
@@ -103,6 +94,17 @@ class SceneBuilder final : public LoadContext {
   // When copying a template, references outside the copied subtree resolve
   // against the live world by path.
   void allow_world_refs() { world_refs_ = true; }
+  // A resolved reference of the build: where its handle lives and what it
+  // names. A prefab's template records them all (nested prefabs included);
+  // `unslotted` is set when one lives where no slot is known.
+  struct RefSlot {
+    Handle* slot;
+    Object* target;
+  };
+  void record_refs(std::vector<RefSlot>* out, bool* unslotted) {
+    recorded_ = out;
+    unslotted_ = unslotted;
+  }
   const std::string& first_error() const { return first_error_; }
 
  private:
@@ -111,7 +113,25 @@ class SceneBuilder final : public LoadContext {
     const ClassInfo* want;
     std::function<void(Object*)> assign;
     std::string where;
+    Handle* slot;
   };
+
+  void add_ref(const Json& j, const ClassInfo* want, std::function<void(Object*)> assign, Handle* slot) {
+    if (j.is_null()) {
+      assign(nullptr);
+      return;
+    }
+    std::string path;
+    if (j.is_object() && j.contains("ref") && j["ref"].is_string())
+      path = j["ref"].get<std::string>();
+    else if (j.is_string())
+      path = j.get<std::string>();
+    else {
+      error("expected a reference {\"ref\": \"path/of/object\"} or null");
+      return;
+    }
+    refs_.push_back({path, want, std::move(assign), pointer(), slot});
+  }
 
   void push(std::string s) { where_.push_back(std::move(s)); }
   void pop() { where_.pop_back(); }
@@ -155,6 +175,12 @@ class SceneBuilder final : public LoadContext {
         result = b;
       }
       r.assign(result);
+      if (recorded_) {
+        if (r.slot)
+          recorded_->push_back({r.slot, result});
+        else
+          *unslotted_ = true;
+      }
     }
   }
 
@@ -323,6 +349,7 @@ class SceneBuilder final : public LoadContext {
       }
       pop();
       SceneBuilder inner(world_, p->file, p->doc);
+      inner.record_refs(recorded_, unslotted_);
       o = inner.build_one(*p->root, "");
       if (!o) {
         error("prefab \"" + p->name + "\" failed: " + inner.first_error());
@@ -387,6 +414,8 @@ class SceneBuilder final : public LoadContext {
   std::unordered_map<std::string, SceneObject*> by_path_;
   bool failed_ = false;
   bool world_refs_ = false;
+  std::vector<RefSlot>* recorded_ = nullptr;
+  bool* unslotted_ = nullptr;
   std::string first_error_;
 };
 
@@ -542,8 +571,14 @@ void World::activate_tree(SceneObject* root) { activate_trees(&root, 1); }
 void World::activate_trees(SceneObject* const* roots, size_t count) {
   // First every flag of every tree, so that awake() of one object finds the
   // others, wherever they are in the file (a scene's roots come in together).
-  std::vector<SceneObject*> order;
-  std::vector<SceneObject*> stack;
+  // An awake below may instantiate: each depth has its own work lists.
+  if (activate_scratch_.size() <= activate_depth_)
+    activate_scratch_.push_back(std::make_unique<std::vector<SceneObject*>[]>(2));
+  std::vector<SceneObject*>& stack = activate_scratch_[activate_depth_][0];
+  std::vector<SceneObject*>& order = activate_scratch_[activate_depth_][1];
+  ++activate_depth_;
+  stack.clear();
+  order.clear();
   for (size_t r = count; r-- > 0;) stack.push_back(roots[r]);
   while (!stack.empty()) {
     SceneObject* s = stack.back();
@@ -563,6 +598,8 @@ void World::activate_trees(SceneObject* const* roots, size_t count) {
       if (b->enabled_ && !b->live_ && s->active_in_hierarchy_) on_behaviour_live(b);
     }
   }
+  order.clear();
+  --activate_depth_;
 }
 
 void World::commit_objects(std::vector<SceneObject*>& staged, SceneObject* parent) {
@@ -589,12 +626,215 @@ SceneObject* World::place_and_activate(SceneObject* o, Vec3 pos, Quat rot, Scene
   return o;
 }
 
+// ---------------------------------------------------------------- World: prefab templates
+
+PrefabPool::~PrefabPool() {
+  clear_free();
+  delete tmpl;
+}
+
+void PrefabPool::clear_free() {
+  for (SceneObject* o : free) delete o;
+  free.clear();
+}
+
+namespace {
+
+// Depth first, children in order: the walk that matches a copy's objects to
+// its template's.
+void flatten(SceneObject* o, std::vector<SceneObject*>& out) {
+  out.push_back(o);
+  for (SceneObject* c : o->children()) flatten(c, out);
+}
+
+}  // namespace
+
+PrefabPool* World::pool_for(const PrefabRef& p) {
+  auto it = pools_.find(p.get());
+  if (it != pools_.end()) return it->second.get();
+  auto pool = std::make_unique<PrefabPool>();
+  pool->prefab = p;
+  std::vector<SceneBuilder::RefSlot> refs;
+  bool unslotted = false;
+  SceneBuilder b(*this, p->file, p->doc);
+  b.record_refs(&refs, &unslotted);
+  pool->tmpl = b.build_one(*p->root, "");
+  if (pool->tmpl) {
+    flatten(pool->tmpl, pool->objects);
+    bool ok = !unslotted;
+    for (SceneObject* o : pool->objects)
+      for (const ClassInfo* ci : o->classes_) ok = ok && ci->clone && ci->assign;
+    // Where each reference lives (which behaviour, how far in) and what it names.
+    auto index_of = [&](const SceneObject* o) -> int64_t {
+      for (size_t i = 0; i < pool->objects.size(); ++i)
+        if (pool->objects[i] == o) return int64_t(i);
+      return -1;
+    };
+    for (const auto& r : refs) {
+      if (!ok) break;
+      PrefabPool::Fix f;
+      bool owned = false;
+      auto slot = reinterpret_cast<const char*>(r.slot);
+      for (size_t i = 0; i < pool->objects.size() && !owned; ++i) {
+        const auto& bs = pool->objects[i]->behaviour_ptrs_;
+        for (size_t j = 0; j < bs.size() && !owned; ++j) {
+          f.owner_obj = uint32_t(i);
+          f.owner_beh = uint32_t(j);
+          auto at = reinterpret_cast<const char*>(bs[j]);
+          if (slot >= at && slot + sizeof(Handle) <= at + bs[j]->class_->size) {
+            f.offset = uint32_t(slot - at);
+            owned = true;
+          }
+          // A list of references lives outside its behaviour.
+          for (const ClassInfo* c = bs[j]->class_; c && !owned; c = c->base)
+            for (const FieldInfo& fi : c->fields) {
+              size_t n = 0;
+              Handle* h = fi.refs ? fi.refs(fi, bs[j], n) : nullptr;
+              if (h && r.slot >= h && r.slot < h + n) {
+                f.list = &fi;
+                f.offset = uint32_t(r.slot - h);
+                owned = true;
+                break;
+              }
+            }
+        }
+      }
+      int64_t target = -1;
+      if (auto* so = dynamic_cast<SceneObject*>(r.target)) {
+        target = index_of(so);
+      } else if (auto* tb = dynamic_cast<Behaviour*>(r.target)) {
+        target = index_of(tb->object_);
+        const auto& bs = tb->object_->behaviour_ptrs_;
+        f.target_beh = int32_t(std::find(bs.begin(), bs.end(), tb) - bs.begin());
+      }
+      if (!owned || target < 0) ok = false;
+      f.target_obj = uint32_t(target);
+      pool->fixes.push_back(f);
+    }
+    pool->copyable = ok;
+    if (!ok)
+      log_debug("SCENE", "{}: instances are built from the data each time (not copyable)", p->file);
+  }
+  PrefabPool* raw = pool.get();
+  pools_.emplace(p.get(), std::move(pool));
+  return raw;
+}
+
+// A copy of a template object and its subtree, not yet in the world.
+SceneObject* World::copy_object(const SceneObject* t) {
+  auto* o = new SceneObject(*this, t->name_);
+  o->tag_ = t->tag_;
+  o->layer_ = t->layer_;
+  o->active_self_ = t->active_self_;
+  o->local_pos_ = t->local_pos_;
+  o->local_rot_ = t->local_rot_;
+  o->local_scale_ = t->local_scale_;
+  o->source_doc_ = t->source_doc_;
+  o->source_node_ = t->source_node_;
+  for (size_t j = 0; j < t->behaviour_ptrs_.size(); ++j)
+    o->attach_behaviour(t->classes_[j]->clone(*t->behaviour_ptrs_[j]), *t->classes_[j]);
+  o->children_.reserve(t->children_.size());
+  for (const SceneObject* c : t->children_) {
+    SceneObject* k = copy_object(c);
+    k->parent_ = o;
+    o->children_.push_back(k);
+  }
+  return o;
+}
+
+namespace {
+
+// Points the references of a copy (its objects in template order) at its own objects.
+void fix_refs(const PrefabPool& pool, const std::vector<SceneObject*>& objs) {
+  for (const PrefabPool::Fix& f : pool.fixes) {
+    Behaviour* owner = objs[f.owner_obj]->behaviours()[f.owner_beh];
+    SceneObject* t = objs[f.target_obj];
+    Object* target = f.target_beh < 0 ? static_cast<Object*>(t) : t->behaviours()[size_t(f.target_beh)];
+    Handle* slot = nullptr;
+    if (f.list) {
+      size_t n = 0;
+      Handle* h = f.list->refs(*f.list, owner, n);
+      if (f.offset < n) slot = h + f.offset;
+    } else {
+      slot = reinterpret_cast<Handle*>(reinterpret_cast<char*>(owner) + f.offset);
+    }
+    if (slot) *slot = target->handle();
+  }
+}
+
+}  // namespace
+
+SceneObject* World::copy_of_template(PrefabPool& pool) {
+  if (!pool.free.empty()) {
+    SceneObject* o = pool.free.back();
+    pool.free.pop_back();
+    ++pool.reused;
+    return o;
+  }
+  SceneObject* o = copy_object(pool.tmpl);
+  pool.scratch.clear();
+  flatten(o, pool.scratch);
+  fix_refs(pool, pool.scratch);
+  o->pool_ = &pool;
+  ++pool.built;
+  return o;
+}
+
+// Called by the destruction of a pooled instance's root, after its hooks ran
+// and it left the world: true when it went back to its pool.
+bool World::recycle(SceneObject* o) {
+  PrefabPool& pool = *o->pool_;
+  pool.scratch.clear();
+  flatten(o, pool.scratch);
+  if (pool.scratch.size() != pool.objects.size()) return false;
+  for (size_t i = 0; i < pool.objects.size(); ++i) {
+    const SceneObject* s = pool.scratch[i];
+    const SceneObject* t = pool.objects[i];
+    if (s->children_.size() != t->children_.size() || s->classes_ != t->classes_) return false;
+  }
+  for (size_t i = 0; i < pool.objects.size(); ++i) {
+    SceneObject* s = pool.scratch[i];
+    const SceneObject* t = pool.objects[i];
+    s->renew_handle();
+    s->name_ = t->name_;
+    s->tag_ = t->tag_;
+    s->layer_ = t->layer_;
+    s->active_self_ = t->active_self_;
+    s->active_in_hierarchy_ = false;
+    s->in_world_ = false;
+    s->destroy_pending_ = false;
+    s->dont_destroy_on_load_ = false;
+    s->local_pos_ = t->local_pos_;
+    s->local_rot_ = t->local_rot_;
+    s->local_scale_ = t->local_scale_;
+    s->mark_dirty();
+    for (size_t j = 0; j < s->behaviour_ptrs_.size(); ++j) {
+      Behaviour* b = s->behaviour_ptrs_[j];
+      b->renew_handle();
+      b->class_->assign(*b, *t->behaviour_ptrs_[j]);
+      b->awoken_ = b->started_ = b->live_ = b->destroy_pending_ = b->start_queued_ = false;
+      for (int32_t& li : b->list_index_) li = -1;
+    }
+  }
+  fix_refs(pool, pool.scratch);
+  pool.free.push_back(o);
+  return true;
+}
+
+World::PrefabCounts World::prefab_counts(const PrefabRef& p) const {
+  auto it = pools_.find(p.get());
+  if (it == pools_.end()) return {};
+  return {it->second->built, it->second->reused, it->second->copyable};
+}
+
 SceneObject* World::instantiate(const PrefabRef& p, Vec3 pos, Quat rot, SceneObject* parent) {
   if (!p) {
     log_error("SCENE", "instantiate: no prefab given");
     return nullptr;
   }
   make_current();
+  PrefabPool* pool = pool_for(p);
+  if (pool->copyable) return place_and_activate(copy_of_template(*pool), pos, rot, parent);
   SceneBuilder b(*this, p->file, p->doc);
   SceneObject* o = b.build_one(*p->root, "");
   if (!o) {
@@ -677,6 +917,9 @@ void World::switch_scene(std::string_view name, std::vector<SceneObject*>& stage
   for (SceneObject* r : std::vector<SceneObject*>(roots_))
     if (!r->dont_destroy_on_load_) destroy_now(r);
   delayed_destroys_.clear();
+  // Instances waiting in the pools belong to the old scene's play; the
+  // templates stay, like the parsed prefab files.
+  for (auto& [prefab, pool] : pools_) pool->clear_free();
   in_frame_ = was;
   active_scene_ = std::string(name);
   commit_objects(staged, nullptr);

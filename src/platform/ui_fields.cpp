@@ -105,8 +105,7 @@ bool read_call(const Json& j, UiCall& call, LoadContext& c) {
     }
     call.target_tag = Name((*tgt)["tag"].get<std::string>());
   } else {
-    c.defer_ref(tgt ? *tgt : Json(), nullptr,
-                [p](Object* o) { p->target = static_cast<SceneObject*>(o); });
+    c.defer_ref_slot(tgt ? *tgt : Json(), nullptr, p->target.handle_slot());
   }
   using K = UiCall::ArgKind;
   if (j.value("dynamic", false)) call.arg_kind = K::dynamic;
@@ -132,7 +131,7 @@ bool read_call(const Json& j, UiCall& call, LoadContext& c) {
     call.string_arg = a->get<std::string>();
   } else if ((key == "arg" && a->is_object()) || key == "object") {
     call.arg_kind = K::object;
-    c.defer_ref(*a, nullptr, [p](Object* o) { p->object_arg = static_cast<SceneObject*>(o); });
+    c.defer_ref_slot(*a, nullptr, p->object_arg.handle_slot());
   } else {
     c.error("cannot pass " + a->dump() + " to a bound call");
     return false;

@@ -15,6 +15,7 @@
 #include <new>
 
 #include "platform/log.h"
+#include "platform/prefab_pool.h"
 #include "platform/random.h"
 
 namespace eng {
@@ -42,6 +43,7 @@ World::~World() {
   make_current();
   in_frame_ = true;  // destruction hooks may request more destruction; ignore it
   for (SceneObject* r : std::vector<SceneObject*>(roots_)) destroy_now(r);
+  pools_.clear();
   for (auto& t : tasks_)
     if (t && t->top) t->top.destroy();
   if (t_current == this) t_current = nullptr;
@@ -312,7 +314,11 @@ void World::destroy_now(SceneObject* o) {
     o->propagate_activation(false);
     o->active_self_ = self;
   }
-  std::vector<SceneObject*> stack{o}, order;
+  // The hooks above defer every destruction they ask for: this never nests.
+  std::vector<SceneObject*>& stack = destroy_stack_;
+  std::vector<SceneObject*>& order = destroy_order_;
+  stack.assign(1, o);
+  order.clear();
   while (!stack.empty()) {
     SceneObject* s = stack.back();
     stack.pop_back();
@@ -337,7 +343,8 @@ void World::destroy_now(SceneObject* o) {
   } else {
     detach_root(o);
   }
-  delete o;
+  order.clear();
+  if (!o->pool_ || !recycle(o)) delete o;
   in_frame_ = was_in_frame;
 }
 

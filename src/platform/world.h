@@ -33,6 +33,7 @@ namespace eng {
 
 class Prefab;
 using PrefabRef = std::shared_ptr<const Prefab>;
+struct PrefabPool;
 
 struct Time {
   float time_scale = 1.f;
@@ -190,6 +191,14 @@ class World {
   void note_prefab(const PrefabRef& p);
   // Reads the assets of every prefab noted so far (scene builds call it).
   void warm_prefabs();
+  // How instances of a prefab were made so far: copied from its template
+  // (`built`) or taken back from its pool (`reused`); zeros for a prefab
+  // not instantiated yet or built from its data each time.
+  struct PrefabCounts {
+    uint64_t built = 0, reused = 0;
+    bool templated = false;
+  };
+  PrefabCounts prefab_counts(const PrefabRef& p) const;
 
   // --- services
   Settings& settings() { return *settings_; }
@@ -250,6 +259,10 @@ class World {
   void activate_tree(SceneObject* root);
   void activate_trees(SceneObject* const* roots, size_t count);
   SceneObject* place_and_activate(SceneObject* o, Vec3 pos, Quat rot, SceneObject* parent);
+  PrefabPool* pool_for(const PrefabRef& p);
+  SceneObject* copy_of_template(PrefabPool& pool);
+  SceneObject* copy_object(const SceneObject* t);
+  bool recycle(SceneObject* o);
 
   WorldConfig cfg_;
   Time time_;
@@ -295,6 +308,12 @@ class World {
   std::string pending_scene_;
   std::vector<std::shared_ptr<AsyncLoad>> async_loads_;
   std::unordered_map<std::string, PrefabRef> prefabs_;
+  std::unordered_map<const Prefab*, std::unique_ptr<PrefabPool>> pools_;
+  // Work lists of activation and destruction, kept so that they allocate
+  // once; activation can nest (an awake that instantiates), so one per depth.
+  std::vector<std::unique_ptr<std::vector<SceneObject*>[]>> activate_scratch_;
+  size_t activate_depth_ = 0;
+  std::vector<SceneObject*> destroy_stack_, destroy_order_;
   std::vector<std::unique_ptr<System>> systems_;
   std::unordered_map<std::type_index, System*> system_by_type_;
   bool in_frame_ = false;
