@@ -76,6 +76,57 @@ void fill_field(eng::World& w, int total) {
   }
 }
 
+// The game from its first scene to the main menu, as a returning player
+// (consent given): the frames of the loading panel (while the menu loads
+// and waits), the frame the menu becomes active and the menu's first second,
+// in thread CPU time. It runs first, so that its assets are read from disk as
+// in a real start.
+void Startup_MenuActivation(benchmark::State& st) {
+  double activation = 0, loading_max = 0, menu_max = 0;
+  int loading_frames = 0;
+  for (auto _ : st) {
+    app::Options o;
+    o.headless = true;
+    o.seed = 1;
+    o.fresh_data = true;
+    o.data_dir = (std::filesystem::temp_directory_path() / "bench_startup").string();
+    auto w = app::make_world(o);
+    w->settings().set_int("PlayerConsent", 1);
+    if (!w->load_scene_now(app::kStartupScene)) {
+      st.SkipWithError("no start-up scene");
+      return;
+    }
+    activation = loading_max = menu_max = 0;
+    loading_frames = 0;
+    int after = -1;
+    for (int f = 0; f < 60 * 30 && after < 60; ++f) {
+      std::string before = w->active_scene();
+      double t0 = thread_cpu_ms();
+      w->step(kFrame);
+      double spent = thread_cpu_ms() - t0;
+      if (after >= 0) {
+        menu_max = std::max(menu_max, spent);
+        ++after;
+      } else if (w->active_scene() != before && w->active_scene() == "main_menu") {
+        activation = spent;
+        after = 0;
+      } else {
+        loading_max = std::max(loading_max, spent);
+        ++loading_frames;
+      }
+    }
+    if (after < 0) {
+      st.SkipWithError("the main menu never became active");
+      return;
+    }
+  }
+  st.counters["activation_ms"] = activation;
+  st.counters["loading_max_ms"] = loading_max;
+  st.counters["loading_frames"] = loading_frames;
+  st.counters["menu_first_second_max_ms"] = menu_max;
+}
+BENCHMARK(Startup_MenuActivation)->Iterations(1)->Unit(benchmark::kMillisecond);
+
 void Mission_Allocations(benchmark::State& st) {
   const int level = int(st.range(0));
   const bool field = st.range(1) != 0;

@@ -973,6 +973,8 @@ struct AsyncLoad::Pending {
   };
   std::future<Result> result;
   std::string file;
+  // Built while the activation is held, outside the world until it switches.
+  std::vector<SceneObject*> staged;
 };
 
 float AsyncLoad::progress() const {
@@ -1008,25 +1010,42 @@ bool World::finish_async(AsyncLoad& a) {
     if (p.result.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return false;
     a.loaded_ = true;
   }
+  if (!a.built_) {
+    // The objects are built (and the assets of their prefabs read) as soon as
+    // the file is in, while the activation may still be held: that work falls
+    // in a frame behind the loading panel, and the switch itself only wakes
+    // the objects up.
+    a.built_ = true;
+    AsyncLoad::Pending::Result r = p.result.get();
+    std::shared_ptr<Json> doc = std::move(r.doc);
+    if (!doc) {
+      a.done_ = a.failed_ = true;
+      log_error("SCENE", "{}: {}", p.file, r.error);
+      return true;
+    }
+    SceneBuilder b(*this, p.file, doc);
+    if (!b.build_all(p.staged)) {
+      a.done_ = a.failed_ = true;
+      log_error("SCENE", "{}", b.first_error());
+      return true;
+    }
+    warm_prefabs();
+  }
   if (!a.allow_scene_activation) return false;
-  AsyncLoad::Pending::Result r = p.result.get();
-  std::shared_ptr<Json> doc = std::move(r.doc);
   a.done_ = true;
-  if (!doc) {
-    a.failed_ = true;
-    log_error("SCENE", "{}: {}", p.file, r.error);
-    return true;
-  }
-  SceneBuilder b(*this, p.file, doc);
-  std::vector<SceneObject*> staged;
-  if (!b.build_all(staged)) {
-    a.failed_ = true;
-    log_error("SCENE", "{}", b.first_error());
-    return true;
-  }
-  warm_prefabs();
+  std::vector<SceneObject*> staged = std::move(p.staged);
+  p.staged.clear();
   switch_scene(a.scene_, staged);
   return true;
+}
+
+void World::drop_async_loads() {
+  for (auto& a : async_loads_) {
+    if (!a->pending_) continue;
+    for (SceneObject* o : a->pending_->staged) delete o;
+    a->pending_->staged.clear();
+  }
+  async_loads_.clear();
 }
 
 }  // namespace eng

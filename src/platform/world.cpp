@@ -43,6 +43,7 @@ World::~World() {
   make_current();
   in_frame_ = true;  // destruction hooks may request more destruction; ignore it
   for (SceneObject* r : std::vector<SceneObject*>(roots_)) destroy_now(r);
+  drop_async_loads();
   pools_.clear();
   for (auto& t : tasks_)
     if (t && t->top) t->top.destroy();

@@ -88,7 +88,7 @@ class AsyncLoad {
  private:
   friend class World;
   std::string scene_;
-  bool loaded_ = false, done_ = false, failed_ = false;
+  bool loaded_ = false, built_ = false, done_ = false, failed_ = false;
   struct Pending;
   std::shared_ptr<Pending> pending_;
 };
@@ -256,6 +256,8 @@ class World {
   void commit_objects(std::vector<SceneObject*>& staged, SceneObject* parent);
   std::string scene_path(std::string_view name) const;
   bool finish_async(AsyncLoad& a);
+  // Deletes the objects built by loads that never activated.
+  void drop_async_loads();
   void activate_tree(SceneObject* root);
   void activate_trees(SceneObject* const* roots, size_t count);
   SceneObject* place_and_activate(SceneObject* o, Vec3 pos, Quat rot, SceneObject* parent);

@@ -257,7 +257,8 @@ void read_mesh(const tinygltf::Model& g, const tinygltf::Mesh& gm, Model& model,
     }
     prim.first_index = uint32_t(target_idx.size());
     prim.index_count = uint32_t(idx.size());
-    prim.closed_count = sort_closed_first(pos, idx);
+    // Which faces can be culled matters only to a run that draws.
+    if (assets::keep().pixels) prim.closed_count = sort_closed_first(pos, idx);
     // Mirroring turns each triangle's winding around; swapping two corners
     // makes glTF's front faces the engine's (clockwise seen from the front).
     for (size_t i = 0; i < prim.index_count; i += 3)

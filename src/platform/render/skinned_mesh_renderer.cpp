@@ -5,6 +5,7 @@
 #include <mutex>
 #include <set>
 
+#include "platform/assets.h"
 #include "platform/log.h"
 #include "platform/physics.h"
 #include "platform/services.h"
@@ -216,6 +217,12 @@ void SkinnedMeshRenderer::update_pose() {
     }
   }
 
+  // The skinning matrices and the drawn bounds are for drawing: a run that
+  // draws nothing needs only the bone objects placed.
+  if (!assets::keep().pixels) {
+    posed_ = true;
+    return;
+  }
   palette_.clear();
   skin_offsets_.clear();
   for (size_t s = 0; s < m->skins.size(); ++s) {

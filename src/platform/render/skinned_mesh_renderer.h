@@ -65,7 +65,8 @@ class SkinnedMeshRenderer : public Behaviour {
   const Model* drawn_model() const { return posed_ ? model.get() : nullptr; }
   const ModelMaterials& model_materials() const { return materials_; }
   // Skinning matrices of this frame (see skin_palette()), every skin one after
-  // the other; skin s starts at float skin_offset(s).
+  // the other; skin s starts at float skin_offset(s). A run that draws nothing
+  // (platform/assets.h) makes neither these nor the bounds, only the bones' poses.
   const std::vector<float>& palette() const { return palette_; }
   uint32_t skin_offset(int skin) const {
     return skin >= 0 && size_t(skin) < skin_offsets_.size() ? skin_offsets_[size_t(skin)] : 0;
