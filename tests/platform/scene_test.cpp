@@ -135,6 +135,60 @@ TEST(SceneData, BackgroundLoadWaitsForActivation) {
 }
 
 namespace {
+// Counts how many are made, woken and still alive.
+class held_probe : public eng::Behaviour {
+ public:
+  static inline int made = 0, woken = 0, alive = 0;
+  held_probe() { ++made, ++alive; }
+  ~held_probe() override { --alive; }
+  void awake() override { ++woken; }
+  static void reflect(eng::ClassBuilder<held_probe>&) {}
+};
+ENG_REGISTER(held_probe);
+
+void wait_until_held(eng::World& w, const eng::AsyncLoad& load) {
+  for (int i = 0; i < 100 && load.progress() < 0.9f; ++i) {
+    run_frames(w, 1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+}
+}  // namespace
+
+TEST(SceneData, AHeldLoadIsBuiltWhileHeldAndOnlyWokenAtActivation) {
+  held_probe::made = held_probe::woken = held_probe::alive = 0;
+  {
+    eng::World w{test_config()};
+    ASSERT_TRUE(w.load_scene_now("second"));
+    auto load = w.load_scene_async("held");
+    load->allow_scene_activation = false;
+    wait_until_held(w, *load);
+    run_frames(w, 1);
+    EXPECT_EQ(held_probe::made, 1) << "built behind the loading panel";
+    EXPECT_EQ(held_probe::woken, 0);
+    EXPECT_EQ(w.find("probe"), nullptr) << "and kept out of the running scene";
+    load->allow_scene_activation = true;
+    run_frames(w, 1);
+    EXPECT_EQ(w.active_scene(), "held");
+    EXPECT_EQ(held_probe::made, 1);
+    EXPECT_EQ(held_probe::woken, 1);
+    ASSERT_NE(w.find("probe"), nullptr);
+    EXPECT_EQ(w.find("probe")->child_count(), 1u);
+  }
+  EXPECT_EQ(held_probe::alive, 0);
+  // A world that ends with a built load still held deletes what it built.
+  {
+    eng::World w{test_config()};
+    auto load = w.load_scene_async("held");
+    load->allow_scene_activation = false;
+    wait_until_held(w, *load);
+    run_frames(w, 1);
+    EXPECT_EQ(held_probe::alive, 1);
+  }
+  EXPECT_EQ(held_probe::alive, 0);
+  EXPECT_EQ(held_probe::woken, 1);
+}
+
+namespace {
 // A class with fields named like the meta keys of component data.
 class meta_named : public eng::Behaviour {
  public:
