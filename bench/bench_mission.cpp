@@ -11,6 +11,12 @@
 // sound the mission keeps decoded in memory. With $BENCH_ALLOC_STACKS=N the
 // N commonest call stacks of those allocations are printed (to stderr).
 //
+//   Mission_Floor/level:N/field:F   the same missions (levels 3, 7, 13, 20, and
+//                             level 7's field of 66) beside their raw-library
+//                             floor: the frame's Bullet and Detour calls alone
+//
+//   Startup_MenuActivation    the frames from the start-up scene to the menu
+//
 //   Mission_Process/level:N   the whole game as a process: `sniper --headless
 //                             --bot --level N`, best of 3 (pinned like the
 //                             rest): mission time over wall time (the speed-up
@@ -38,6 +44,7 @@
 #include "counting_allocator.h"
 #include "pinned_main.h"
 #include "platform/audio.h"
+#include "platform/library_time.h"
 #include "platform/world.h"
 
 extern char** environ;
@@ -197,6 +204,70 @@ void Mission_Allocations(benchmark::State& st) {
 BENCHMARK(Mission_Allocations)
     ->ArgNames({"level", "field"})
     ->Args({7, 0})
+    ->Args({7, 1})
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
+
+// The mission frame beside its raw-library floor: the bot plays level N (with
+// field 1 the field filled to 66 soldiers, as in Mission_Allocations); from 15
+// seconds in, every frame's World::step is timed, and within it the time spent
+// in the libraries' own calls (Bullet's step, rays and contact queries, Detour's
+// crowd update: platform/library_time.h). The floor is what those calls cost
+// with no game around them; `ratio` is the whole frame over it.
+void Mission_Floor(benchmark::State& st) {
+  const int level = int(st.range(0));
+  const bool field = st.range(1) != 0;
+  double frame_ns = 0, floor_ns = 0;
+  size_t frames = 0;
+  int soldiers = 0;
+  for (auto _ : st) {
+    app::Options o;
+    o.headless = true;
+    o.level = level;
+    o.seed = 1;
+    o.fresh_data = true;
+    o.data_dir = (std::filesystem::temp_directory_path() / "bench_mission").string();
+    auto w = app::make_world(o);
+    auto bot = app::BotPlayer::start(*w, "");
+    if (!bot) {
+      st.SkipWithError("the bot could not start the mission");
+      return;
+    }
+    bool filled = !field;
+    eng::library_time::set_enabled(true);
+    while (bot->think() && w->time().time < 400) {
+      eng::library_time::reset();
+      auto t0 = benchutil::Clock::now();
+      w->step(kFrame);
+      double spent = benchutil::since(t0);
+      if (!filled && w->time().time > 5) {
+        fill_field(*w, 66);
+        filled = true;
+        soldiers = int(w->count_with_tag(eng::Name("enemy_soldier")));
+      }
+      if (w->time().time <= 15) continue;
+      frame_ns += spent;
+      floor_ns += double(eng::library_time::total_ns());
+      ++frames;
+    }
+    eng::library_time::set_enabled(false);
+  }
+  if (frames == 0 || floor_ns <= 0) {
+    st.SkipWithError("the mission ended within 15 seconds");
+    return;
+  }
+  st.counters["frames"] = double(frames);
+  st.counters["frame_ms"] = frame_ns / double(frames) / 1e6;
+  st.counters["floor_ms"] = floor_ns / double(frames) / 1e6;
+  st.counters["ratio"] = frame_ns / floor_ns;
+  if (field) st.counters["soldiers"] = soldiers;
+}
+BENCHMARK(Mission_Floor)
+    ->ArgNames({"level", "field"})
+    ->Args({3, 0})
+    ->Args({7, 0})
+    ->Args({13, 0})
+    ->Args({20, 0})
     ->Args({7, 1})
     ->Iterations(1)
     ->Unit(benchmark::kSecond);

@@ -12,6 +12,7 @@
 #include <cstring>
 
 #include "platform/files.h"
+#include "platform/library_time.h"
 #include "platform/log.h"
 #include "platform/navigation/nav_impl.h"
 #include "platform/services.h"
@@ -416,7 +417,10 @@ void Impl::update(World& w, float dt) {
     if (s->want_request) request(*s);
   }
   if (dt <= 0) return;
-  crowd_->update(dt, nullptr);
+  {
+    library_time::Scope timed;
+    crowd_->update(dt, nullptr);
+  }
   for (AgentSlot* s : agents_) {
     if (s->idx < 0) continue;
     const dtCrowdAgent& ag = *crowd_->getAgent(s->idx);

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/library_time.h"
 #include "platform/physics/physics_impl.h"
 
 namespace eng::physics_detail {
@@ -112,7 +113,10 @@ bool Impl::raycast(Vec3 origin, Vec3 dir, float max_distance, uint32_t mask, Ray
   if (!ray_ends(origin, dir, max_distance, from, to)) return false;
   flush();
   ClosestHit cb(from, to, mask, triggers);
-  world_->rayTest(from, to, cb);
+  {
+    library_time::Scope timed;
+    world_->rayTest(from, to, cb);
+  }
   if (!cb.hasHit()) return false;
   float len = (to - from).length();
   fill_hit(cb.m_collisionObject, cb.child, from_bt(cb.m_hitPointWorld),
@@ -140,7 +144,10 @@ int Impl::raycast_all(Vec3 origin, Vec3 dir, float max_distance, uint32_t mask, 
   cb.m_hitPointWorld.resize(0);
   cb.m_hitFractions.resize(0);
   cb.children.resize(0);
-  world_->rayTest(from, to, cb);
+  {
+    library_time::Scope timed;
+    world_->rayTest(from, to, cb);
+  }
   int n = cb.m_collisionObjects.size();
   ray_order_.resize(static_cast<size_t>(n));
   for (int i = 0; i < n; ++i) ray_order_[static_cast<size_t>(i)] = i;
@@ -170,7 +177,10 @@ int Impl::overlap_sphere(Vec3 center, float radius, uint32_t mask, Collider** ou
   t.setOrigin(bt(center));
   probe.setWorldTransform(t);
   Overlaps cb(&probe, mask, triggers, out, capacity);
-  world_->contactTest(&probe, cb);
+  {
+    library_time::Scope timed;
+    world_->contactTest(&probe, cb);
+  }
   return cb.count;
 }
 

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <unordered_map>
 
+#include "platform/library_time.h"
 #include "platform/log.h"
 #include "platform/physics/physics_impl.h"
 
@@ -900,6 +901,7 @@ void Impl::step(float dt) {
   last_dt = dt;
   sync_transforms(false);
   for (CharacterSlot* c : characters_) sync_character(*c, dt);
+  library_time::Scope timed;
   world_->stepSimulation(dt, 0, dt);
 }
 
