@@ -19,10 +19,10 @@ const eng::Name k_Active{"Active"};
 int enemy_bullet_mover::damage_for_level(int n, bool boat) {
   if (boat) return n <= 3 ? 2 : std::min(5, n / 2);
   // Levels 1-20 of the campaign, then the last for any level beyond. The
-  // damage rises in small steps all the way, so each level hurts more than
-  // the one before whatever the luck of a single mission; the last levels
-  // are where a careless player dies.
-  static constexpr int k_ground[] = {1, 1, 1, 2, 2, 2, 2, 3, 3, 4, 5, 5, 6, 6, 6, 6, 6, 7, 7, 7};
+  // damage rises in small steps up to level 14, so each level hurts more than
+  // the ones before whatever the luck of a single mission; from there the
+  // levels themselves grow harder, and they are where a careless player dies.
+  static constexpr int k_ground[] = {1, 1, 1, 2, 2, 2, 2, 3, 3, 4, 5, 5, 6, 7, 7, 7, 7, 7, 7, 7};
   constexpr int last = static_cast<int>(std::size(k_ground));
   return k_ground[std::clamp(n, 1, last) - 1];
 }

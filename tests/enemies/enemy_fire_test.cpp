@@ -17,7 +17,7 @@ TEST(EnemyBulletDamage, GrowsWithTheLevel) {
     int level, ground, boat;
   };
   for (Case c : {Case{0, 1, 2}, Case{1, 1, 2}, Case{3, 1, 2}, Case{4, 2, 2}, Case{7, 2, 3}, Case{8, 3, 4},
-                 Case{10, 4, 5}, Case{11, 5, 5}, Case{13, 6, 5}, Case{17, 6, 5}, Case{18, 7, 5}, Case{20, 7, 5},
+                 Case{10, 4, 5}, Case{11, 5, 5}, Case{13, 6, 5}, Case{14, 7, 5}, Case{18, 7, 5}, Case{20, 7, 5},
                  Case{99, 7, 5}}) {
     EXPECT_EQ(enemy_bullet_mover::damage_for_level(c.level, false), c.ground) << c.level;
     EXPECT_EQ(enemy_bullet_mover::damage_for_level(c.level, true), c.boat) << c.level;
