@@ -17,6 +17,12 @@
 //
 //   Startup_MenuActivation    the frames from the start-up scene to the menu
 //
+//   Mission_WaveSpawn        a wave of 10 soldiers (soldier_wave) made in the
+//                            running mission of level 7, and removed again,
+//                            over and over: allocations and thread CPU time of
+//                            making one wave (the instantiations), the first
+//                            wave apart from the later ones.
+//
 //   Mission_Process/level:N   the whole game as a process: `sniper --headless
 //                             --bot --level N`, best of 3 (pinned like the
 //                             rest): mission time over wall time (the speed-up
@@ -271,6 +277,62 @@ BENCHMARK(Mission_Floor)
     ->Args({7, 1})
     ->Iterations(1)
     ->Unit(benchmark::kSecond);
+//
+void Mission_WaveSpawn(benchmark::State& st) {
+  app::Options o;
+  o.headless = true;
+  o.level = 7;
+  o.seed = 1;
+  o.fresh_data = true;
+  o.data_dir = (std::filesystem::temp_directory_path() / "bench_mission_wave").string();
+  auto w = app::make_world(o);
+  auto bot = app::BotPlayer::start(*w, "");
+  if (!bot) {
+    st.SkipWithError("the bot could not start the mission");
+    return;
+  }
+  while (bot->think() && w->time().time < 3) w->step(kFrame);
+  eng::PrefabRef soldier = w->prefab("soldier_wave");
+  if (!soldier) {
+    st.SkipWithError("no soldier_wave prefab");
+    return;
+  }
+  std::vector<eng::SceneObject*> wave;
+  wave.reserve(10);
+  uint64_t first_allocs = 0, later_allocs = 0;
+  double first_ms = 0, later_ms = 0;
+  int64_t waves = 0;
+  const char* stacks = std::getenv("BENCH_ALLOC_STACKS");
+  for (auto _ : st) {
+    if (stacks && waves > 0) alloc_stacks::start();
+    uint64_t a0 = g_allocations.load(std::memory_order_relaxed);
+    double t0 = thread_cpu_ms();
+    for (int i = 0; i < 10; ++i)
+      wave.push_back(w->instantiate(soldier, {float(i) * 2.f - 10.f, 0, 40.f}, eng::Quat::identity()));
+    double spent = thread_cpu_ms() - t0;
+    uint64_t n = g_allocations.load(std::memory_order_relaxed) - a0;
+    alloc_stacks::stop();
+    (waves == 0 ? first_allocs : later_allocs) += n;
+    (waves == 0 ? first_ms : later_ms) += spent;
+    ++waves;
+    w->step(kFrame);
+    for (eng::SceneObject* s : wave)
+      if (s) w->destroy(s);
+    wave.clear();
+    w->step(kFrame);
+  }
+  if (stacks) {
+    alloc_stacks::print(stderr, std::atoi(stacks), uint64_t(waves - 1));
+    alloc_stacks::clear();
+  }
+  st.counters["first_wave_allocs"] = double(first_allocs);
+  st.counters["first_wave_ms"] = first_ms;
+  if (waves > 1) {
+    st.counters["wave_allocs"] = double(later_allocs) / double(waves - 1);
+    st.counters["wave_ms"] = later_ms / double(waves - 1);
+  }
+}
+BENCHMARK(Mission_WaveSpawn)->Iterations(50)->Unit(benchmark::kMillisecond);
 
 struct ProcessRun {
   double wall = 0, mission = 0, peak_mb = 0;

@@ -69,9 +69,13 @@ void enemy_damage::start_shooting() {
 }
 
 void enemy_damage::SetBoneKinematic(bool active) {
-  std::vector<eng::Rigidbody*> bodies;
-  object()->get_components_in_children<eng::Rigidbody>(bodies, true);
-  for (eng::Rigidbody* rb : bodies) rb->is_kinematic = active;
+  // Walked in place: a death in play allocates nothing.
+  auto set = [active](auto& self, eng::SceneObject* o) -> void {
+    for (eng::Behaviour* b : o->behaviours())
+      if (b->class_info().is_a(&eng::class_of<eng::Rigidbody>())) static_cast<eng::Rigidbody*>(b)->is_kinematic = active;
+    for (eng::SceneObject* c : o->children()) self(self, c);
+  };
+  set(set, object());
 }
 
 void enemy_damage::turn_hudd_off() {

@@ -71,13 +71,15 @@ void Wave_manager::spawn_soldier(eng::SceneObject& point) {
   if (!soldier) return;
   auto* walker = soldier->get_component<enemy_attacking_1>();
   if (!walker) return;
-  std::vector<eng::Ref<eng::SceneObject>> path;
+  static std::vector<eng::Ref<eng::SceneObject>> path;  // kept: a spawn allocates nothing
+  path.clear();
   collect_path(&point, path);
   walker->SaveNextPosition(path);
 }
 
 void Wave_manager::CheckForEnemies() {
-  std::vector<eng::SceneObject*> soldiers;
+  static std::vector<eng::SceneObject*> soldiers;  // kept: a check allocates nothing
+  soldiers.clear();
   world().find_all_with_tag(k_enemy_soldier, soldiers);
   if (soldiers.empty()) {
     show_escaping_text(false);

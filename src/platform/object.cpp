@@ -256,6 +256,38 @@ void SceneObject::detach_behaviour(Behaviour* b) {
     }
 }
 
+void SceneObject::park_behaviour(Behaviour* b) {
+  auto it = std::find(behaviour_ptrs_.begin(), behaviour_ptrs_.end(), b);
+  if (it == behaviour_ptrs_.end()) return;
+  size_t i = static_cast<size_t>(it - behaviour_ptrs_.begin());
+  auto owned = std::move(behaviours_[i]);
+  behaviours_.erase(behaviours_.begin() + static_cast<long>(i));
+  behaviour_ptrs_.erase(it);
+  classes_.erase(classes_.begin() + static_cast<long>(i));
+  blooms_.erase(blooms_.begin() + static_cast<long>(i));
+  msg_bloom_ = 0;
+  for (const ClassInfo* c : classes_) msg_bloom_ |= c->msg_bloom;
+  for (auto& d : dispatch_) d = {};
+  b->renew_handle();  // gone for every Ref, as if deleted
+  parked_.emplace_back(i, std::move(owned));
+}
+
+void SceneObject::unpark_behaviours() {
+  // Last out first in: each goes back where it was.
+  for (auto p = parked_.rbegin(); p != parked_.rend(); ++p) {
+    size_t i = std::min(p->first, behaviours_.size());
+    Behaviour* b = p->second.get();
+    behaviour_ptrs_.insert(behaviour_ptrs_.begin() + static_cast<long>(i), b);
+    classes_.insert(classes_.begin() + static_cast<long>(i), b->class_);
+    blooms_.insert(blooms_.begin() + static_cast<long>(i), b->class_->msg_bloom);
+    behaviours_.insert(behaviours_.begin() + static_cast<long>(i), std::move(p->second));
+    msg_bloom_ |= b->class_->msg_bloom;
+  }
+  if (!parked_.empty())
+    for (auto& d : dispatch_) d = {};
+  parked_.clear();
+}
+
 // ================================================================ Behaviour
 
 Behaviour::~Behaviour() = default;

@@ -177,6 +177,12 @@ class SceneObject final : public Object {
   Dispatch dispatch_[4];
   void attach_behaviour(Behaviour* b, const ClassInfo& ci);
   void detach_behaviour(Behaviour* b);
+  // Behaviours destroyed on an object of a pooled prefab instance, each with
+  // the place it had: they go back in when the instance returns to its pool,
+  // so that a death which removes a component allocates nothing.
+  std::vector<std::pair<size_t, std::unique_ptr<Behaviour>>> parked_;
+  void park_behaviour(Behaviour* b);
+  void unpark_behaviours();
   Vec3 local_pos_{};
   Quat local_rot_{};
   Vec3 local_scale_ = Vec3::one();

@@ -93,7 +93,12 @@ namespace registry {
 namespace {
 struct Reg {
   std::unordered_map<std::type_index, std::unique_ptr<ClassInfo>> by_type;
-  std::unordered_map<std::string, ClassInfo*> by_name;
+  // Found by a string_view with no temporary string (a bound call per press).
+  struct NameHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
+  std::unordered_map<std::string, ClassInfo*, NameHash, std::equal_to<>> by_name;
   std::vector<ClassInfo*> all;
 };
 Reg& reg() {
@@ -110,7 +115,7 @@ ClassInfo& info_for(std::type_index t) {
 }
 ClassInfo* find(std::string_view name) {
   auto& r = reg();
-  auto it = r.by_name.find(std::string(name));
+  auto it = r.by_name.find(name);
   return it == r.by_name.end() ? nullptr : it->second;
 }
 void add(ClassInfo& ci) {

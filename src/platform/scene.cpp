@@ -786,6 +786,7 @@ bool World::recycle(SceneObject* o) {
   PrefabPool& pool = *o->pool_;
   pool.scratch.clear();
   flatten(o, pool.scratch);
+  for (SceneObject* s : pool.scratch) s->unpark_behaviours();
   if (pool.scratch.size() != pool.objects.size()) return false;
   for (size_t i = 0; i < pool.objects.size(); ++i) {
     const SceneObject* s = pool.scratch[i];

@@ -370,12 +370,22 @@ SceneObject* child_drag_taker(SceneObject* h) {
 template <class Fn>
 void dispatch(SceneObject* o, Fn fn) {
   if (!o) return;
-  std::vector<Ref<Behaviour>> list;
+  // A few handlers per object: a fixed list, so a touch allocates nothing.
+  constexpr size_t kMost = 16;
+  Ref<Behaviour> fixed[kMost];
+  std::vector<Ref<Behaviour>> more;
+  size_t n = 0;
   for (Behaviour* b : o->behaviours())
-    if (dynamic_cast<PointerHandler*>(b)) list.emplace_back(b);
-  for (auto& r : list)
+    if (dynamic_cast<PointerHandler*>(b)) {
+      if (n < kMost) fixed[n++] = b;
+      else more.emplace_back(b);
+    }
+  auto run = [&](const Ref<Behaviour>& r) {
     if (Behaviour* b = r.get(); b && b->enabled() && b->object()->active_in_hierarchy())
       fn(*dynamic_cast<PointerHandler*>(b));
+  };
+  for (size_t i = 0; i < n; ++i) run(fixed[i]);
+  for (const auto& r : more) run(r);
 }
 
 const Button* tinting_button(const SceneObject& o, const Graphic* g) {

@@ -231,13 +231,16 @@ void write_field(Json& out, const UiEvent& v) {
 
 void UiEvent::invoke(World& w, float dynamic) const {
   // A call may change this event (a button rebinding itself): run a copy.
-  if (calls.size() == 1) {
-    UiCall one = calls[0];
-    run_call(w, one, dynamic);
-    return;
-  }
-  std::vector<UiCall> copy = calls;
+  // The copies are kept (one per nesting depth: a call can press another
+  // button), assigned over, so that a press allocates nothing.
+  thread_local std::vector<std::unique_ptr<std::vector<UiCall>>> copies;
+  thread_local size_t depth = 0;
+  if (copies.size() <= depth) copies.push_back(std::make_unique<std::vector<UiCall>>());
+  std::vector<UiCall>& copy = *copies[depth];
+  copy.assign(calls.begin(), calls.end());
+  ++depth;
   for (const UiCall& call : copy) run_call(w, call, dynamic);
+  --depth;
 }
 
 UiEvent& UiEvent::add(SceneObject* t, std::string comp, std::string_view op) {

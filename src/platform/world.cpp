@@ -303,7 +303,12 @@ void World::destroy_behaviour_now(Behaviour* b) {
   cancel_invokes(b, Name(), true);
   stop_tasks_of(b);
   if (b->awoken_) b->on_destroy();
-  o->detach_behaviour(b);
+  bool pooled = false;
+  for (SceneObject* a = o; a && !pooled; a = a->parent_) pooled = a->pool_ != nullptr;
+  if (pooled)
+    o->park_behaviour(b);
+  else
+    o->detach_behaviour(b);
 }
 
 void World::destroy_now(SceneObject* o) {

@@ -101,7 +101,8 @@ bool golden_effect_controller::hit_target() {
 void golden_effect_controller::knock_back(eng::Vec3 along) {
   eng::SceneObject* gb = final_gb.get();
   if (!gb) return;
-  std::vector<eng::Rigidbody*> parts;
+  static std::vector<eng::Rigidbody*> parts;  // kept: the kill allocates nothing
+  parts.clear();
   root_of(gb)->get_components_in_children<eng::Rigidbody>(parts);
   eng::Rigidbody* nearest = nullptr;
   float best = 1e30f;

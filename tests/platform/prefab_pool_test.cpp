@@ -113,6 +113,11 @@ TEST_F(PrefabPoolTest, ADestroyedInstanceComesBackAsBuiltWithNoOldReferences) {
   a->find_child("lid")->set_local_position({0, 9, 0});
   eng::Ref<eng::SceneObject> old_root = a, old_knob = c.knob;
   eng::Ref<Fields> old_fields = c.f;
+  // A component removed in play (a dead soldier's animator) is gone at once...
+  eng::Ref<Receiver> receiver = a->get_component<Receiver>();
+  w.destroy(receiver.get());
+  EXPECT_FALSE(receiver);
+  EXPECT_EQ(a->get_component<Receiver>(), nullptr);
   w.step(1 / 60.f);
   w.destroy(a);
   w.step(1 / 60.f);
@@ -126,7 +131,8 @@ TEST_F(PrefabPoolTest, ADestroyedInstanceComesBackAsBuiltWithNoOldReferences) {
   auto n = w.prefab_counts(crate);
   EXPECT_EQ(n.built, 1u);
   EXPECT_EQ(n.reused, 1u);
-  expect_as_built(parts(again));
+  expect_as_built(parts(again));  // ...and back, in its place, in the next instance
+  EXPECT_EQ(again->behaviours()[0], again->get_component<Receiver>());
   EXPECT_NEAR(again->find_child("lid")->local_position().y, 0, 1e-5);
   EXPECT_NEAR(again->position().z, 4, 1e-5);
   EXPECT_FALSE(old_root);  // the old handle stays dead on the new instance
@@ -150,8 +156,6 @@ TEST(PrefabPool, AnInstanceWhoseShapeChangedIsNotReused) {
       {"a child destroyed", [](eng::World& w, eng::SceneObject* o) { w.destroy(o->find_child("side")); }},
       {"a child taken away", [](eng::World&, eng::SceneObject* o) { o->find_child("side")->detach(); }},
       {"a component added", [](eng::World&, eng::SceneObject* o) { o->add_component<Recorder>(); }},
-      {"a component destroyed",
-       [](eng::World& w, eng::SceneObject* o) { w.destroy(o->get_component<Receiver>()); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -288,6 +288,17 @@ class Impl {
   bool joints_dirty_ = false;
   bool order_dirty_ = true;
   std::vector<BodySlot*> write_order_;  // dynamic bodies, parents first
+  std::vector<std::pair<int, size_t>> order_keys_;  // (depth, place) while ordering
+  // Slots of removed colliders and bodies, cleared for the next ones: bullets
+  // and soldiers come and go all mission long.
+  std::vector<Slot*> spare_slots_;
+  std::vector<BodySlot*> spare_bodies_;
+  std::vector<JointSlot*> spare_joints_;
+  std::vector<Collider*> found_;  // mark_subtree's work list
+  Slot* new_slot();
+  BodySlot* new_body_slot();
+  void spare(Slot* s);
+  void spare(BodySlot* b);
   std::vector<BodySlot*> nested_;       // bodies with a body above them, parents first
 
   std::vector<PairRecord> pairs_, prev_pairs_;

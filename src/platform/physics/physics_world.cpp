@@ -8,6 +8,7 @@
 //   [contacts]  pairs, enter/stay/exit and their delivery
 #include <algorithm>
 #include <cmath>
+#include <new>
 #include <unordered_map>
 
 #include "platform/library_time.h"
@@ -83,6 +84,12 @@ void Impl::clear_all() {
     delete b;
   }
   bodies_.clear();
+  for (Slot* s : spare_slots_) delete s;
+  spare_slots_.clear();
+  for (JointSlot* j : spare_joints_) delete j;
+  spare_joints_.clear();
+  for (BodySlot* b : spare_bodies_) delete b;
+  spare_bodies_.clear();
   dirty_slots_.clear();
   dirty_bodies_.clear();
   write_order_.clear();
@@ -115,8 +122,43 @@ PhysicsStats Impl::stats() const {
 
 // ================================================================ [register]
 
+Slot* Impl::new_slot() {
+  if (spare_slots_.empty()) return new Slot();
+  Slot* s = spare_slots_.back();
+  spare_slots_.pop_back();
+  return s;
+}
+
+BodySlot* Impl::new_body_slot() {
+  if (spare_bodies_.empty()) {
+    // Room for a ragdoll's parts from the start: a reused slot never grows.
+    auto* b = new BodySlot();
+    b->parts.reserve(16);
+    return b;
+  }
+  BodySlot* b = spare_bodies_.back();
+  spare_bodies_.pop_back();
+  return b;
+}
+
+// A slot set back to a new one's state in its own memory (its list keeps its room).
+void Impl::spare(Slot* s) {
+  s->~Slot();
+  new (s) Slot();
+  spare_slots_.push_back(s);
+}
+
+void Impl::spare(BodySlot* b) {
+  std::vector<Slot*> parts = std::move(b->parts);
+  parts.clear();
+  b->~BodySlot();
+  new (b) BodySlot();
+  b->parts = std::move(parts);
+  spare_bodies_.push_back(b);
+}
+
 void Impl::add(Collider* c) {
-  auto* s = new Slot();
+  auto* s = new_slot();
   s->collider = c;
   s->obj = c->object();
   s->id = next_id_++;
@@ -136,11 +178,11 @@ void Impl::remove(Collider* c) {
   auto& list = s->settled ? settled_ : active_;
   list.erase(std::find(list.begin(), list.end(), s));
   dirty_slots_.erase(std::remove(dirty_slots_.begin(), dirty_slots_.end(), s), dirty_slots_.end());
-  delete s;
+  spare(s);
 }
 
 void Impl::add(Rigidbody* rb) {
-  auto* b = new BodySlot();
+  auto* b = new_body_slot();
   b->rb = rb;
   b->obj = rb->object();
   rb->slot_ = b;
@@ -180,12 +222,13 @@ void Impl::remove(Rigidbody* rb) {
                       dirty_bodies_.end());
   order_dirty_ = true;
   joints_dirty_ = true;
-  delete b;
+  spare(b);
 }
 
 // Colliders below a body that appeared or vanished may change owner.
 void Impl::mark_subtree(SceneObject* root) {
-  std::vector<Collider*> found;
+  std::vector<Collider*>& found = found_;
+  found.clear();
   root->get_components_in_children<Collider>(found, true);
   for (Collider* c : found)
     if (Slot* s = c->slot_; s && !s->queued) {
@@ -195,7 +238,13 @@ void Impl::mark_subtree(SceneObject* root) {
 }
 
 void Impl::add(Joint* j) {
-  auto* s = new JointSlot();
+  JointSlot* s = nullptr;
+  if (spare_joints_.empty()) {
+    s = new JointSlot();
+  } else {
+    s = spare_joints_.back();
+    spare_joints_.pop_back();
+  }
   s->joint = j;
   j->slot_ = s;
   joints_.push_back(s);
@@ -208,7 +257,9 @@ void Impl::remove(Joint* j) {
   drop_joint(*s);
   j->slot_ = nullptr;
   joints_.erase(std::find(joints_.begin(), joints_.end(), s));
-  delete s;
+  s->~JointSlot();
+  new (s) JointSlot();
+  spare_joints_.push_back(s);
 }
 
 void Impl::add(CharacterController* cc) {
@@ -572,8 +623,13 @@ void Impl::order_bodies() {
       if (Rigidbody* arb = a->get_component<Rigidbody>(); arb && arb->slot_) b->ancestor = arb->slot_;
     write_order_.push_back(b);
   }
-  std::stable_sort(write_order_.begin(), write_order_.end(),
-                   [](const BodySlot* x, const BodySlot* y) { return x->depth < y->depth; });
+  // Parents first, siblings in their order (a stable sort, without the
+  // buffer std::stable_sort takes).
+  order_keys_.clear();
+  for (size_t i = 0; i < write_order_.size(); ++i) order_keys_.emplace_back(write_order_[i]->depth, i);
+  std::sort(order_keys_.begin(), order_keys_.end());
+  nested_.assign(write_order_.begin(), write_order_.end());
+  for (size_t i = 0; i < order_keys_.size(); ++i) write_order_[i] = nested_[order_keys_[i].second];
   nested_.clear();
   for (BodySlot* b : write_order_)
     if (b->ancestor) nested_.push_back(b);
