@@ -277,7 +277,7 @@ BENCHMARK(Mission_Floor)
     ->Args({7, 1})
     ->Iterations(1)
     ->Unit(benchmark::kSecond);
-//
+
 void Mission_WaveSpawn(benchmark::State& st) {
   app::Options o;
   o.headless = true;
