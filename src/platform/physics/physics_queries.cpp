@@ -151,8 +151,12 @@ int Impl::raycast_all(Vec3 origin, Vec3 dir, float max_distance, uint32_t mask, 
   int n = cb.m_collisionObjects.size();
   ray_order_.resize(static_cast<size_t>(n));
   for (int i = 0; i < n; ++i) ray_order_[static_cast<size_t>(i)] = i;
-  std::sort(ray_order_.begin(), ray_order_.end(),
-            [&](int a, int b) { return cb.m_hitFractions[a] < cb.m_hitFractions[b]; });
+  // Hits at the same distance keep Bullet's order, whatever the standard
+  // library's sort does with ties.
+  std::sort(ray_order_.begin(), ray_order_.end(), [&](int a, int b) {
+    float fa = cb.m_hitFractions[a], fb = cb.m_hitFractions[b];
+    return fa != fb ? fa < fb : a < b;
+  });
   float len = (to - from).length();
   int written = 0;
   for (int i : ray_order_) {
