@@ -15,20 +15,11 @@
 set -e
 cd "$(dirname "$0")/.."
 root=$(pwd)
-jobs="${SNIPER_JOBS:-$(nproc)}"
+. tools/preset-suite.sh
 SNIPER_ARM64_SYSROOT="${SNIPER_ARM64_SYSROOT:-$root/build-arm64-sysroot}"
 export SNIPER_ARM64_SYSROOT
-
+tools/install-deps.sh mmdebstrap qemu-user g++-aarch64-linux-gnu cmake ninja-build pkg-config xvfb xauth
 if [ "$(id -u)" -eq 0 ]; then SUDO=""; else SUDO="sudo"; fi
-need=""
-for p in mmdebstrap qemu-user g++-aarch64-linux-gnu cmake ninja-build pkg-config xvfb xauth; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || need="$need $p"
-done
-if [ -n "$need" ]; then
-  echo "installing:$need"
-  $SUDO apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq $need
-fi
 
 # The arm64 halves of the libraries of tools/packages.txt (the -dev packages
 # and the GL driver); tools and fonts are the host's.
@@ -49,18 +40,11 @@ if [ ! -f "$SNIPER_ARM64_SYSROOT/.complete" ]; then
   echo "sysroot: $(( $(date +%s) - start )) s"
 fi
 
-start=$(date +%s)
-cmake --preset arm64 >/dev/null
-cmake --build build-arm64 -j "$jobs"
-echo "arm64 build: $(( $(date +%s) - start )) s"
+build_preset arm64 build-arm64 arm64
 
 # The GL driver and the fonts: Mesa's arm64 llvmpipe from the sysroot.
 export LIBGL_DRIVERS_PATH="$SNIPER_ARM64_SYSROOT/usr/lib/aarch64-linux-gnu/dri"
 export __EGL_VENDOR_LIBRARY_DIRS="$SNIPER_ARM64_SYSROOT/usr/share/glvnd/egl_vendor.d"
 export QEMU_LD_PREFIX="$SNIPER_ARM64_SYSROOT"
-start=$(date +%s)
-cd build-arm64
-status=0
-ctest --output-on-failure -j "$jobs" "$@" || status=$?
-echo "arm64 tests: $(( $(date +%s) - start )) s"
-exit $status
+run_suite build-arm64 arm64 "$@"
+exit $suite_status

@@ -1,31 +1,48 @@
 #!/bin/sh
 # The build the Android toolchain makes, on the desktop: clang with LLVM's
 # libc++ (preset "clang-libcxx", in build-clang/), warnings as errors, then the
-# whole suite there.
+# whole suite there, then seeded runs compared with the default build's.
 #
 #   tools/test-clang.sh [CTEST ARGS...]
+#
+# The seeded runs (the bot's campaign for two seeds, the bot on every level)
+# must print the same lines from both builds: the standard library may not
+# change a game's result. The default build's program (build/sniper) is
+# brought up to date for it.
 #
 # SNIPER_JOBS limits the build's parallel jobs (default: all cores).
 set -e
 cd "$(dirname "$0")/.."
-jobs="${SNIPER_JOBS:-$(nproc)}"
-if [ "$(id -u)" -eq 0 ]; then SUDO=""; else SUDO="sudo"; fi
-need=""
-for p in clang libc++-14-dev libc++abi-14-dev googletest; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || need="$need $p"
+. tools/preset-suite.sh
+tools/install-deps.sh clang libc++-14-dev libc++abi-14-dev googletest
+build_preset clang-libcxx build-clang clang/libc++
+run_suite build-clang clang/libc++ "$@"
+
+cmake --preset default >/dev/null
+cmake --build build -j "$jobs" --target sniper
+out=$(mktemp -d)
+trap 'rm -rf "$out"' EXIT
+seeded() {  # BUILD NAME ARGS...: the run's standard output in $out/NAME.BUILD
+  b=$1 name=$2
+  shift 2
+  "$b/sniper" --headless --bot --data-dir "$out/data.$b.$name" "$@" >"$out/$name.$b" 2>/dev/null || true
+}
+differ=0
+for run in "campaign1 --campaign --seed 1" "campaign2 --campaign --seed 2" \
+  $(seq -f "level%g" 1 20); do
+  # shellcheck disable=SC2086
+  set -- $run
+  name=$1
+  shift
+  case $name in level*) set -- --level "${name#level}" --seed 1 --fresh-data ;; esac
+  seeded build "$name" "$@"
+  seeded build-clang "$name" "$@"
+  if ! cmp -s "$out/$name.build" "$out/$name.build-clang"; then
+    echo "seeded run $name differs between the default and the clang/libc++ builds:"
+    diff "$out/$name.build" "$out/$name.build-clang" | head -4
+    differ=1
+  fi
 done
-if [ -n "$need" ]; then
-  echo "installing:$need"
-  $SUDO apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq $need
-fi
-start=$(date +%s)
-cmake --preset clang-libcxx >/dev/null
-cmake --build build-clang -j "$jobs"
-echo "clang/libc++ build: $(( $(date +%s) - start )) s"
-start=$(date +%s)
-cd build-clang
-status=0
-ctest --output-on-failure -j "$jobs" "$@" || status=$?
-echo "clang/libc++ tests: $(( $(date +%s) - start )) s"
-exit $status
+[ $differ -eq 0 ] && echo "seeded runs: the same in both builds"
+[ $suite_status -ne 0 ] && exit $suite_status
+exit $differ
