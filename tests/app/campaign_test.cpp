@@ -18,10 +18,10 @@ namespace fs = std::filesystem;
 
 // The campaign's goals below were tuned on the numbers an x86-64 build plays.
 // Elsewhere the same seed plays another game: on arm64 glibc's float atan2f,
-// asinf, acosf and tanf round some last bits otherwise (as can the libraries
-// Debian compiles there with fused multiply-adds, Bullet among them), and a
-// bot's run drifts apart within seconds. There the rules of the campaign are
-// checked and the goals only reported.
+// asinf, acosf and tanf round some last bits otherwise, and so may the
+// libraries Debian compiles there with fused multiply-adds (Bullet), and the
+// bot's campaign drifts apart from its first mission. There the rules of the
+// campaign are checked and the goals only reported.
 #if defined(__x86_64__)
 constexpr bool kTunedNumbers = true;
 #else
