@@ -42,9 +42,10 @@ fi
 
 build_preset arm64 build-arm64 arm64
 
-# The GL driver and the fonts: Mesa's arm64 llvmpipe from the sysroot.
-export LIBGL_DRIVERS_PATH="$SNIPER_ARM64_SYSROOT/usr/lib/aarch64-linux-gnu/dri"
-export __EGL_VENDOR_LIBRARY_DIRS="$SNIPER_ARM64_SYSROOT/usr/share/glvnd/egl_vendor.d"
+# qemu looks up the program's files in the sysroot first, so Mesa's arm64
+# llvmpipe and its vendor files are found at their usual paths. (Pointing
+# LIBGL_DRIVERS_PATH there instead would reach the host's Xvfb too, which then
+# loses GLX and every GL test skips.)
 export QEMU_LD_PREFIX="$SNIPER_ARM64_SYSROOT"
 run_suite build-arm64 arm64 "$@"
 exit $suite_status
