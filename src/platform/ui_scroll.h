@@ -56,7 +56,6 @@ class ScrollView : public Behaviour, public PointerHandler {
   float page_of(float p) const;
   bool gliding_ = false;
   float target_ = 0;
-  float glide_speed_ = 0;  // of the spring's smoothing, units per second
 };
 
 }  // namespace eng
