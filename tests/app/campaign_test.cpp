@@ -16,13 +16,14 @@
 
 namespace fs = std::filesystem;
 
-// The campaign's goals below were tuned on the numbers an x86-64 build plays.
-// Elsewhere the same seed plays another game: on arm64 glibc's float atan2f,
-// asinf, acosf and tanf round some last bits otherwise, and so may the
-// libraries Debian compiles there with fused multiply-adds (Bullet), and the
-// bot's campaign drifts apart from its first mission. There the rules of the
-// campaign are checked and the goals only reported.
-#if defined(__x86_64__)
+// The campaign's goals below were tuned on the numbers the default build
+// (GCC and libstdc++ on x86-64) plays. Elsewhere the same seed plays another
+// game: on arm64 glibc's float atan2f, asinf, acosf and tanf round some last
+// bits otherwise, and so may the libraries Debian compiles there with fused
+// multiply-adds (Bullet); the clang/libc++ build's campaign drifts apart at
+// its fourth level (tools/test-clang.sh compares the two). There the rules of
+// the campaign are checked and the goals only reported.
+#if defined(__x86_64__) && defined(__GLIBCXX__)
 constexpr bool kTunedNumbers = true;
 #else
 constexpr bool kTunedNumbers = false;
