@@ -184,6 +184,7 @@ eng::SceneObject* game_starter::instantiate_enemy(int index, eng::Vec3 pos, eng:
 void game_starter::reflect(eng::ClassBuilder<game_starter>& c) {
   c.field("env", &game_starter::env)
       .field("env_array", &game_starter::env_array)
+      .made_at_start()
       .field("env_array_pos", &game_starter::env_array_pos)
       .field("enemy_templates", &game_starter::enemy_templates)
       .field("start_panel", &game_starter::start_panel)

@@ -71,6 +71,8 @@ class LoadContext {
   // Where the current data lives (used by asset loaders for relative names).
   virtual const std::string& data_dir() const = 0;
   virtual World& world() = 0;
+  // False while a field whose prefabs are not read ahead is being read.
+  bool read_ahead = true;
 };
 
 // Field readers / writers for the supported field types. Service headers add
@@ -206,6 +208,9 @@ struct FieldInfo {
   // For a reference field (a Ref or a list of them): its handles in `obj`
   // and how many; null for other fields.
   Handle* (*refs)(const FieldInfo&, void* obj, size_t& count) = nullptr;
+  // Whether the assets of the prefabs it names are read with the scene (see
+  // ClassBuilder::made_at_start).
+  bool read_ahead = true;
   alignas(16) unsigned char member[16] = {};  // the pointer-to-member, type-erased
 };
 
@@ -382,6 +387,15 @@ class ClassBuilder {
       }
     }
     ci_.fields.push_back(std::move(f));
+    return *this;
+  }
+
+  // The prefabs the last field names are made only while the scene starts
+  // (an awake that picks one of them, such as the level's environment): the
+  // scene's build does not read their assets ahead; the one made is read as
+  // it is made, and what it names in turn is read ahead right after the start.
+  ClassBuilder& made_at_start() {
+    if (!ci_.fields.empty()) ci_.fields.back().read_ahead = false;
     return *this;
   }
 

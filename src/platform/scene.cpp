@@ -237,11 +237,13 @@ class SceneBuilder final : public LoadContext {
   // Field readers of every type (the game's own included) end here: a JSON
   // error one of them throws is this file's error, never the game's end.
   void read_one(const FieldInfo& f, Behaviour* b, const Json& v) {
+    read_ahead = f.read_ahead;
     try {
       f.read(f, b, v, *this);
     } catch (const std::exception& e) {
       error(std::string("cannot be read: ") + e.what());
     }
+    read_ahead = true;
   }
 
   bool read_fields(const Json& comp, Behaviour* b, const ClassInfo& ci, bool skip_meta) {
@@ -439,7 +441,7 @@ bool read_field(const Json& j, PrefabRef& v, LoadContext& c) {
   // A bad or missing prefab file (its error is logged) leaves the field empty;
   // what reads it then takes its fallback.
   if (!v) c.warn("no usable prefab \"" + name + "\"; left empty");
-  c.world().note_prefab(v);
+  if (c.read_ahead) c.world().note_prefab(v);
   return true;
 }
 
@@ -469,7 +471,7 @@ class WarmContext final : public LoadContext {
   void fields(const Json& values, const ClassInfo& ci) {
     if (!values.is_object()) return;
     for (auto it = values.begin(); it != values.end(); ++it)
-      if (const FieldInfo* f = field_of(ci, Name(it.key())))
+      if (const FieldInfo* f = field_of(ci, Name(it.key())); f && f->read_ahead)
         read_asset_field(f->type_name, it.value(), *this);
   }
   void object(const Json& o) {
@@ -925,6 +927,9 @@ void World::switch_scene(std::string_view name, std::vector<SceneObject*>& stage
   active_scene_ = std::string(name);
   commit_objects(staged, nullptr);
   for (auto& s : systems_) s->on_scene_loaded(*this);
+  // What the start made (a prefab picked in an awake) may name prefabs of
+  // its own: they are read now, still before the first frame of play.
+  warm_prefabs();
 }
 
 bool World::load_scene(std::string_view name) {
@@ -962,6 +967,7 @@ bool World::add_scene_from_text(std::string_view text, std::string_view label) {
   if (!build_scene_text(*this, std::string(label), text, staged)) return false;
   warm_prefabs();
   commit_objects(staged, nullptr);
+  warm_prefabs();
   return true;
 }
 

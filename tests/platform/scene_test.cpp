@@ -189,6 +189,42 @@ TEST(SceneData, AHeldLoadIsBuiltWhileHeldAndOnlyWokenAtActivation) {
 }
 
 namespace {
+// Makes one of its choices when it wakes, as a mission builds its level's
+// environment; `spawn` names a prefab made later in play.
+class start_picker : public eng::Behaviour {
+ public:
+  std::vector<eng::PrefabRef> choices;
+  int pick = 0;
+  eng::PrefabRef spawn;
+  void awake() override {
+    if (size_t(pick) < choices.size()) world().instantiate(choices[size_t(pick)]);
+  }
+  static void reflect(eng::ClassBuilder<start_picker>& c) {
+    c.field("choices", &start_picker::choices).made_at_start().field("pick", &start_picker::pick)
+        .field("spawn", &start_picker::spawn);
+  }
+};
+ENG_REGISTER(start_picker);
+}  // namespace
+
+TEST(SceneData, PrefabsMadeAtStartAreNotReadAheadButWhatTheMadeOneNamesIs) {
+  eng::World w{test_config()};
+  for (const char* n : {"later_a", "later_b"})
+    ASSERT_TRUE(w.add_prefab_from_text(n, R"({"objects": [{"name": "later"}]})"));
+  ASSERT_TRUE(w.add_prefab_from_text("choice_a", R"({"objects": [
+    {"name": "a", "components": [{"type": "start_picker", "spawn": "later_a"}]}]})"));
+  ASSERT_TRUE(w.add_prefab_from_text("choice_b", R"({"objects": [
+    {"name": "b", "components": [{"type": "start_picker", "spawn": "later_b"}]}]})"));
+  ASSERT_TRUE(w.add_scene_from_text(R"({"objects": [
+    {"name": "level", "components": [{"type": "start_picker", "choices": ["choice_a", "choice_b"]}]}]})",
+                                    "level"));
+  ASSERT_NE(w.find("a"), nullptr);
+  EXPECT_FALSE(w.prefab("choice_b")->warmed) << "the choice not made is not read";
+  EXPECT_FALSE(w.prefab("later_b")->warmed);
+  EXPECT_TRUE(w.prefab("later_a")->warmed) << "what the made one names is read before play";
+}
+
+namespace {
 // A class with fields named like the meta keys of component data.
 class meta_named : public eng::Behaviour {
  public:
