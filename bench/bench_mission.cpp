@@ -89,6 +89,94 @@ void fill_field(eng::World& w, int total) {
   }
 }
 
+// The whole-process runs come first: a child's peak memory counts the
+// memory of the process that started it, which is small only before the
+// in-process missions have run.
+struct ProcessRun {
+  double wall = 0, mission = 0, peak_mb = 0;
+  bool ok = false;
+};
+
+// Runs the game binary on one mission and reads the bot's closing line.
+ProcessRun run_process(const char* exe, int level) {
+  ProcessRun r;
+  std::string dir = (std::filesystem::temp_directory_path() / "bench_mission_process").string();
+  std::string lv = std::to_string(level);
+  std::vector<std::string> args = {exe, "--headless", "--bot", "--level", lv, "--seed", "1",
+                                   "--fresh-data", "--data-dir", dir};
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  int out[2];
+  if (pipe(out) != 0) return r;
+  posix_spawn_file_actions_t fa;
+  posix_spawn_file_actions_init(&fa);
+  posix_spawn_file_actions_adddup2(&fa, out[1], 1);
+  posix_spawn_file_actions_addclose(&fa, out[0]);
+  posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
+  auto t0 = benchutil::Clock::now();
+  pid_t pid = 0;
+  int err = posix_spawn(&pid, exe, &fa, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&fa);
+  close(out[1]);
+  if (err != 0) {
+    close(out[0]);
+    return r;
+  }
+  std::string text;
+  char buf[4096];
+  for (ssize_t n; (n = read(out[0], buf, sizeof buf)) > 0;) text.append(buf, size_t(n));
+  close(out[0]);
+  int status = 0;
+  rusage ru{};
+  wait4(pid, &status, 0, &ru);
+  r.wall = benchutil::since(t0) / 1e9;
+  r.peak_mb = double(ru.ru_maxrss) / 1024.0;
+  // The bot's closing line (its keys come in any order).
+  size_t mark = text.find("\"bot\":\"done\"");
+  if (mark == std::string::npos) return r;
+  size_t at = text.rfind('\n', mark);
+  at = at == std::string::npos ? 0 : at + 1;
+  nlohmann::json j = nlohmann::json::parse(text.substr(at, text.find('\n', at) - at), nullptr, false);
+  if (j.is_discarded() || !j.contains("mission_time")) return r;
+  r.mission = j["mission_time"].get<double>();
+  r.ok = r.wall > 0;
+  return r;
+}
+
+ProcessRun best_of_3(const char* exe, int level) {
+  ProcessRun best;
+  for (int i = 0; i < 3; ++i) {
+    ProcessRun r = run_process(exe, level);
+    if (!r.ok) continue;
+    if (!best.ok || r.mission / r.wall > best.mission / best.wall) best = r;
+  }
+  return best;
+}
+
+void Mission_Process(benchmark::State& st) {
+  const int level = int(st.range(0));
+  const char* baseline = std::getenv("SNIPER_BASELINE");
+  ProcessRun best, base;
+  for (auto _ : st) {
+    best = best_of_3(SNIPER_EXE, level);
+    if (baseline) base = best_of_3(baseline, level);
+  }
+  if (!best.ok) {
+    st.SkipWithError("the game did not report a mission");
+    return;
+  }
+  st.counters["mission_s"] = best.mission;
+  st.counters["wall_s"] = best.wall;
+  st.counters["speedup"] = best.mission / best.wall;
+  st.counters["peak_rss_mb"] = best.peak_mb;
+  if (base.ok) {
+    st.counters["base_speedup"] = base.mission / base.wall;
+    st.counters["base_peak_rss_mb"] = base.peak_mb;
+  }
+}
+BENCHMARK(Mission_Process)->ArgName("level")->Arg(3)->Arg(7)->Arg(13)->Iterations(1)->Unit(benchmark::kSecond);
+
 // The game from its first scene to the main menu, as a returning player
 // (consent given): the frames of the loading panel (while the menu loads
 // and waits), the frame the menu becomes active and the menu's first second,
@@ -334,90 +422,6 @@ void Mission_WaveSpawn(benchmark::State& st) {
 }
 BENCHMARK(Mission_WaveSpawn)->Iterations(50)->Unit(benchmark::kMillisecond);
 
-struct ProcessRun {
-  double wall = 0, mission = 0, peak_mb = 0;
-  bool ok = false;
-};
-
-// Runs the game binary on one mission and reads the bot's closing line.
-ProcessRun run_process(const char* exe, int level) {
-  ProcessRun r;
-  std::string dir = (std::filesystem::temp_directory_path() / "bench_mission_process").string();
-  std::string lv = std::to_string(level);
-  std::vector<std::string> args = {exe, "--headless", "--bot", "--level", lv, "--seed", "1",
-                                   "--fresh-data", "--data-dir", dir};
-  std::vector<char*> argv;
-  for (auto& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  int out[2];
-  if (pipe(out) != 0) return r;
-  posix_spawn_file_actions_t fa;
-  posix_spawn_file_actions_init(&fa);
-  posix_spawn_file_actions_adddup2(&fa, out[1], 1);
-  posix_spawn_file_actions_addclose(&fa, out[0]);
-  posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
-  auto t0 = benchutil::Clock::now();
-  pid_t pid = 0;
-  int err = posix_spawn(&pid, exe, &fa, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&fa);
-  close(out[1]);
-  if (err != 0) {
-    close(out[0]);
-    return r;
-  }
-  std::string text;
-  char buf[4096];
-  for (ssize_t n; (n = read(out[0], buf, sizeof buf)) > 0;) text.append(buf, size_t(n));
-  close(out[0]);
-  int status = 0;
-  rusage ru{};
-  wait4(pid, &status, 0, &ru);
-  r.wall = benchutil::since(t0) / 1e9;
-  r.peak_mb = double(ru.ru_maxrss) / 1024.0;
-  // The bot's closing line (its keys come in any order).
-  size_t mark = text.find("\"bot\":\"done\"");
-  if (mark == std::string::npos) return r;
-  size_t at = text.rfind('\n', mark);
-  at = at == std::string::npos ? 0 : at + 1;
-  nlohmann::json j = nlohmann::json::parse(text.substr(at, text.find('\n', at) - at), nullptr, false);
-  if (j.is_discarded() || !j.contains("mission_time")) return r;
-  r.mission = j["mission_time"].get<double>();
-  r.ok = r.wall > 0;
-  return r;
-}
-
-ProcessRun best_of_3(const char* exe, int level) {
-  ProcessRun best;
-  for (int i = 0; i < 3; ++i) {
-    ProcessRun r = run_process(exe, level);
-    if (!r.ok) continue;
-    if (!best.ok || r.mission / r.wall > best.mission / best.wall) best = r;
-  }
-  return best;
-}
-
-void Mission_Process(benchmark::State& st) {
-  const int level = int(st.range(0));
-  const char* baseline = std::getenv("SNIPER_BASELINE");
-  ProcessRun best, base;
-  for (auto _ : st) {
-    best = best_of_3(SNIPER_EXE, level);
-    if (baseline) base = best_of_3(baseline, level);
-  }
-  if (!best.ok) {
-    st.SkipWithError("the game did not report a mission");
-    return;
-  }
-  st.counters["mission_s"] = best.mission;
-  st.counters["wall_s"] = best.wall;
-  st.counters["speedup"] = best.mission / best.wall;
-  st.counters["peak_rss_mb"] = best.peak_mb;
-  if (base.ok) {
-    st.counters["base_speedup"] = base.mission / base.wall;
-    st.counters["base_peak_rss_mb"] = base.peak_mb;
-  }
-}
-BENCHMARK(Mission_Process)->ArgName("level")->Arg(3)->Arg(7)->Arg(13)->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace
 
