@@ -211,6 +211,9 @@ struct FieldInfo {
   // Whether the assets of the prefabs it names are read with the scene (see
   // ClassBuilder::made_at_start).
   bool read_ahead = true;
+  // A name field naming a picture of data/<picture_dir>/ (see
+  // ClassBuilder::picture_in), or null.
+  const char* picture_dir = nullptr;
   alignas(16) unsigned char member[16] = {};  // the pointer-to-member, type-erased
 };
 
@@ -396,6 +399,14 @@ class ClassBuilder {
   // it is made, and what it names in turn is read ahead right after the start.
   ClassBuilder& made_at_start() {
     if (!ci_.fields.empty()) ci_.fields.back().read_ahead = false;
+    return *this;
+  }
+
+  // The last field (a name) names a picture of data/<dir>/ that the component
+  // reads when it wakes: the scene's build (and the read-ahead of prefabs)
+  // reads the picture then, so that waking reads no file.
+  ClassBuilder& picture_in(const char* dir) {
+    if (!ci_.fields.empty()) ci_.fields.back().picture_dir = dir;
     return *this;
   }
 

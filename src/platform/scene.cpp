@@ -11,6 +11,7 @@
 #include "platform/json_read.h"
 #include "platform/log.h"
 #include "platform/prefab_pool.h"
+#include "platform/ui.h"
 #include "platform/world.h"
 
 namespace eng {
@@ -39,6 +40,15 @@ std::shared_ptr<Json> parse(std::string_view text, std::string& err) {
   return doc;
 }
 
+}  // namespace
+
+namespace {
+// A picture a name field names (ClassBuilder::picture_in), read into the
+// picture cache now rather than when its component wakes.
+void read_picture_ahead(World& w, const FieldInfo& f, const Json& v) {
+  if (v.is_string() && !v.get_ref<const std::string&>().empty())
+    load_picture(w, f.picture_dir, v.get<std::string>());
+}
 }  // namespace
 
 // Builds one file's objects, staged outside the world until commit.
@@ -244,6 +254,7 @@ class SceneBuilder final : public LoadContext {
       error(std::string("cannot be read: ") + e.what());
     }
     read_ahead = true;
+    if (f.picture_dir) read_picture_ahead(world_, f, v);
   }
 
   bool read_fields(const Json& comp, Behaviour* b, const ClassInfo& ci, bool skip_meta) {
@@ -471,8 +482,10 @@ class WarmContext final : public LoadContext {
   void fields(const Json& values, const ClassInfo& ci) {
     if (!values.is_object()) return;
     for (auto it = values.begin(); it != values.end(); ++it)
-      if (const FieldInfo* f = field_of(ci, Name(it.key())); f && f->read_ahead)
+      if (const FieldInfo* f = field_of(ci, Name(it.key())); f && f->read_ahead) {
         read_asset_field(f->type_name, it.value(), *this);
+        if (f->picture_dir) read_picture_ahead(w_, *f, it.value());
+      }
   }
   void object(const Json& o) {
     if (!o.is_object()) return;

@@ -18,7 +18,8 @@ void MeshRenderer::reflect(ClassBuilder<MeshRenderer>& c) {
       .field("receive_shadows", &MeshRenderer::receive_shadows)
       .field("model", &MeshRenderer::model)
       .field("model_node", &MeshRenderer::model_node)
-      .field("model_texture", &MeshRenderer::model_texture);
+      .field("model_texture", &MeshRenderer::model_texture)
+      .picture_in("models/textures");
 }
 
 void ModelMaterials::resolve(World& w, const Model* m, const std::string& texture) {

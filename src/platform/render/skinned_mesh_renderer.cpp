@@ -22,6 +22,7 @@ void SkinnedClipFor::reflect(ClassBuilder<SkinnedClipFor>& c) {
 void SkinnedMeshRenderer::reflect(ClassBuilder<SkinnedMeshRenderer>& c) {
   c.field("model", &SkinnedMeshRenderer::model)
       .field("model_texture", &SkinnedMeshRenderer::model_texture)
+      .picture_in("models/textures")
       .field("fallback", &SkinnedMeshRenderer::fallback)
       .field("clips", &SkinnedMeshRenderer::clips)
       .field("animator", &SkinnedMeshRenderer::animator)
