@@ -242,18 +242,21 @@ void SceneObject::attach_behaviour(Behaviour* b, const ClassInfo& ci) {
 void SceneObject::detach_behaviour(Behaviour* b) {
   auto it = std::find(behaviour_ptrs_.begin(), behaviour_ptrs_.end(), b);
   if (it == behaviour_ptrs_.end()) return;
-  size_t i = static_cast<size_t>(it - behaviour_ptrs_.begin());
-  behaviour_ptrs_.erase(it);
-  classes_.erase(classes_.begin() + static_cast<long>(i));
-  blooms_.erase(blooms_.begin() + static_cast<long>(i));
-  msg_bloom_ = 0;
-  for (const ClassInfo* c : classes_) msg_bloom_ |= c->msg_bloom;
-  for (auto& d : dispatch_) d = {};
+  unlist_behaviour(static_cast<size_t>(it - behaviour_ptrs_.begin()));
   for (auto o = behaviours_.begin(); o != behaviours_.end(); ++o)
     if (o->get() == b) {
       behaviours_.erase(o);  // deletes b
       break;
     }
+}
+
+void SceneObject::unlist_behaviour(size_t i) {
+  behaviour_ptrs_.erase(behaviour_ptrs_.begin() + static_cast<long>(i));
+  classes_.erase(classes_.begin() + static_cast<long>(i));
+  blooms_.erase(blooms_.begin() + static_cast<long>(i));
+  msg_bloom_ = 0;
+  for (const ClassInfo* c : classes_) msg_bloom_ |= c->msg_bloom;
+  for (auto& d : dispatch_) d = {};
 }
 
 void SceneObject::park_behaviour(Behaviour* b) {
@@ -262,12 +265,7 @@ void SceneObject::park_behaviour(Behaviour* b) {
   size_t i = static_cast<size_t>(it - behaviour_ptrs_.begin());
   auto owned = std::move(behaviours_[i]);
   behaviours_.erase(behaviours_.begin() + static_cast<long>(i));
-  behaviour_ptrs_.erase(it);
-  classes_.erase(classes_.begin() + static_cast<long>(i));
-  blooms_.erase(blooms_.begin() + static_cast<long>(i));
-  msg_bloom_ = 0;
-  for (const ClassInfo* c : classes_) msg_bloom_ |= c->msg_bloom;
-  for (auto& d : dispatch_) d = {};
+  unlist_behaviour(i);
   b->renew_handle();  // gone for every Ref, as if deleted
   parked_.emplace_back(i, std::move(owned));
 }

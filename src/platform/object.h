@@ -177,6 +177,9 @@ class SceneObject final : public Object {
   Dispatch dispatch_[4];
   void attach_behaviour(Behaviour* b, const ClassInfo& ci);
   void detach_behaviour(Behaviour* b);
+  // Takes the behaviour at index i out of the lookup lists (pointer, class,
+  // message filters, dispatch cache); its ownership is the caller's business.
+  void unlist_behaviour(size_t i);
   // Behaviours destroyed on an object of a pooled prefab instance, each with
   // the place it had: they go back in when the instance returns to its pool,
   // so that a death which removes a component allocates nothing.
